@@ -1,0 +1,87 @@
+// Number, size, date and path texts shared by every view. Pure functions only.
+
+const UNITS = ['B', 'KB', 'MB', 'GB', 'TB', 'PB'] as const;
+
+export function formatBytes(n: number | null | undefined): string {
+  if (n == null || !Number.isFinite(n) || n <= 0) return '0 B';
+  // Integer comparisons instead of ln n / ln 1024, which lands just under whole powers.
+  let u = 0;
+  while (u < UNITS.length - 1 && n >= Math.pow(1024, u + 1)) u++;
+  const v = n / Math.pow(1024, u);
+  const text = v < 10 && u >= 1 ? (Math.round(v * 10) / 10).toFixed(1) : String(Math.round(v));
+  return `${text} ${UNITS[u]}`;
+}
+
+let countFormat: Intl.NumberFormat | null = null;
+export function formatCount(n: number | null | undefined): string {
+  countFormat ??= new Intl.NumberFormat(undefined, { maximumFractionDigits: 0 });
+  return countFormat.format(n ?? 0);
+}
+
+export function formatRate(n: number | null | undefined): string {
+  return `${formatBytes(n)}/s`;
+}
+
+export function formatUptime(s: number): string {
+  const total = Math.max(0, Math.floor(s || 0));
+  const d = Math.floor(total / 86400);
+  const h = Math.floor((total % 86400) / 3600);
+  const m = Math.floor((total % 3600) / 60);
+  if (d > 0) return `${d}d ${h}h`;
+  if (h > 0) return `${h}h ${m}m`;
+  return `${m}m`;
+}
+
+export function formatMinutes(m: number): string {
+  const whole = Math.max(0, Math.floor(m || 0));
+  const h = Math.floor(whole / 60);
+  const rest = whole % 60;
+  return h > 0 ? `${h}h ${rest}m` : `${rest}m`;
+}
+
+let dateFormat: Intl.DateTimeFormat | null = null;
+export function formatDate(s: number | null | undefined): string {
+  if (!s) return '-';
+  dateFormat ??= new Intl.DateTimeFormat(undefined, { year: 'numeric', month: 'short', day: 'numeric' });
+  return dateFormat.format(new Date(s * 1000));
+}
+
+export function formatAgo(s: number): string {
+  if (s >= 120) return `${Math.round(s / 60)} MIN AGO`;
+  if (s >= 60) return '1 MIN AGO';
+  return `${Math.max(1, Math.round(s))}S AGO`;
+}
+
+export function formatWatts(w: number | null | undefined, signed = false): string {
+  if (w == null || !Number.isFinite(w)) return '-';
+  // Ties go away from zero, so -3.25 reads -3.3 like 3.25 reads 3.3.
+  const r = (Math.sign(w) * Math.round(Math.abs(w) * 10)) / 10;
+  const text = (Object.is(r, -0) ? 0 : r).toFixed(1);
+  return `${signed && r > 0 ? '+' : ''}${text} W`;
+}
+
+export function shortenHome(path: string, home: string): string {
+  if (home && path.startsWith(home)) return `~${path.slice(home.length)}`;
+  return path;
+}
+
+export function shortenPath(path: string, home: string): string {
+  const short = shortenHome(path, home);
+  const pieces = short.split('/').filter((p) => p !== '');
+  if (pieces.length <= 3) return short;
+  return `${pieces[0]}/…/${pieces.slice(-2).join('/')}`;
+}
+
+/** Fill level colour of a volume: red from 90 %, orange from 75 %, else the accent. */
+export function levelColor(f: number): string {
+  if (f >= 0.9) return 'var(--red)';
+  if (f >= 0.75) return 'var(--orange)';
+  return 'var(--accent)';
+}
+
+export function batteryColor(p: number): string {
+  if (p <= 10) return 'var(--red)';
+  if (p <= 20) return 'var(--orange)';
+  if (p <= 50) return 'var(--yellow)';
+  return 'var(--green)';
+}

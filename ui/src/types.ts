@@ -1,0 +1,42 @@
+// Records the core answers with, as the page reads them.
+
+export type CategoryKey =
+  | 'video'
+  | 'audio'
+  | 'image'
+  | 'document'
+  | 'developer'
+  | 'archive'
+  | 'app'
+  | 'other';
+
+export interface ScanNode {
+  name: string;
+  path: string;
+  size: number;
+  is_dir: boolean;
+  file_count: number;
+  /** Index into CATEGORIES (0 video … 7 other). */
+  category: number;
+  /** Left out by the core when empty. */
+  children?: ScanNode[];
+}
+
+export interface CategoryTotal {
+  key: CategoryKey | string;
+  bytes: number;
+  count: number;
+}
+
+export interface ScanResult {
+  tree: ScanNode;
+  categories: CategoryTotal[];
+  elapsed_ms: number;
+}
+
+export interface DiskStats {
+  name: string;
+  total: number;
+  used: number;
+  available: number;
+}
