@@ -1,0 +1,120 @@
+import { describe, expect, it } from 'vitest';
+import {
+  formatAgo,
+  formatBytes,
+  formatMinutes,
+  formatRate,
+  formatUptime,
+  formatWatts,
+  shortenHome,
+  shortenPath,
+} from './format';
+import { categoryColor } from './categories';
+
+describe('formatBytes', () => {
+  it.each([
+    [0, '0 B'],
+    [1, '1 B'],
+    [512, '512 B'],
+    [1023, '1023 B'],
+    [1024, '1.0 KB'],
+    [1536, '1.5 KB'],
+    [10239, '10.0 KB'],
+    [10240, '10 KB'],
+    [1048575, '1024 KB'],
+    [1048576, '1.0 MB'],
+    [1024 ** 3 * 9.96, '10.0 GB'],
+    [1024 ** 4, '1.0 TB'],
+    [1024 ** 5, '1.0 PB'],
+    [1024 ** 6, '1024 PB'],
+  ])('%d bytes reads %s', (n, text) => {
+    expect(formatBytes(n)).toBe(text);
+  });
+
+  it('reads a missing value as nothing', () => {
+    expect(formatBytes(undefined)).toBe('0 B');
+    expect(formatBytes(null)).toBe('0 B');
+  });
+
+  it('puts /s after a rate', () => {
+    expect(formatRate(1536)).toBe('1.5 KB/s');
+  });
+});
+
+describe('durations', () => {
+  it.each([
+    [0, '0m'],
+    [59, '0m'],
+    [3600, '1h 0m'],
+    [3661, '1h 1m'],
+    [90061, '1d 1h'],
+  ])('uptime of %d s reads %s', (s, text) => {
+    expect(formatUptime(s)).toBe(text);
+  });
+
+  it.each([
+    [0, '0m'],
+    [59, '59m'],
+    [60, '1h 0m'],
+    [135, '2h 15m'],
+  ])('%d minutes read %s', (m, text) => {
+    expect(formatMinutes(m)).toBe(text);
+  });
+
+  it.each([
+    [0, '1S AGO'],
+    [59.4, '59S AGO'],
+    [60, '1 MIN AGO'],
+    [119, '1 MIN AGO'],
+    [150, '3 MIN AGO'],
+  ])('%d s ago reads %s', (s, text) => {
+    expect(formatAgo(s)).toBe(text);
+  });
+});
+
+describe('formatWatts', () => {
+  it.each([
+    [-3.25, true, '-3.3 W'],
+    [2, true, '+2.0 W'],
+    [0, true, '0.0 W'],
+    [2, false, '2.0 W'],
+    [null, true, '-'],
+  ])('%s (signed %s) reads %s', (w, signed, text) => {
+    expect(formatWatts(w, signed)).toBe(text);
+  });
+});
+
+describe('paths', () => {
+  it.each([
+    ['/home/ann/Music', '', '/home/ann/Music'],
+    ['/home/ann', '/home/ann', '~'],
+    ['/home/ann/Music', '/home/ann', '~/Music'],
+    // A plain prefix test, as documented: a sibling folder sharing the prefix is shortened too.
+    ['/home/anna/x', '/home/ann', '~a/x'],
+    ['/srv/x', '/home/ann', '/srv/x'],
+  ])('shortenHome(%s, %s) is %s', (path, home, text) => {
+    expect(shortenHome(path, home)).toBe(text);
+  });
+
+  it.each([
+    ['C:\\Users\\ann\\Projects\\a\\b', '', 'C:\\Users\\ann\\Projects\\a\\b'],
+    ['/a/b/c', '', '/a/b/c'],
+    ['/a/b/c/d', '', 'a/…/c/d'],
+    ['/home/ann/Projects/site/assets/img', '/home/ann', '~/…/assets/img'],
+    ['/home/ann/Projects/site', '/home/ann', '~/Projects/site'],
+  ])('shortenPath(%s, %s) is %s', (path, home, text) => {
+    expect(shortenPath(path, home)).toBe(text);
+  });
+});
+
+describe('categoryColor', () => {
+  it.each([
+    ['video', 'hsl(8, 52%, 62%)'],
+    [2, 'hsl(34, 55%, 62%)'],
+    ['other', 'hsl(220, 9%, 62%)'],
+    [42, 'hsl(220, 9%, 62%)'],
+    ['nonsense', 'hsl(220, 9%, 62%)'],
+  ])('%s is %s', (key, colour) => {
+    expect(categoryColor(key)).toBe(colour);
+  });
+});
