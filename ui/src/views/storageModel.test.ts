@@ -1,0 +1,132 @@
+import { describe, expect, it } from 'vitest';
+import type { ScanNode } from '../types';
+import {
+  dominantCategory,
+  filterByCategory,
+  nextSort,
+  pillText,
+  placesFor,
+  shareText,
+  sortRows,
+} from './storageModel';
+
+const file = (name: string, size: number, category: number): ScanNode => ({
+  name,
+  path: `/r/${name}`,
+  size,
+  is_dir: false,
+  file_count: 1,
+  category,
+});
+const dir = (name: string, children: ScanNode[], extra: Partial<ScanNode> = {}): ScanNode => ({
+  name,
+  path: `/r/${name}`,
+  size: children.reduce((s, c) => s + c.size, 0) + (extra.size ?? 0),
+  is_dir: true,
+  file_count: children.reduce((s, c) => s + c.file_count, 0),
+  category: 7,
+  children,
+  ...extra,
+});
+
+describe('dominantCategory', () => {
+  it.each<[string, ScanNode[], number]>([
+    ['the largest sum wins over the largest single child', [file('a', 50, 0), file('b', 30, 1), file('c', 30, 1)], 1],
+    ['a tie goes to the category met first', [file('a', 10, 2), file('b', 10, 0)], 2],
+    ['all-zero sums keep the first child', [file('a', 0, 5), file('b', 0, 3)], 5],
+    ['a later category must be strictly larger', [file('a', 5, 4), file('b', 2, 1), file('c', 3, 1)], 4],
+  ])('%s', (_, children, expected) => {
+    expect(dominantCategory(children)).toBe(expected);
+  });
+});
+
+describe('filterByCategory', () => {
+  const tree = dir('root', [
+    dir('movies', [file('a.mp4', 900, 0), file('b.mp3', 100, 1)]),
+    dir('music', [file('c.mp3', 400, 1)]),
+    file('d.mp4', 50, 0),
+    // A folder delivered without children is judged by its own category.
+    { ...file('deep', 300, 0), is_dir: true, file_count: 7 },
+    { ...file('empty', 0, 7), is_dir: true, file_count: 0, children: [] },
+  ]);
+
+  it('keeps matching files and recomputes folder totals from what is left', () => {
+    const f = filterByCategory(tree, new Set([1]))!;
+    expect(f.children!.map((c) => c.name)).toEqual(['movies', 'music']);
+    expect(f.children![0]).toMatchObject({ size: 100, file_count: 1, category: 1 });
+    expect(f).toMatchObject({ size: 500, file_count: 2, category: 1 });
+  });
+
+  it('keeps a childless folder unchanged when its category is chosen', () => {
+    const f = filterByCategory(tree, new Set([0]))!;
+    expect(f.children!.map((c) => c.name)).toEqual(['movies', 'd.mp4', 'deep']);
+    expect(f.children![2]).toBe(tree.children![3]);
+    expect(f).toMatchObject({ size: 1250, file_count: 9, category: 0 });
+  });
+
+  it('drops folders left empty and answers null when nothing matches', () => {
+    expect(filterByCategory(tree, new Set([3]))).toBeNull();
+    expect(filterByCategory(tree, new Set())).toBeNull();
+  });
+
+  it('leaves the original tree untouched', () => {
+    const before = JSON.stringify(tree);
+    filterByCategory(tree, new Set([1]));
+    expect(JSON.stringify(tree)).toBe(before);
+  });
+});
+
+describe('list sorting', () => {
+  const rows = [file('beta', 10, 0), file('Alpha', 30, 0), file('gamma', 10, 0), { ...file('delta', 20, 0), file_count: 9 }];
+
+  it.each<[string, 'name' | 'size' | 'files', boolean, string[]]>([
+    ['size descending keeps equal sizes in order', 'size', true, ['Alpha', 'delta', 'beta', 'gamma']],
+    ['size ascending', 'size', false, ['beta', 'gamma', 'delta', 'Alpha']],
+    ['names by collation, ignoring case', 'name', false, ['Alpha', 'beta', 'delta', 'gamma']],
+    ['files descending', 'files', true, ['delta', 'beta', 'Alpha', 'gamma']],
+  ])('%s', (_, key, desc, names) => {
+    expect(sortRows(rows, { key, desc }).map((r) => r.name)).toEqual(names);
+  });
+
+  it.each<[{ key: 'name' | 'size' | 'files'; desc: boolean }, 'name' | 'size' | 'files', { key: string; desc: boolean }]>([
+    [{ key: 'size', desc: true }, 'size', { key: 'size', desc: false }],
+    [{ key: 'size', desc: true }, 'name', { key: 'name', desc: false }],
+    [{ key: 'name', desc: false }, 'files', { key: 'files', desc: true }],
+    [{ key: 'name', desc: false }, 'name', { key: 'name', desc: true }],
+  ])('from %o a click on %s gives %o', (from, clicked, to) => {
+    expect(nextSort(from, clicked)).toEqual(to);
+  });
+});
+
+describe('texts', () => {
+  it.each([
+    [0, 100, ''],
+    [4, 1000, '<1%'],
+    [5, 1000, '1%'],
+    [333, 1000, '33%'],
+    [1000, 1000, '100%'],
+  ])('share of %d in %d reads "%s"', (bytes, total, text) => {
+    expect(shareText(bytes, total)).toBe(text);
+  });
+
+  it.each([
+    [[], ''],
+    [['video'], 'Video Only'],
+    [['developer'], 'Developer Only'],
+    [['video', 'audio'], '2 Types'],
+  ])('pill for %o reads "%s"', (filter, text) => {
+    expect(pillText(filter)).toBe(text);
+  });
+
+  it('offers no Recycle Bin on Windows and each system its own folders', () => {
+    expect(placesFor('windows').map((p) => p.rel)).toEqual([
+      'Downloads', 'Desktop', 'Documents', 'Videos', 'Pictures', 'AppData/Local/Temp',
+    ]);
+    expect(placesFor('linux').map((p) => p.rel)).toEqual([
+      'Downloads', 'Desktop', 'Documents', 'Videos', 'Pictures', '.cache', '.local/share/Trash',
+    ]);
+    expect(placesFor('other').map((p) => p.label)).toEqual([
+      'Downloads', 'Desktop', 'Documents', 'Movies', 'Pictures', 'Library caches', 'Trash',
+    ]);
+  });
+});

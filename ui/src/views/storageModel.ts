@@ -1,0 +1,128 @@
+// Pure rules of the Storage view: filtering a tree by category, list sorting, the places list.
+import type { ScanNode } from '../types';
+import type { IconName } from '../icons';
+import type { PlatformId } from '../platform';
+
+/** Category that holds most of the children's bytes; ties go to the category met first. */
+export function dominantCategory(children: readonly ScanNode[]): number {
+  if (children.length === 0) return 7;
+  const sums = new Map<number, number>();
+  for (const c of children) sums.set(c.category, (sums.get(c.category) ?? 0) + c.size);
+  let winner = children[0].category;
+  let best = 0;
+  // Map iteration follows first insertion, i.e. first occurrence among the children.
+  for (const [category, sum] of sums) {
+    if (sum > best) {
+      best = sum;
+      winner = category;
+    }
+  }
+  return winner;
+}
+
+/** The node with only the files of the chosen categories, or null when nothing is left. */
+export function filterByCategory(node: ScanNode, chosen: ReadonlySet<number>): ScanNode | null {
+  if (!node.is_dir || !node.children || node.children.length === 0) {
+    return chosen.has(node.category) ? node : null;
+  }
+  const kept: ScanNode[] = [];
+  for (const child of node.children) {
+    const f = filterByCategory(child, chosen);
+    if (f) kept.push(f);
+  }
+  if (kept.length === 0) return null;
+  let size = 0;
+  let files = 0;
+  for (const k of kept) {
+    size += k.size;
+    files += k.file_count;
+  }
+  return { ...node, children: kept, size, file_count: files, category: dominantCategory(kept) };
+}
+
+export type SortKey = 'name' | 'size' | 'files';
+export interface SortState {
+  key: SortKey;
+  desc: boolean;
+}
+
+export const INITIAL_SORT: SortState = { key: 'size', desc: true };
+
+/** Clicking a header: the active one flips, another starts ascending for names, descending otherwise. */
+export function nextSort(current: SortState, clicked: SortKey): SortState {
+  if (current.key === clicked) return { key: clicked, desc: !current.desc };
+  return { key: clicked, desc: clicked !== 'name' };
+}
+
+let collator: Intl.Collator | null = null;
+
+/** A stably sorted copy of the rows. */
+export function sortRows(rows: readonly ScanNode[], sort: SortState): ScanNode[] {
+  collator ??= new Intl.Collator();
+  const c = collator;
+  const dir = sort.desc ? -1 : 1;
+  const cmp =
+    sort.key === 'name'
+      ? (a: ScanNode, b: ScanNode) => c.compare(a.name, b.name)
+      : sort.key === 'size'
+        ? (a: ScanNode, b: ScanNode) => a.size - b.size
+        : (a: ScanNode, b: ScanNode) => a.file_count - b.file_count;
+  // Array.prototype.sort is stable, so equal rows keep the core's order.
+  return [...rows].sort((a, b) => dir * cmp(a, b));
+}
+
+/** Share of a category among all scanned bytes, as the category list prints it. */
+export function shareText(bytes: number, total: number): string {
+  if (!bytes || !total) return '';
+  const pct = (bytes / total) * 100;
+  if (pct < 0.5) return '<1%';
+  return `${Math.round(pct)}%`;
+}
+
+/** The filter pill: one key reads "Video Only", more read "{n} types". */
+export function pillText(filter: readonly string[]): string {
+  if (filter.length === 0) return '';
+  if (filter.length > 1) return `${filter.length} Types`;
+  return `${filter[0]} only`.replace(/\b\w/g, (ch) => ch.toUpperCase());
+}
+
+export interface Place {
+  label: string;
+  rel: string;
+  icon: IconName;
+  hint?: string;
+}
+
+const BASE_PLACES: Place[] = [
+  { label: 'Downloads', rel: 'Downloads', icon: 'folder', hint: 'usually the fastest win' },
+  { label: 'Desktop', rel: 'Desktop', icon: 'folder' },
+  { label: 'Documents', rel: 'Documents', icon: 'folder' },
+];
+
+/** Where to start, in each platform's own folder names. The Recycle Bin is never offered on Windows. */
+export function placesFor(platform: PlatformId): Place[] {
+  if (platform === 'windows') {
+    return [
+      ...BASE_PLACES,
+      { label: 'Videos', rel: 'Videos', icon: 'video', hint: 'video is the biggest by far' },
+      { label: 'Pictures', rel: 'Pictures', icon: 'image' },
+      { label: 'Temporary files', rel: 'AppData/Local/Temp', icon: 'archive', hint: 'safe to clear' },
+    ];
+  }
+  if (platform === 'linux') {
+    return [
+      ...BASE_PLACES,
+      { label: 'Videos', rel: 'Videos', icon: 'video', hint: 'video is the biggest by far' },
+      { label: 'Pictures', rel: 'Pictures', icon: 'image' },
+      { label: 'Caches', rel: '.cache', icon: 'archive', hint: 'safe to clear' },
+      { label: 'Trash', rel: '.local/share/Trash', icon: 'trash', hint: 'already deleted, still on disk' },
+    ];
+  }
+  return [
+    ...BASE_PLACES,
+    { label: 'Movies', rel: 'Movies', icon: 'video', hint: 'video is the biggest by far' },
+    { label: 'Pictures', rel: 'Pictures', icon: 'image' },
+    { label: 'Library caches', rel: 'Library/Caches', icon: 'archive', hint: 'safe to clear' },
+    { label: 'Trash', rel: '.Trash', icon: 'trash', hint: 'already deleted, still on disk' },
+  ];
+}
