@@ -1,8 +1,12 @@
 import { render } from 'preact';
 import './styles.css';
+import { App } from './App';
+import { callCommand } from './bridge';
+import { platformWords } from './platform';
 
-function App() {
-  return <main>Quillbay</main>;
-}
-
-render(<App />, document.getElementById('root')!);
+// Every platform word must be right from the first paint, so nothing draws before `platform` settles.
+callCommand('platform')
+  .catch(() => null)
+  .then((answer) => {
+    render(<App words={platformWords(answer)} />, document.getElementById('root')!);
+  });

@@ -1,0 +1,89 @@
+#include "core/bridge/dispatcher.hpp"
+
+#include <exception>
+#include <future>
+
+#include "core/bridge/task_pool.hpp"
+
+namespace quillbay {
+namespace {
+
+// Runs the work; an escaping exception becomes the command's failed-task text, so one failing
+// call never takes the program down and the next call works normally.
+CommandOutcome run_guarded(const Command& command, const CommandWork& work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        return std::unexpected(failed_task_text(command.failed_text, e.what()));
+    } catch (...) {
+        return std::unexpected(failed_task_text(command.failed_text, "unknown failure"));
+    }
+}
+
+std::expected<CommandWork, std::string> prepare(const Command& command,
+                                                const nlohmann::json& args) {
+    CommandArgs reader(command.name, args);
+    try {
+        return command.prepare(reader);
+    } catch (const std::exception& e) {
+        return std::unexpected(failed_task_text(command.failed_text, e.what()));
+    }
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(std::vector<Command> table)
+    : table_(std::move(table)), async_pool_(std::make_unique<TaskPool>(4)) {
+    for (const auto& c : table_) by_name_.emplace(c.name, &c);
+}
+
+Dispatcher::~Dispatcher() = default;
+
+bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply reply) {
+    auto it = by_name_.find(std::string(name));
+    if (it == by_name_.end()) return false;
+    const Command& command = *it->second;
+
+    switch (command.runs) {
+        case Runs::inline_on_caller: {
+            auto work = prepare(command, args);
+            reply(work ? run_guarded(command, *work) : std::unexpected(work.error()));
+            break;
+        }
+        case Runs::async_task:
+            async_pool_->post([&command, args = std::move(args), reply = std::move(reply)] {
+                auto work = prepare(command, args);
+                reply(work ? run_guarded(command, *work) : std::unexpected(work.error()));
+            });
+            break;
+        case Runs::blocking_worker: {
+            // Arguments are read before any work starts, so a malformed call has no effect.
+            auto work = prepare(command, args);
+            if (!work) {
+                reply(std::unexpected(work.error()));
+                break;
+            }
+            run_on_blocking_worker(
+                [&command, work = std::move(*work), reply = std::move(reply)] {
+                    reply(run_guarded(command, work));
+                });
+            break;
+        }
+    }
+    return true;
+}
+
+std::string unknown_command_text(std::string_view name) {
+    return "Unknown command: " + std::string(name);
+}
+
+CommandOutcome call_and_wait(Dispatcher& dispatcher, std::string_view name, nlohmann::json args) {
+    auto promise = std::make_shared<std::promise<CommandOutcome>>();
+    auto answer = promise->get_future();
+    if (!dispatcher.dispatch(name, std::move(args),
+                             [promise](CommandOutcome outcome) { promise->set_value(outcome); }))
+        return std::unexpected(unknown_command_text(name));
+    return answer.get();
+}
+
+}  // namespace quillbay

@@ -1,0 +1,15 @@
+#include "core/commands.hpp"
+
+#include "core/storage/storage_commands.hpp"
+
+namespace quillbay {
+
+std::vector<Command> command_table() {
+    std::vector<Command> table;
+    for (auto* part : {&storage_commands}) {
+        for (auto& c : part()) table.push_back(std::move(c));
+    }
+    return table;
+}
+
+}  // namespace quillbay

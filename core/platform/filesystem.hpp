@@ -1,0 +1,107 @@
+#pragma once
+// The file-system facility: listing folders, reading metadata relative to an open folder, and
+// the mount rules that decide which folders a walk may enter. Everything above this header sees
+// plain records; only the platform sources call the operating system.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace quillbay::platform {
+
+// What an entry is, read without following a link.
+enum class EntryKind : std::uint8_t {
+    file,    // a regular file, a device, a socket...: counted by its length
+    link,    // a symbolic link: counted as one file of its own length, never entered
+    folder,  // a directory that is not a link
+};
+
+struct Metadata {
+    EntryKind kind = EntryKind::file;
+    std::uint64_t length = 0;   // bytes, as the metadata reports them
+    std::uint64_t on_disk = 0;  // bytes allocated on disk
+    std::uint64_t device = 0;   // which file system holds it
+    std::optional<std::int64_t> modified;  // seconds since 1970 (may be negative)
+};
+
+// What the listing says of an entry before any metadata is read.
+enum class ListedType : std::uint8_t { unknown, folder, link, other };
+
+// How a walk treats the file system mounted on a folder.
+enum class MountPolicy : std::uint8_t {
+    enter,   // a local disk file system (or none mounted there): walk it
+    opaque,  // a memory, network, image or overlay file system: one entry of its own length
+    hidden,  // a kernel's virtual file system: neither entered nor counted
+};
+
+// The mount table, read once per walk.
+class MountTable {
+public:
+    static std::shared_ptr<const MountTable> read();
+    MountPolicy policy_of(std::uint64_t device) const;
+    // A walk may not start on a virtual file system at all.
+    bool is_virtual(std::uint64_t device) const { return policy_of(device) == MountPolicy::hidden; }
+
+    struct Impl;
+    explicit MountTable(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+
+private:
+    std::shared_ptr<const Impl> impl_;
+};
+
+// An open folder; owns its descriptor.
+class Folder {
+public:
+    Folder() = default;
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    // Opens a folder by path, following links (the user named it).
+    static std::optional<Folder> open(const std::string& path);
+    // Opens the entry `name` as a folder, never through a link.
+    std::optional<Folder> open_child(std::string_view name) const;
+
+    // Metadata of an entry, without following a link.
+    std::optional<Metadata> child_metadata(std::string_view name) const;
+    // Metadata of this folder itself.
+    std::optional<Metadata> metadata() const;
+
+    // Calls `visit(name, type)` for every entry but "." and ".."; false when listing failed
+    // before any entry was read.
+    template <class Visit>
+    bool list(Visit&& visit) const;
+
+    int descriptor() const { return fd_; }
+
+private:
+    explicit Folder(int fd) : fd_(fd) {}
+    // A type-erased listing so the template stays in the header.
+    using ListFn = void (*)(void* ctx, std::string_view name, ListedType type);
+    bool list_raw(ListFn fn, void* ctx) const;
+    int fd_ = -1;
+};
+
+template <class Visit>
+bool Folder::list(Visit&& visit) const {
+    return list_raw(
+        [](void* ctx, std::string_view name, ListedType type) {
+            (*static_cast<std::remove_reference_t<Visit>*>(ctx))(name, type);
+        },
+        &visit);
+}
+
+// Metadata of a path; `follow_links` decides whether a link is read or its target.
+std::optional<Metadata> path_metadata(const std::string& path, bool follow_links);
+
+// The last component of a path ("" when it has none, as for "/").
+std::string_view last_component(std::string_view path);
+// `parent` joined with `name` by the platform's separator.
+std::string join_path(std::string_view parent, std::string_view name);
+
+}  // namespace quillbay::platform

@@ -1,0 +1,217 @@
+// Linux file-system facility: *at() calls relative to open folders, entry types from the
+// listing, and the mount table from /proc/self/mountinfo.
+
+#include "core/platform/filesystem.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+
+namespace quillbay::platform {
+
+// ---- mount table -----------------------------------------------------------------------------
+
+struct MountTable::Impl {
+    std::unordered_map<std::uint64_t, MountPolicy> by_device;
+};
+
+namespace {
+
+MountPolicy policy_of_type(std::string_view type) {
+    static constexpr std::array<std::string_view, 21> kVirtual = {
+        "proc",     "sysfs",      "devtmpfs", "devpts",     "cgroup",   "cgroup2",   "debugfs",
+        "tracefs",  "securityfs", "pstore",   "bpf",        "configfs", "fusectl",   "mqueue",
+        "hugetlbfs", "autofs",    "binfmt_misc", "efivarfs", "nsfs",    "rpc_pipefs", "selinuxfs"};
+    static constexpr std::array<std::string_view, 14> kLocalDisk = {
+        "ext2", "ext3",  "ext4",    "xfs",   "btrfs", "f2fs", "jfs",
+        "vfat", "exfat", "ntfs",    "ntfs3", "fuseblk", "zfs", "bcachefs"};
+    for (auto v : kVirtual)
+        if (type == v) return MountPolicy::hidden;
+    for (auto l : kLocalDisk)
+        if (type == l) return MountPolicy::enter;
+    if (type == "hfsplus") return MountPolicy::enter;
+    return MountPolicy::opaque;
+}
+
+// mountinfo escapes blanks in its fields as octal (\040).
+std::uint64_t parse_device(const std::string& field) {
+    auto colon = field.find(':');
+    if (colon == std::string::npos) return 0;
+    unsigned maj = std::stoul(field.substr(0, colon));
+    unsigned min = std::stoul(field.substr(colon + 1));
+    return static_cast<std::uint64_t>(makedev(maj, min));
+}
+
+}  // namespace
+
+std::shared_ptr<const MountTable> MountTable::read() {
+    auto impl = std::make_shared<Impl>();
+    std::ifstream in("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(in, line)) {
+        // id parent major:minor root mountpoint options [optional...] - type source superoptions
+        std::istringstream fields(line);
+        std::string id, parent, devno;
+        fields >> id >> parent >> devno;
+        auto dash = line.find(" - ");
+        if (dash == std::string::npos) continue;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string type;
+        tail >> type;
+        try {
+            impl->by_device[parse_device(devno)] = policy_of_type(type);
+        } catch (...) {
+            // A line we cannot read names no device we could match anyway.
+        }
+    }
+    return std::make_shared<const MountTable>(std::move(impl));
+}
+
+MountPolicy MountTable::policy_of(std::uint64_t device) const {
+    auto it = impl_->by_device.find(device);
+    // Devices the table does not name (such as btrfs subvolumes) belong to a disk: walk them.
+    return it == impl_->by_device.end() ? MountPolicy::enter : it->second;
+}
+
+// ---- folders ---------------------------------------------------------------------------------
+
+namespace {
+
+Metadata from_stat(const struct stat& st) {
+    Metadata m;
+    if (S_ISLNK(st.st_mode))
+        m.kind = EntryKind::link;
+    else if (S_ISDIR(st.st_mode))
+        m.kind = EntryKind::folder;
+    else
+        m.kind = EntryKind::file;
+    m.length = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
+    m.on_disk = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    m.device = static_cast<std::uint64_t>(st.st_dev);
+    m.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    return m;
+}
+
+// A C string of a name that is not NUL-terminated where it stands.
+class NameZ {
+public:
+    explicit NameZ(std::string_view name) {
+        if (name.size() < sizeof small_) {
+            name.copy(small_, name.size());
+            small_[name.size()] = '\0';
+            ptr_ = small_;
+        } else {
+            big_.assign(name);
+            ptr_ = big_.c_str();
+        }
+    }
+    const char* c_str() const { return ptr_; }
+
+private:
+    char small_[256];
+    std::string big_;
+    const char* ptr_;
+};
+
+}  // namespace
+
+Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<Folder> Folder::open(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return Folder(fd);
+}
+
+std::optional<Folder> Folder::open_child(std::string_view name) const {
+    NameZ z(name);
+    int fd = ::openat(fd_, z.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return Folder(fd);
+}
+
+std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
+    NameZ z(name);
+    struct stat st;
+    if (::fstatat(fd_, z.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    return from_stat(st);
+}
+
+std::optional<Metadata> Folder::metadata() const {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return std::nullopt;
+    return from_stat(st);
+}
+
+bool Folder::list_raw(ListFn fn, void* ctx) const {
+    // fdopendir takes the descriptor over, so list through a duplicate.
+    int dup = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dup < 0) return false;
+    DIR* dir = ::fdopendir(dup);
+    if (!dir) {
+        ::close(dup);
+        return false;
+    }
+    while (struct dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        ListedType type;
+        switch (e->d_type) {
+            case DT_DIR: type = ListedType::folder; break;
+            case DT_LNK: type = ListedType::link; break;
+            case DT_UNKNOWN: type = ListedType::unknown; break;
+            default: type = ListedType::other; break;
+        }
+        fn(ctx, std::string_view(n), type);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+std::optional<Metadata> path_metadata(const std::string& path, bool follow_links) {
+    struct stat st;
+    int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0) return std::nullopt;
+    return from_stat(st);
+}
+
+std::string_view last_component(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path.empty() || path == "/") return {};
+    auto slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name == "." || name == "..") return {};
+    return name;
+}
+
+std::string join_path(std::string_view parent, std::string_view name) {
+    std::string out;
+    out.reserve(parent.size() + 1 + name.size());
+    out.append(parent);
+    if (out.empty() || out.back() != '/') out.push_back('/');
+    out.append(name);
+    return out;
+}
+
+}  // namespace quillbay::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/platform/filesystem.hpp"
+#include "core/storage/path_totals.hpp"
+
+namespace quillbay {
+
+// Files this large or larger count what they take on disk, so sparse files are not overcounted.
+inline constexpr std::uint64_t kOnDiskSizeFrom = 268'435'456;
+
+// The bytes one file or link counts.
+std::uint64_t counted_size(const platform::Metadata& m);
+
+// Sizes a file or folder by the one rule every size in the program follows: links are never
+// followed, large files count their on-disk size, skipped names and unreadable items count 0.
+// Never fails.
+PathTotals measure_path(const std::string& path);
+
+// The same for a folder already open on `device`, with the walk's mount table already read.
+PathTotals measure_folder(platform::Folder folder, std::uint64_t device,
+                          std::shared_ptr<const platform::MountTable> mounts);
+
+}  // namespace quillbay

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/storage/file_category.hpp"
+
+namespace quillbay {
+
+// What `measure_path` counts: bytes and files, in all and per category.
+struct PathTotals {
+    std::uint64_t size = 0;
+    std::uint64_t file_count = 0;
+    std::array<std::uint64_t, kCategoryCount> category_bytes{};
+    std::array<std::uint64_t, kCategoryCount> category_counts{};
+
+    PathTotals& operator+=(const PathTotals& o) {
+        size += o.size;
+        file_count += o.file_count;
+        for (std::size_t i = 0; i < kCategoryCount; ++i) {
+            category_bytes[i] += o.category_bytes[i];
+            category_counts[i] += o.category_counts[i];
+        }
+        return *this;
+    }
+
+    void add_file(FileCategory c, std::uint64_t bytes) {
+        size += bytes;
+        file_count += 1;
+        category_bytes[category_index(c)] += bytes;
+        category_counts[category_index(c)] += 1;
+    }
+
+    bool operator==(const PathTotals&) const = default;
+};
+
+// The category holding most bytes; the earlier one on ties, `other` when all are zero.
+FileCategory dominant_category(const PathTotals& totals);
+
+}  // namespace quillbay

@@ -1,0 +1,185 @@
+#include "core/storage/scan_directory.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "core/parallel.hpp"
+#include "core/platform/filesystem.hpp"
+#include "core/storage/measure_path.hpp"
+#include "core/storage/skipped_names.hpp"
+
+namespace quillbay {
+namespace {
+
+using platform::EntryKind;
+using platform::Folder;
+using platform::Metadata;
+using platform::MountPolicy;
+using platform::MountTable;
+
+struct ScanContext {
+    std::shared_ptr<const MountTable> mounts;
+};
+
+BuiltNode leaf(std::string_view name, const Metadata& meta) {
+    BuiltNode b;
+    auto category = category_of_name(name);
+    auto size = counted_size(meta);
+    b.totals.add_file(category, size);
+    b.node.size = size;
+    b.node.file_count = 1;
+    b.node.category = category;
+    b.node.is_dir = false;
+    return b;
+}
+
+BuiltNode folder_from_totals(PathTotals totals) {
+    BuiltNode b;
+    b.node.size = totals.size;
+    b.node.file_count = totals.file_count;
+    b.node.category = dominant_category(totals);
+    b.node.is_dir = true;
+    b.totals = totals;
+    return b;
+}
+
+// Children that would be dropped anyway get no name or path, which spares an allocation for
+// most of the files near the top of a large tree.
+void name_node(BuiltNode& b, std::string_view name, std::string path) {
+    if (b.node.size < kSmallestKeptChild) return;
+    b.node.name = std::string(name);
+    b.node.path = std::move(path);
+}
+
+std::optional<BuiltNode> build_child(const std::shared_ptr<const Folder>& parent,
+                                     std::uint64_t parent_device, const std::string& parent_path,
+                                     std::string_view name, int depth, const ScanContext& ctx);
+
+// Lists `folder` and builds its entries one level less deep, combined in listing order.
+BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t device,
+                       const std::string& path, int depth, const ScanContext& ctx) {
+    std::vector<std::string> names;
+    folder->list([&](std::string_view name, platform::ListedType) { names.emplace_back(name); });
+
+    auto built = parallel_map(names, [&](const std::string& name) {
+        return build_child(folder, device, path, name, depth - 1, ctx);
+    });
+
+    BuiltNode result;
+    std::vector<ScanNode> children;
+    for (auto& child : built) {
+        if (!child) continue;
+        result.totals += child->totals;
+        children.push_back(std::move(child->node));
+    }
+    std::ranges::stable_sort(children, std::greater<>{}, &ScanNode::size);
+
+    for (const auto& child : children) {
+        result.node.size += child.size;
+        result.node.file_count += child.file_count;
+    }
+    auto first_small = std::ranges::find_if(
+        children, [](const ScanNode& c) { return c.size < kSmallestKeptChild; });
+    children.erase(first_small, children.end());
+    if (children.size() > kMostKeptChildren) children.resize(kMostKeptChildren);
+    result.node.children = std::move(children);
+    result.node.category = dominant_category(result.totals);
+    result.node.is_dir = true;
+    return result;
+}
+
+std::optional<BuiltNode> build_child(const std::shared_ptr<const Folder>& parent,
+                                     std::uint64_t parent_device, const std::string& parent_path,
+                                     std::string_view name, int depth, const ScanContext& ctx) {
+    if (is_skipped_entry_name(name)) return std::nullopt;
+    auto meta = parent->child_metadata(name);
+    if (!meta) return std::nullopt;
+
+    if (meta->kind != EntryKind::folder) {
+        auto b = leaf(name, *meta);
+        name_node(b, name, platform::join_path(parent_path, name));
+        return b;
+    }
+    if (meta->device != parent_device) {
+        switch (ctx.mounts->policy_of(meta->device)) {
+            case MountPolicy::hidden: return std::nullopt;
+            case MountPolicy::opaque: {
+                auto b = leaf(name, *meta);
+                name_node(b, name, platform::join_path(parent_path, name));
+                return b;
+            }
+            case MountPolicy::enter: break;
+        }
+    }
+
+    auto path = platform::join_path(parent_path, name);
+    BuiltNode b;
+    auto opened = parent->open_child(name);
+    if (!opened) {
+        // An unreadable folder counts nothing and is dropped by the size rule.
+        b = folder_from_totals({});
+    } else if (depth <= 0) {
+        b = folder_from_totals(measure_folder(std::move(*opened), meta->device, ctx.mounts));
+    } else {
+        b = build_folder(std::make_shared<const Folder>(std::move(*opened)), meta->device, path,
+                         depth, ctx);
+    }
+    name_node(b, name, std::move(path));
+    return b;
+}
+
+std::optional<BuiltNode> build_root(const std::string& path, int depth, const ScanContext& ctx) {
+    if (is_skipped_name(path)) return std::nullopt;
+    auto meta = platform::path_metadata(path, /*follow_links=*/false);
+    if (!meta) return std::nullopt;
+
+    auto own_name = platform::last_component(path);
+    std::string name(own_name.empty() ? std::string_view(path) : own_name);
+    BuiltNode b;
+    if (meta->kind != EntryKind::folder) {
+        b = leaf(name, *meta);
+    } else if (ctx.mounts->is_virtual(meta->device)) {
+        return std::nullopt;
+    } else {
+        auto folder = Folder::open(path);
+        if (!folder) {
+            b = folder_from_totals({});
+        } else if (depth <= 0) {
+            b = folder_from_totals(measure_folder(std::move(*folder), meta->device, ctx.mounts));
+        } else {
+            b = build_folder(std::make_shared<const Folder>(std::move(*folder)), meta->device,
+                             path, depth, ctx);
+        }
+    }
+    b.node.name = std::move(name);
+    b.node.path = path;
+    return b;
+}
+
+}  // namespace
+
+std::optional<BuiltNode> build_node(const std::string& path, int depth) {
+    return build_root(path, depth, ScanContext{MountTable::read()});
+}
+
+std::expected<ScanResult, std::string> scan_directory(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!platform::path_metadata(path, /*follow_links=*/true))
+        return std::unexpected("Path does not exist: " + path);
+
+    auto built = build_node(path, kScanDepth);
+    if (!built) return std::unexpected("Failed to scan: " + path);
+
+    ScanResult result;
+    result.tree = std::move(built->node);
+    for (std::size_t i = 0; i < kCategoryCount; ++i)
+        result.categories.push_back(CategoryTotal{kCategoryNames[i], built->totals.category_bytes[i],
+                                                  built->totals.category_counts[i]});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    result.elapsed_ms = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    return result;
+}
+
+}  // namespace quillbay

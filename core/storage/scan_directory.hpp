@@ -1,0 +1,27 @@
+#pragma once
+// The storage scan: a pruned tree of the largest items below a folder, with exact totals.
+
+#include <expected>
+#include <optional>
+#include <string>
+
+#include "core/storage/scan_node.hpp"
+
+namespace quillbay {
+
+inline constexpr int kScanDepth = 6;
+inline constexpr std::uint64_t kSmallestKeptChild = 65'536;
+inline constexpr std::size_t kMostKeptChildren = 500;
+
+struct BuiltNode {
+    ScanNode node;
+    PathTotals totals;
+};
+
+// A node for `path` built `depth` levels deep; nothing when the path is skipped or unreadable.
+std::optional<BuiltNode> build_node(const std::string& path, int depth);
+
+// The answer of `scan_directory`, or "Path does not exist: {path}" / "Failed to scan: {path}".
+std::expected<ScanResult, std::string> scan_directory(const std::string& path);
+
+}  // namespace quillbay

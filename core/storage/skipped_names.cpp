@@ -1,0 +1,42 @@
+#include "core/storage/skipped_names.hpp"
+
+#include <array>
+
+#include "core/platform/filesystem.hpp"
+
+namespace quillbay {
+namespace {
+
+constexpr std::array<std::string_view, 14> kSkipped = {
+    "recent",           "sendto",       "cookies",
+    "nethood",          "printhood",    "templates",
+    "start menu",       "my documents", "local settings",
+    "application data", "$recycle.bin", "system volume information",
+    "$windows.~ws",     "$windows.~bt"};
+
+bool equals_ascii_lower(std::string_view name, std::string_view lower) {
+    if (name.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool is_skipped_entry_name(std::string_view name) {
+    // Cheap pre-check: every skipped name is 6 to 25 bytes long.
+    if (name.size() < 6 || name.size() > 25) return false;
+    for (auto skipped : kSkipped)
+        if (equals_ascii_lower(name, skipped)) return true;  // ASCII only, so valid UTF-8
+    return false;
+}
+
+bool is_skipped_name(std::string_view path) {
+    auto name = platform::last_component(path);
+    return !name.empty() && is_skipped_entry_name(name);
+}
+
+}  // namespace quillbay

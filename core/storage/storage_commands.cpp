@@ -1,0 +1,23 @@
+#include "core/storage/storage_commands.hpp"
+
+#include "core/storage/scan_directory.hpp"
+
+namespace quillbay {
+
+std::vector<Command> storage_commands() {
+    std::vector<Command> commands;
+    commands.push_back(Command{
+        "scan_directory", Runs::blocking_worker, "Scan task failed: {reason}",
+        [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+            auto path = args.text("path");
+            if (!path) return std::unexpected(path.error());
+            return [path = *path]() -> CommandOutcome {
+                auto result = scan_directory(path);
+                if (!result) return std::unexpected(result.error());
+                return json_answer(*result);
+            };
+        }});
+    return commands;
+}
+
+}  // namespace quillbay

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <vector>
+
+#include "core/bridge/command.hpp"
+
+namespace quillbay {
+
+// scan_directory (and, with the trash, delete_to_trash).
+std::vector<Command> storage_commands();
+
+}  // namespace quillbay

@@ -1,0 +1,36 @@
+// How long laying out a big folder takes: 500 children, each a folder with four levels below the
+// shown folder (500 + 2 500 + 12 500 + 62 500 nodes), sizes spread over several orders of
+// magnitude like a real home folder. The target is at most 8 ms per layout at 900 × 600.
+import { bench, describe } from 'vitest';
+import { layoutTreemap } from '../src/treemap/layout';
+import type { ScanNode } from '../src/types';
+
+let seed = 42;
+function random(): number {
+  // Small LCG so every run lays out the same tree.
+  seed = (seed * 1664525 + 1013904223) >>> 0;
+  return seed / 2 ** 32;
+}
+
+function build(name: string, path: string, level: number, fanout: number): ScanNode {
+  if (level === 4) {
+    const size = Math.floor(65536 * Math.exp(random() * 9));
+    return { name, path, size, is_dir: false, file_count: 1, category: Math.floor(random() * 8) };
+  }
+  const children: ScanNode[] = [];
+  for (let i = 0; i < fanout; i++) children.push(build(`${name}-${i}`, `${path}/${name}-${i}`, level + 1, 5));
+  const size = children.reduce((s, c) => s + c.size, 0);
+  const file_count = children.reduce((s, c) => s + c.file_count, 0);
+  return { name, path, size, is_dir: true, file_count, category: 7, children };
+}
+
+const root = build('home', '/home/user', 0, 500);
+
+describe('treemap layout, 500 children, four levels', () => {
+  bench('layoutTreemap 900 × 600', () => {
+    layoutTreemap(root, 900, 600);
+  });
+  bench('layoutTreemap 1600 × 1000', () => {
+    layoutTreemap(root, 1600, 1000);
+  });
+});

@@ -1,0 +1,24 @@
+// What the frame hands to every view.
+import type { ComponentChildren } from 'preact';
+import type { PlatformWords } from './platform';
+import type { DiskStats } from './types';
+
+export type ViewId = 'storage' | 'apps' | 'dev' | 'system';
+
+export interface ViewProps {
+  active: boolean;
+  /** The sidebar head (title strip, view switch, search button), the same in every view. */
+  head: ComponentChildren;
+  words: PlatformWords;
+  home: string;
+  disk: DiskStats | null;
+  hasFda: boolean | null;
+  /** True while the About panel or the search panel covers the views. */
+  overlayOpen: boolean;
+  onDiskChanged: () => void;
+  setView: (view: ViewId) => void;
+  onOpenSearch: () => void;
+  onOpenAbout: () => void;
+}
+
+export const APP_VERSION = '0.4.1';

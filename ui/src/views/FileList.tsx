@@ -1,0 +1,157 @@
+// The list mode of the Storage view: the shown folder's children as a sortable table.
+import { useMemo, useState } from 'preact/hooks';
+import { categoryColor, categoryOf } from '../categories';
+import { formatBytes, formatCount } from '../format';
+import { Icon } from '../icons';
+import type { PlatformWords } from '../platform';
+import type { ScanNode } from '../types';
+import { Placeholder, TickBox } from '../widgets';
+import { INITIAL_SORT, nextSort, sortRows, type SortKey, type SortState } from './storageModel';
+
+export function FileList({
+  folder,
+  words,
+  selectedPath,
+  ticked,
+  setTicked,
+  onSelect,
+  onZoom,
+  onReveal,
+}: {
+  folder: ScanNode;
+  words: PlatformWords;
+  selectedPath: string | null;
+  ticked: ReadonlySet<string>;
+  setTicked: (t: ReadonlySet<string>) => void;
+  onSelect: (node: ScanNode) => void;
+  onZoom: (node: ScanNode) => void;
+  onReveal: (path: string) => void;
+}) {
+  const [sort, setSort] = useState<SortState>(INITIAL_SORT);
+  const children = folder.children ?? [];
+  const rows = useMemo(() => sortRows(children, sort), [children, sort]);
+
+  if (children.length === 0) {
+    return (
+      <Placeholder
+        title="Nothing to list here"
+        hint="This folder has no entries big enough to have been kept from the scan."
+      />
+    );
+  }
+
+  const largest = children.reduce((m, c) => Math.max(m, c.size), 0);
+  const allTicked = rows.length > 0 && rows.every((r) => ticked.has(r.path));
+
+  const toggleAll = () => {
+    const next = new Set(ticked);
+    for (const r of rows) {
+      if (allTicked) next.delete(r.path);
+      else next.add(r.path);
+    }
+    setTicked(next);
+  };
+
+  const toggleOne = (path: string, on: boolean) => {
+    const next = new Set(ticked);
+    if (on) next.add(path);
+    else next.delete(path);
+    setTicked(next);
+  };
+
+  const header = (key: SortKey, label: string) => {
+    const activeKey = sort.key === key;
+    return (
+      <button
+        type="button"
+        class={activeKey ? 'th-btn active' : 'th-btn'}
+        aria-sort={activeKey ? (sort.desc ? 'descending' : 'ascending') : undefined}
+        onClick={() => setSort(nextSort(sort, key))}
+      >
+        {label}
+        {activeKey && <span class="sort-arrow">{sort.desc ? '▼' : '▲'}</span>}
+      </button>
+    );
+  };
+
+  return (
+    <div class="file-list">
+      <table>
+        <thead>
+          <tr>
+            <th class="col-tick">
+              <TickBox label="Select every row" checked={allTicked} onChange={toggleAll} />
+            </th>
+            <th class="col-name">{header('name', 'Name')}</th>
+            <th class="col-size">{header('size', 'Size')}</th>
+            <th class="col-share">
+              <span class="th-plain">Share</span>
+            </th>
+            <th class="col-files">{header('files', 'Files')}</th>
+            <th class="col-action" />
+          </tr>
+        </thead>
+        <tbody>
+          {rows.map((node) => {
+            const share = folder.size > 0 ? `${((node.size / folder.size) * 100).toFixed(1)}%` : '';
+            const colour = categoryColor(node.category);
+            return (
+              <tr
+                key={node.path}
+                class={node.path === selectedPath ? 'row selected' : 'row'}
+                onClick={() => onSelect(node)}
+                onDblClick={() => {
+                  if (node.is_dir) onZoom(node);
+                }}
+              >
+                <td class="col-tick">
+                  <TickBox
+                    label={`Select ${node.name}`}
+                    checked={ticked.has(node.path)}
+                    onChange={(on) => toggleOne(node.path, on)}
+                  />
+                </td>
+                <td class="col-name">
+                  <span class="name-cell" title={node.path}>
+                    {node.is_dir ? (
+                      <Icon name="folder" size={14} />
+                    ) : (
+                      <Icon name={categoryOf(node.category).icon} size={14} color={colour} />
+                    )}
+                    <span class="name-text">{node.name}</span>
+                  </span>
+                </td>
+                <td class="col-size">{formatBytes(node.size)}</td>
+                <td class="col-share">
+                  <span class="share-text">{share}</span>
+                  <span class="share-track">
+                    <span
+                      class="share-bar"
+                      style={{ width: `${largest > 0 ? (node.size / largest) * 100 : 0}%`, background: colour }}
+                    />
+                  </span>
+                </td>
+                <td class="col-files">{node.is_dir ? formatCount(node.file_count) : ''}</td>
+                <td class="col-action">
+                  <button
+                    type="button"
+                    class="icon-btn"
+                    title={`Reveal in ${words.fileManager}`}
+                    aria-label={`Reveal ${node.name} in ${words.fileManager}`}
+                    onClick={(e) => {
+                      e.stopPropagation();
+                      onReveal(node.path);
+                    }}
+                    onDblClick={(e) => e.stopPropagation()}
+                  >
+                    <Icon name="reveal" size={14} />
+                  </button>
+                </td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
+  );
+}
