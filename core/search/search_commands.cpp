@@ -1,0 +1,7 @@
+#include "core/search/search_commands.hpp"
+
+namespace quillbay {
+
+std::vector<Command> search_commands() { return {}; }
+
+}  // namespace quillbay
