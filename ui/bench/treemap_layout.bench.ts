@@ -27,10 +27,12 @@ function build(name: string, path: string, level: number, fanout: number): ScanN
 const root = build('home', '/home/user', 0, 500);
 
 describe('treemap layout, 500 children, four levels', () => {
+  // Warm the JIT first: the map lays out the same folder again on every resize.
+  const options = { warmupIterations: 50, time: 3000 };
   bench('layoutTreemap 900 × 600', () => {
     layoutTreemap(root, 900, 600);
-  });
+  }, options);
   bench('layoutTreemap 1600 × 1000', () => {
     layoutTreemap(root, 1600, 1000);
-  });
+  }, options);
 });

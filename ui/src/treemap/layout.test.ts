@@ -170,3 +170,44 @@ describe('layoutTreemap', () => {
     expect(layoutTreemap(only, 5, 27)).toEqual([]); // 1 × 23
   });
 });
+
+describe('layoutTreemap skips only what cannot be drawn', () => {
+  // The layout never boxes the inside of folders too small to hold a tile. Compare it with laying
+  // out every node of levels 1 to 4 and filtering afterwards, on random trees and map sizes.
+  function layoutEverything(root: N, width: number, height: number) {
+    const all: { node: N; level: number; box: number[]; parent: N | null }[] = [];
+    let frontier: { node: N; box: Box; level: number }[] = [{ node: root, box: { x0: 0, y0: 0, x1: width, y1: height }, level: 0 }];
+    while (frontier.length > 0) {
+      const next: typeof frontier = [];
+      for (const { node, box, level } of frontier) {
+        if (!node.children?.length || level >= 4) continue;
+        const kids = [...node.children].sort((a, b) => nodeValue(b) - nodeValue(a));
+        const boxes = squarify(kids.map(nodeValue), nodeValue(node), childArea(box, level));
+        kids.forEach((k, i) => {
+          const b = shrinkTile(boxes[i]);
+          all.push({ node: k, level: level + 1, box: [b.x0, b.y0, b.x1, b.y1].map((v) => Math.floor(v + 0.5)), parent: level > 0 ? node : null });
+          next.push({ node: k, box: b, level: level + 1 });
+        });
+      }
+      frontier = next;
+    }
+    const kept = all.filter(({ box: [x0, y0, x1, y1] }) => (x1 - x0) * (y1 - y0) >= 24);
+    const parents = new Set(kept.map((t) => t.parent));
+    return kept.map((t) => [t.node.name, t.level, parents.has(t.node) ? 'folder' : 'leaf', ...t.box]);
+  }
+
+  let seed = 7;
+  const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+  function randomTree(name: string, level: number): N {
+    if (level === 6 || random() < 0.3) return file(name, random() < 0.1 ? 0 : Math.floor(random() ** 3 * 1e6));
+    const n = 1 + Math.floor(random() * 12);
+    return dir(name, Array.from({ length: n }, (_, i) => randomTree(`${name}.${i}`, level + 1)));
+  }
+
+  it.each(Array.from({ length: 40 }, (_, i) => i))('random tree %i', () => {
+    const tree = dir('r', Array.from({ length: 30 }, (_, i) => randomTree(`n${i}`, 1)));
+    const w = 320 + Math.floor(random() * 600);
+    const h = 280 + Math.floor(random() * 400);
+    expect(rows(layoutTreemap(tree, w, h))).toEqual(layoutEverything(tree, w, h));
+  });
+});

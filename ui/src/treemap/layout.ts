@@ -155,27 +155,45 @@ export function squarify(values: readonly number[], total: number, area: Box): B
   return out;
 }
 
-/** A node of the laid-out part of the tree (levels 0 to DEEPEST_LEVEL), with its value. */
-interface Placed<N> {
-  node: N;
-  value: number;
-  kids: Placed<N>[] | null;
+/** Folder values are remembered this many levels down; deeper subtrees are cheap to sum again. */
+const REMEMBERED_LEVELS = 2;
+
+/**
+ * The value of a folder at `level`, remembering the values of the folders in the first levels so
+ * that laying those out does not walk their subtrees again. Recursion stops at the deepest drawn
+ * level; the subtrees below it are summed by nodeValue's loop, however deep they go.
+ */
+function sumFolder(node: SizedNode, level: number, memo: Map<SizedNode, number>): number {
+  const kids = node.children!;
+  const childLevel = level + 1;
+  let total = 0;
+  for (let i = 0; i < kids.length; i++) {
+    const c = kids[i];
+    if (!hasChildren(c)) total += c.size;
+    else if (childLevel >= DEEPEST_LEVEL) total += nodeValue(c);
+    else {
+      const v = sumFolder(c, childLevel, memo);
+      if (childLevel <= REMEMBERED_LEVELS) memo.set(c, v);
+      total += v;
+    }
+  }
+  return total;
 }
 
-function place<N extends SizedNode>(node: N, level: number): Placed<N> {
-  if (!hasChildren(node)) return { node, value: node.size, kids: null };
-  if (level >= DEEPEST_LEVEL) return { node, value: nodeValue(node), kids: null };
-  const src = node.children as readonly N[];
-  const kids: Placed<N>[] = new Array(src.length);
-  let value = 0;
-  for (let i = 0; i < src.length; i++) {
-    const p = place(src[i], level + 1);
-    kids[i] = p;
-    value += p.value;
-  }
-  // Largest first; Array.prototype.sort is stable, so equal values keep the scan's order.
-  kids.sort((a, b) => b.value - a.value);
-  return { node, value, kids };
+/** True when no tile of the minimum area can come out of an area, rounding included. */
+function tooSmallForTiles(a: Box): boolean {
+  // Tiles lie 1 px inside the area on every side and rounding widens a box by at most 1 px.
+  const w = a.x1 - a.x0 - 1;
+  const h = a.y1 - a.y0 - 1;
+  return w <= 0 || h <= 0 || w * h < MIN_TILE_AREA;
+}
+
+interface Pending<N> {
+  node: N;
+  /** The area its children share. */
+  area: Box;
+  tile: Tile<N> | null;
+  level: number;
 }
 
 /**
@@ -184,31 +202,50 @@ function place<N extends SizedNode>(node: N, level: number): Placed<N> {
  */
 export function layoutTreemap<N extends SizedNode>(root: N, width: number, height: number): Tile<N>[] {
   const tiles: Tile<N>[] = [];
-  const top = place(root, 0);
-  if (top.kids === null) return tiles;
+  if (!hasChildren(root)) return tiles;
+  const memo = new Map<SizedNode, number>();
+  sumFolder(root, 0, memo);
 
-  // Breadth-first queue of laid-out folders whose children still need boxes. A folder whose own
-  // rounded box is too small is never queued: everything inside it would be smaller still.
-  const queue: { p: Placed<N>; box: Box; level: number; tile: Tile<N> | null }[] = [
-    { p: top, box: { x0: 0, y0: 0, x1: width, y1: height }, level: 0, tile: null },
+  // Breadth-first queue of folders whose children still need boxes. A folder is queued only when
+  // a tile could come out of its children's area: otherwise everything inside it would be dropped.
+  const queue: Pending<N>[] = [
+    { node: root, area: childArea({ x0: 0, y0: 0, x1: width, y1: height }, 0), tile: null, level: 0 },
   ];
   for (let q = 0; q < queue.length; q++) {
-    const { p, box, level, tile: parentTile } = queue[q];
-    const kids = p.kids!;
-    const values = kids.map((k) => k.value);
-    const boxes = squarify(values, p.value, childArea(box, level));
+    const { node, area, tile: parentTile, level } = queue[q];
+    const src = node.children as readonly N[];
+    const n = src.length;
+    const raw: number[] = new Array(n);
+    const order: number[] = new Array(n);
+    let total = 0;
+    for (let i = 0; i < n; i++) {
+      const c = src[i];
+      if (!hasChildren(c)) raw[i] = c.size;
+      else if (level + 1 >= DEEPEST_LEVEL) raw[i] = nodeValue(c);
+      else raw[i] = memo.get(c) ?? sumFolder(c, level + 1, memo);
+      order[i] = i;
+      total += raw[i];
+    }
+    // Largest first; equal values keep the scan's order.
+    order.sort((a, b) => raw[b] - raw[a] || a - b);
+    const values = order.map((i) => raw[i]);
+    const boxes = squarify(values, total, area);
     const childLevel = level + 1;
-    for (let i = 0; i < kids.length; i++) {
-      const b = shrinkTile(boxes[i]);
+    for (let k = 0; k < n; k++) {
+      const b = shrinkTile(boxes[k]);
       const x0 = roundHalfUp(b.x0);
       const y0 = roundHalfUp(b.y0);
       const x1 = roundHalfUp(b.x1);
       const y1 = roundHalfUp(b.y1);
       if ((x1 - x0) * (y1 - y0) < MIN_TILE_AREA) continue;
-      const t: Tile<N> = { node: kids[i].node, level: childLevel, x0, y0, x1, y1, container: false };
+      const child = src[order[k]];
+      const t: Tile<N> = { node: child, level: childLevel, x0, y0, x1, y1, container: false };
       tiles.push(t);
       if (parentTile !== null) parentTile.container = true;
-      if (kids[i].kids !== null) queue.push({ p: kids[i], box: b, level: childLevel, tile: t });
+      if (childLevel < DEEPEST_LEVEL && hasChildren(child)) {
+        const inner = childArea(b, childLevel);
+        if (!tooSmallForTiles(inner)) queue.push({ node: child, area: inner, tile: t, level: childLevel });
+      }
     }
   }
   return tiles;
