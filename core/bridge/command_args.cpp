@@ -78,17 +78,16 @@ std::expected<std::uint32_t, std::string> CommandArgs::u32(std::string_view key)
     auto v = find(key);
     if (!v) return std::unexpected(v.error());
     const auto& j = **v;
-    if (j.is_number_unsigned()) {
-        auto n = j.get<std::uint64_t>();
-        if (n > std::numeric_limits<std::uint32_t>::max())
+    if (j.is_number_integer()) {
+        // Parsed text keeps non-negative numbers unsigned; values built in code may be signed.
+        const bool negative = !j.is_number_unsigned() && j.get<std::int64_t>() < 0;
+        const std::string shown = negative ? std::to_string(j.get<std::int64_t>())
+                                           : std::to_string(j.get<std::uint64_t>());
+        if (negative || j.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
             return std::unexpected(
-                invalid(key, "invalid value: integer `" + std::to_string(n) + "`, expected u32"));
-        return static_cast<std::uint32_t>(n);
+                invalid(key, "invalid value: integer `" + shown + "`, expected u32"));
+        return static_cast<std::uint32_t>(j.get<std::uint64_t>());
     }
-    if (j.is_number_integer())
-        return std::unexpected(invalid(
-            key, "invalid value: integer `" + std::to_string(j.get<std::int64_t>()) +
-                     "`, expected u32"));
     return std::unexpected(invalid(key, invalid_type(j, "u32")));
 }
 

@@ -1,0 +1,146 @@
+#include <atomic>
+#include <future>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/commands.hpp"
+#include "tests/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+using nlohmann::json;
+
+// A command whose arguments are read like the real ones, for testing the texts.
+Command probe_command(std::atomic<int>* runs) {
+    return Command{"probe", Runs::blocking_worker, "Scan task failed: {reason}",
+                   [runs](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                       auto pid = args.u32("pid");
+                       if (!pid) return std::unexpected(pid.error());
+                       auto force = args.boolean("force");
+                       if (!force) return std::unexpected(force.error());
+                       auto paths = args.texts("paths");
+                       if (!paths) return std::unexpected(paths.error());
+                       return [runs, pid = *pid]() -> CommandOutcome {
+                           ++*runs;
+                           if (pid == 13) throw std::runtime_error("boom");
+                           return std::to_string(pid);
+                       };
+                   }};
+}
+
+TEST(Dispatcher, ArgumentErrorsAreReportedBeforeAnyWork) {
+    std::atomic<int> runs = 0;
+    std::vector<Command> table;
+    table.push_back(probe_command(&runs));
+    Dispatcher d(std::move(table));
+    struct Case {
+        json args;
+        std::string error;
+    };
+    const json ok_rest = {{"force", true}, {"paths", json::array()}};
+    auto with = [&](json extra) {
+        json a = ok_rest;
+        for (auto& [k, v] : extra.items()) a[k] = v;
+        return a;
+    };
+    const Case cases[] = {
+        {json::object(), "command probe missing required key pid"},
+        {json::array(), "command probe missing required key pid"},
+        {with({{"pid", "7"}}), "invalid args `pid` for command `probe`: invalid type: string \"7\", expected u32"},
+        {with({{"pid", -1}}), "invalid args `pid` for command `probe`: invalid value: integer `-1`, expected u32"},
+        {with({{"pid", 5000000000ULL}}),
+         "invalid args `pid` for command `probe`: invalid value: integer `5000000000`, expected u32"},
+        {with({{"pid", 1.5}}), "invalid args `pid` for command `probe`: invalid type: floating point `1.5`, expected u32"},
+        {with({{"pid", nullptr}}), "invalid args `pid` for command `probe`: invalid type: null, expected u32"},
+        {json{{"pid", 1}, {"force", "yes"}, {"paths", json::array()}},
+         "invalid args `force` for command `probe`: invalid type: string \"yes\", expected a boolean"},
+        {json{{"pid", 1}, {"force", true}, {"paths", "a"}},
+         "invalid args `paths` for command `probe`: invalid type: string \"a\", expected a sequence"},
+        {json{{"pid", 1}, {"force", true}, {"paths", json::array({"a", 2})}},
+         "invalid args `paths` for command `probe`: invalid type: integer `2`, expected a string"},
+        {json{{"pid", 1}, {"force", true}}, "command probe missing required key paths"},
+    };
+    for (const auto& c : cases) {
+        auto out = call_and_wait(d, "probe", c.args);
+        ASSERT_FALSE(out.has_value()) << c.args.dump();
+        EXPECT_EQ(out.error(), c.error) << c.args.dump();
+    }
+    EXPECT_EQ(runs, 0) << "a malformed call started work";
+}
+
+TEST(Dispatcher, FailingWorkIsAnsweredAndTheNextCallWorks) {
+    std::atomic<int> runs = 0;
+    std::vector<Command> table;
+    table.push_back(probe_command(&runs));
+    Dispatcher d(std::move(table));
+    json args = {{"pid", 13}, {"force", false}, {"paths", json::array()}};
+    auto failed = call_and_wait(d, "probe", args);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error(), "Scan task failed: boom");
+    args["pid"] = 7;
+    auto next = call_and_wait(d, "probe", args);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(*next, "7");
+}
+
+TEST(Dispatcher, NamesMatchExactly) {
+    Dispatcher d(command_table());
+    for (auto name : {"Scan_directory", "SCAN_DIRECTORY", "scan_directory ", "", "nope"}) {
+        bool replied = false;
+        EXPECT_FALSE(d.dispatch(name, json::object(), [&](CommandOutcome) { replied = true; })) << name;
+        EXPECT_FALSE(replied);
+    }
+    auto missing = call_and_wait(d, "scan_directory", json::object());
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), "command scan_directory missing required key path");
+}
+
+TEST(Dispatcher, TwoScansAtOnceEachGetTheirOwnAnswer) {
+    testing::TempTree t;
+    t.file("one/a.txt", 100);
+    t.file("two/b.txt", 200);
+    t.file("two/c.txt", 300);
+    Dispatcher d(command_table());
+    std::promise<CommandOutcome> p1, p2;
+    ASSERT_TRUE(d.dispatch("scan_directory", {{"path", t.path("one")}},
+                           [&](CommandOutcome o) { p1.set_value(o); }));
+    ASSERT_TRUE(d.dispatch("scan_directory", {{"path", t.path("two")}},
+                           [&](CommandOutcome o) { p2.set_value(o); }));
+    auto a = p1.get_future().get();
+    auto b = p2.get_future().get();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(json::parse(*a)["tree"]["size"], 100);
+    EXPECT_EQ(json::parse(*b)["tree"]["size"], 500);
+    EXPECT_EQ(json::parse(*b)["tree"]["file_count"], 2);
+}
+
+TEST(Dispatcher, ScanAnswerHasItsMembersInOrder) {
+    testing::TempTree t;
+    t.file("root/clip.mp4", 70'000);
+    Dispatcher d(command_table());
+    auto out = call_and_wait(d, "scan_directory", {{"path", t.path("root")}});
+    ASSERT_TRUE(out.has_value());
+    const std::string& s = *out;
+    auto at = [&](const char* k) { return s.find(std::string("\"") + k + "\""); };
+    EXPECT_LT(at("tree"), at("categories"));
+    EXPECT_LT(at("categories"), at("elapsed_ms"));
+    EXPECT_LT(at("name"), at("path"));
+    EXPECT_LT(at("path"), at("size"));
+    EXPECT_LT(at("size"), at("is_dir"));
+    EXPECT_LT(at("is_dir"), at("file_count"));
+    EXPECT_LT(at("file_count"), at("category"));
+    EXPECT_LT(at("category"), at("children"));
+    auto j = json::parse(s);
+    EXPECT_EQ(j["tree"]["children"][0].contains("children"), false);
+    EXPECT_EQ(j["categories"].size(), 8u);
+    EXPECT_EQ(j["categories"][0]["key"], "video");
+    EXPECT_EQ(j["categories"][0]["bytes"], 70'000);
+}
+
+}  // namespace
+}  // namespace quillbay
