@@ -1,0 +1,250 @@
+// The Storage view in a real browser against `quillbay serve` on a fixture home.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openSession, screenshot, storage } from './harness.mjs';
+
+const rowNames = (page) => storage(page).locator('tbody .name-text').allTextContents();
+
+describe('first paint', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('shows the frame, the places and the empty stage in this platform\'s words', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await view.getByText('Nothing scanned yet').waitFor();
+    await screenshot(page, 'first-paint');
+
+    assert.equal(await page.title(), 'Quillbay');
+    const tabs = await view.getByRole('tablist', { name: 'View' }).getByRole('tab').allTextContents();
+    assert.deepEqual(tabs, ['Storage', 'Apps', 'Dev', 'System']);
+    assert.equal(await view.getByRole('tab', { name: 'Storage' }).getAttribute('aria-selected'), 'true');
+
+    // The serve door runs on Linux: no "Mac" wording anywhere on the page.
+    await view.getByRole('button', { name: 'Scan Full Computer' }).waitFor();
+    assert.equal(await page.getByText(/Mac\b/).count(), 0);
+    assert.match(await view.locator('.search-btn').textContent(), /Search files\s*Ctrl\+F/);
+
+    for (const label of ['Home folder', 'Downloads', 'Desktop', 'Documents', 'Videos', 'Pictures', 'Caches', 'Trash']) {
+      assert.equal(await view.locator('.place-label', { hasText: new RegExp(`^${label}$`) }).count(), 1, label);
+    }
+    assert.ok(await view.getByRole('button', { name: /Home folder/ }).isEnabled(), 'home is known, so places work');
+    assert.equal(await view.getByRole('navigation', { name: 'Breadcrumb' }).textContent(), 'No folder scanned');
+    assert.ok(await view.getByRole('button', { name: 'Back', exact: true }).isDisabled());
+    assert.equal(await view.getByRole('tablist', { name: 'How to show this folder' }).count(), 0);
+    await view.getByText('Click a tile to select it.').waitFor();
+    await view.locator('.disk-panel').getByText(/storage$/).waitFor();
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('the About panel opens from the footer and closes on Esc and on the backdrop', async () => {
+    const { page } = s;
+    await storage(page).getByRole('button', { name: 'About' }).click();
+    const card = page.getByRole('dialog', { name: 'About Quillbay' });
+    await card.getByText('Native Linux disk and system inspector').waitFor();
+    await card.getByText(/Version 0\.4\.1\./).waitFor();
+    await screenshot(page, 'about');
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+
+    await storage(page).getByRole('button', { name: 'About' }).click();
+    await card.click(); // clicks inside the card keep it open
+    await card.waitFor();
+    await page.mouse.click(5, 5);
+    await card.waitFor({ state: 'detached' });
+  });
+
+  test('switching views keeps the Storage view alive', async () => {
+    const { page } = s;
+    await storage(page).getByRole('tab', { name: 'Dev' }).click();
+    await page.locator('.view-dev').waitFor({ state: 'visible' });
+    assert.ok(await storage(page).isHidden());
+    await page.locator('.view-dev').getByRole('tab', { name: 'Storage' }).click();
+    await storage(page).getByText('Nothing scanned yet').waitFor();
+  });
+});
+
+describe('a scan in list mode', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+    await storage(s.page).getByRole('button', { name: 'Scan Home' }).click();
+    await storage(s.page).getByRole('tab', { name: 'List' }).click();
+    await storage(s.page).locator('tbody tr').first().waitFor();
+  });
+  after(async () => s?.close());
+
+  test('lists the home folder largest first and sorts by each header', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const bySize = ['Videos', 'backup.zip', 'Pictures', 'Music', 'Documents', 'disk.img', 'Projects', 'old-setup.exe'];
+    assert.deepEqual(await rowNames(page), bySize);
+    assert.match(await view.getByRole('button', { name: /^Size/ }).textContent(), /▼/);
+    await screenshot(page, 'list');
+
+    await view.getByRole('button', { name: /^Name/ }).click();
+    assert.deepEqual(await rowNames(page), [...bySize].sort((a, b) => a.localeCompare(b)));
+    assert.match(await view.getByRole('button', { name: /^Name/ }).textContent(), /▲/);
+    await view.getByRole('button', { name: /^Name/ }).click();
+    assert.deepEqual(await rowNames(page), [...bySize].sort((a, b) => b.localeCompare(a)));
+
+    await view.getByRole('button', { name: /^Size/ }).click();
+    assert.deepEqual(await rowNames(page), bySize);
+    await view.getByRole('button', { name: /^Size/ }).click();
+    assert.deepEqual(await rowNames(page), [...bySize].reverse());
+    await view.getByRole('button', { name: /^Size/ }).click();
+
+    // Files count only folders; a file's cell stays empty.
+    const videos = view.locator('tbody tr', { hasText: 'Videos' });
+    assert.equal(await videos.locator('.col-files').textContent(), '2');
+    assert.equal(await view.locator('tbody tr', { hasText: 'backup.zip' }).locator('.col-files').textContent(), '');
+  });
+
+  test('selecting a row fills the footer; double-click zooms and Esc goes back', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await view.locator('tbody tr', { hasText: 'Videos' }).click();
+    const footer = view.locator('.sidebar-footer');
+    await footer.getByText('Videos').waitFor();
+    assert.match(await footer.locator('.selection-line').textContent(), /^8\.3 MB · 2 files$/);
+    await footer.getByRole('button', { name: 'Reveal' }).waitFor();
+    await footer.getByRole('button', { name: 'Delete' }).waitFor();
+
+    await view.locator('tbody tr', { hasText: 'Videos' }).dblclick();
+    await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('Videos').waitFor();
+    assert.deepEqual(await rowNames(page), ['trip.mp4', 'clip.mkv']);
+    assert.ok(await view.getByRole('button', { name: 'Back', exact: true }).isEnabled());
+    await view.getByText('Click a tile to select it.').waitFor(); // zooming clears the selection
+
+    await page.keyboard.press('Escape');
+    await view.locator('tbody tr', { hasText: 'Pictures' }).waitFor();
+    assert.ok(await view.getByRole('button', { name: 'Back', exact: true }).isDisabled());
+  });
+
+  test('a category filter narrows the list and shows its pill', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await view.getByTitle('Filter to Video').click();
+    assert.equal(await view.locator('.pill').textContent(), 'Video Only');
+    assert.deepEqual(await rowNames(page), ['Videos']);
+    await view.getByTitle('Filter to Image').click();
+    assert.equal(await view.locator('.pill').textContent(), '2 Types');
+    assert.deepEqual(await rowNames(page), ['Videos', 'Pictures']);
+    await screenshot(page, 'filter');
+
+    // A filter that matches nothing keeps the legend usable.
+    await view.getByTitle('Filter to Video').click();
+    await view.getByTitle('Filter to Image').click();
+    await view.getByTitle('Filter to Audio').click();
+    await view.locator('tbody tr', { hasText: 'Music' }).waitFor();
+    await view.getByRole('button', { name: 'Filter to App' }).or(view.getByTitle('Filter to App')).click();
+    await view.getByTitle('Filter to Audio').click();
+    assert.deepEqual(await rowNames(page), ['old-setup.exe']);
+    await view.getByTitle('Filter to App').click();
+    await view.getByTitle('Filter to Document').click();
+    await view.locator('.panel', { hasText: 'File types' }).getByRole('button', { name: 'Clear' }).click();
+    assert.equal(await view.locator('.pill').count(), 0);
+    assert.equal((await rowNames(page)).length, 8);
+  });
+});
+
+describe('moving ticked rows to the trash', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('asks first, moves the items into the trash, reports the freed bytes and rescans', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tab', { name: 'List' }).click();
+    await view.getByRole('checkbox', { name: 'Select backup.zip' }).check({ force: true });
+    await view.getByRole('checkbox', { name: 'Select Music' }).check({ force: true });
+    const bar = view.locator('.pick-bar');
+    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 5.4 MB');
+    await screenshot(page, 'ticked');
+
+    // Cancelling the confirmation leaves everything in place.
+    s.dialogAnswers.push(false);
+    await bar.getByRole('button', { name: 'Move to Trash' }).click();
+    await page.waitForFunction(() => true);
+    assert.equal(s.dialogs.length, 1);
+    assert.equal(
+      s.dialogs[0].message,
+      'Move 2 items to the Trash?\n\nThis frees about 5.4 MB. Everything goes to the Trash, so it can be put back until you empty it.',
+    );
+    assert.ok(fs.existsSync(path.join(fixture.home, 'backup.zip')));
+
+    await bar.getByRole('button', { name: 'Move to Trash' }).click();
+    const banner = view.locator('.banner.info');
+    await banner.waitFor();
+    assert.equal(await banner.locator('.banner-text').textContent(), 'Freed 5.4 MB. Moved to the Trash.');
+    await view.locator('tbody tr', { hasText: 'Videos' }).waitFor();
+    assert.equal(await view.locator('tbody tr', { hasText: 'backup.zip' }).count(), 0);
+    assert.equal(await bar.count(), 0, 'the ticks went with the items');
+    await screenshot(page, 'freed');
+
+    const trash = path.join(fixture.data, 'Trash', 'files');
+    assert.deepEqual(fs.readdirSync(trash).sort(), ['Music', 'backup.zip']);
+    assert.ok(!fs.existsSync(path.join(fixture.home, 'backup.zip')));
+    assert.ok(!fs.existsSync(path.join(fixture.home, 'Music')));
+  });
+
+  test('the footer\'s Delete names the item in quotes and moves it alone', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.locator('tbody tr', { hasText: 'disk.img' }).click();
+    await view.locator('.sidebar-footer').getByRole('button', { name: 'Delete' }).click();
+    await view.locator('.banner.info').getByText('Freed 1.7 MB. Moved to the Trash.').waitFor();
+    assert.equal(s.dialogs.at(-1).message, 'Move "disk.img" (1.7 MB) to the Trash?');
+    assert.ok(fs.existsSync(path.join(fixture.data, 'Trash', 'files', 'disk.img')));
+    await view.locator('tbody tr', { hasText: 'Videos' }).waitFor();
+    assert.equal(await view.locator('tbody tr', { hasText: 'disk.img' }).count(), 0);
+  });
+});
+
+describe('failures', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('a failing scan shows the core\'s text in a dismissable banner and keeps the page', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    const missing = path.join(fixture.home, 'no-such-folder');
+    s.dialogAnswers.push(missing);
+    await view.getByRole('button', { name: 'Choose Folder' }).click();
+    const banner = view.locator('.banner.error');
+    await banner.waitFor();
+    assert.equal(await banner.locator('.banner-text').textContent(), `Path does not exist: ${missing}`);
+    await view.getByText('Nothing scanned yet').waitFor();
+    await screenshot(page, 'scan-failed');
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    await banner.waitFor({ state: 'detached' });
+
+    // Cancelling the folder prompt does nothing at all.
+    s.dialogAnswers.push(false);
+    await view.getByRole('button', { name: 'Choose Folder' }).click();
+    await view.getByText('Nothing scanned yet').waitFor();
+    assert.equal(await view.locator('.banner').count(), 0);
+  });
+
+  test('a place missing from this home reports the scan error', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: /Caches/ }).click();
+    await view
+      .locator('.banner.error')
+      .getByText(`Path does not exist: ${fixture.home}/.cache`)
+      .waitFor();
+  });
+});
