@@ -1,0 +1,246 @@
+// The storage map: one SVG drawing of the shown folder, four levels deep, with a tooltip that
+// follows the pointer. The view owns the scan and decides what clicks mean; the map only measures
+// itself, lays the folder out and reports clicks and double-clicks on tiles.
+import { Component } from 'preact';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { formatBytes, formatCount } from '../format';
+import type { ScanNode } from '../types';
+import { containerColors, estimateWidth, fitLabel, LABEL_FONT, leafColor } from './colors';
+import {
+  HEADER_HEIGHT,
+  INITIAL_MAP_HEIGHT,
+  INITIAL_MAP_WIDTH,
+  layoutTreemap,
+  MIN_MAP_HEIGHT,
+  MIN_MAP_WIDTH,
+  type Tile,
+} from './layout';
+import './treemap.css';
+
+export interface TreemapProps {
+  root: ScanNode;
+  selectedPath: string | null;
+  onSelect: (node: ScanNode) => void;
+  onZoom: (node: ScanNode) => void;
+}
+
+/** Folder size texts are 10 px; their width is estimated like the labels'. */
+const FOLDER_SIZE_FONT = 10;
+/** Tooltip offset from the pointer, and how close to the window's edges it flips sides. */
+const TIP_OFFSET = 14;
+const TIP_FLIP_RIGHT = 260;
+const TIP_FLIP_BOTTOM = 120;
+
+interface TipState {
+  node: ScanNode;
+  x: number;
+  y: number;
+}
+
+function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: number; selected: boolean }) {
+  const { node, x0, y0, level } = tile;
+  const w = tile.x1 - x0;
+  const h = tile.y1 - y0;
+  const colors = containerColors(node.name, level);
+  const sizeText = formatBytes(node.size);
+  const sizeWidth = estimateWidth(sizeText, FOLDER_SIZE_FONT);
+  const showSize = w > sizeWidth + 60;
+  const showTitle = h > HEADER_HEIGHT;
+  const title = showTitle ? fitLabel(node.name, w - 12 - (showSize ? sizeWidth + 8 : 0), LABEL_FONT) : null;
+  return (
+    <g class={selected ? 'cell container selected' : 'cell container'} data-i={index}>
+      <rect
+        class="main"
+        x={x0}
+        y={y0}
+        width={w}
+        height={h}
+        rx={4}
+        fill={colors.fill}
+        stroke={selected ? '#fff' : colors.outline}
+        stroke-width={selected ? 2 : 1.2}
+      />
+      <rect class="head" x={x0} y={y0} width={w} height={Math.min(HEADER_HEIGHT, h)} rx={4} fill={colors.header} />
+      {showTitle && title !== null && (
+        <text class="title" x={x0 + 6} y={y0 + 12} fill={colors.label}>
+          {title}
+        </text>
+      )}
+      {showTitle && showSize && (
+        <text class="size" x={tile.x1 - 6} y={y0 + 12} text-anchor="end" fill={colors.label}>
+          {sizeText}
+        </text>
+      )}
+    </g>
+  );
+}
+
+function LeafTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: number; selected: boolean }) {
+  const { node, x0, y0, level } = tile;
+  const w = tile.x1 - x0;
+  const h = tile.y1 - y0;
+  const fitted = fitLabel(node.name, w - 8, LABEL_FONT);
+  const label = fitted !== null && w > 34 && h > 15 ? fitted : null;
+  const showSize = label !== null && h > 30 && w > 52;
+  let cls = node.is_dir ? 'cell leaf leaf-dir' : 'cell leaf';
+  if (selected) cls += ' selected';
+  return (
+    <g class={cls} data-i={index}>
+      <rect
+        class="main"
+        x={x0}
+        y={y0}
+        width={w}
+        height={h}
+        rx={3}
+        fill={leafColor(node.category, level)}
+        stroke={selected ? '#fff' : undefined}
+        stroke-width={selected ? 2 : undefined}
+      />
+      {label !== null && (
+        <text class="label" x={x0 + 5} y={y0 + 12}>
+          {label}
+        </text>
+      )}
+      {showSize && (
+        <text class="size" x={x0 + 5} y={y0 + 24}>
+          {formatBytes(node.size)}
+        </text>
+      )}
+    </g>
+  );
+}
+
+interface DrawingProps {
+  tiles: Tile<ScanNode>[];
+  width: number;
+  height: number;
+  selectedPath: string | null;
+}
+
+/**
+ * The tiles. Kept apart from the tooltip state so that moving the pointer never re-renders them:
+ * only a new layout or a new selection does.
+ */
+class MapDrawing extends Component<DrawingProps> {
+  shouldComponentUpdate(next: DrawingProps): boolean {
+    const p = this.props;
+    return (
+      next.tiles !== p.tiles ||
+      next.selectedPath !== p.selectedPath ||
+      next.width !== p.width ||
+      next.height !== p.height
+    );
+  }
+
+  render({ tiles, width, height, selectedPath }: DrawingProps) {
+    return (
+      <svg
+        class="treemap-svg"
+        width={width}
+        height={height}
+        viewBox={`0 0 ${width} ${height}`}
+        shape-rendering="crispEdges"
+        role="img"
+        aria-label="Storage map"
+      >
+        {tiles.map((t, i) => {
+          const selected = selectedPath !== null && t.node.path === selectedPath;
+          return t.container ? (
+            <FolderTile key={i} tile={t} index={i} selected={selected} />
+          ) : (
+            <LeafTile key={i} tile={t} index={i} selected={selected} />
+          );
+        })}
+      </svg>
+    );
+  }
+}
+
+function Tooltip({ tip }: { tip: TipState }) {
+  const { node, x, y } = tip;
+  const flipX = window.innerWidth - x < TIP_FLIP_RIGHT;
+  const flipY = window.innerHeight - y < TIP_FLIP_BOTTOM;
+  const style = {
+    left: `${flipX ? x - TIP_OFFSET : x + TIP_OFFSET}px`,
+    top: `${flipY ? y - TIP_OFFSET : y + TIP_OFFSET}px`,
+    transform: `translate(${flipX ? '-100%' : '0'}, ${flipY ? '-100%' : '0'})`,
+  };
+  return (
+    <div class="treemap-tip" style={style} role="tooltip">
+      <div class="treemap-tip-name">{node.name}</div>
+      <div class="treemap-tip-size">{formatBytes(node.size)}</div>
+      <div class="treemap-tip-meta">{node.is_dir ? `${formatCount(node.file_count)} files` : 'File'}</div>
+    </div>
+  );
+}
+
+export function Treemap({ root, selectedPath, onSelect, onZoom }: TreemapProps) {
+  const boxRef = useRef<HTMLDivElement>(null);
+  const [size, setSize] = useState({ width: INITIAL_MAP_WIDTH, height: INITIAL_MAP_HEIGHT });
+  const [tip, setTip] = useState<TipState | null>(null);
+
+  useLayoutEffect(() => {
+    const el = boxRef.current;
+    if (el === null) return;
+    let alive = true;
+    const measure = () => {
+      if (!alive) return;
+      const r = el.getBoundingClientRect();
+      const width = Math.max(MIN_MAP_WIDTH, Math.floor(r.width));
+      const height = Math.max(MIN_MAP_HEIGHT, Math.floor(r.height));
+      // Same size, same object: the layout below is keyed on it and must not run again.
+      setSize((s) => (s.width === width && s.height === height ? s : { width, height }));
+    };
+    measure();
+    const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(measure);
+    observer?.observe(el);
+    // Text metrics change once web fonts arrive, and with them the box the view gives us.
+    document.fonts?.ready.then(measure, () => {});
+    return () => {
+      alive = false;
+      observer?.disconnect();
+    };
+  }, []);
+
+  const tiles = useMemo(() => layoutTreemap(root, size.width, size.height), [root, size.width, size.height]);
+  const tilesRef = useRef(tiles);
+  tilesRef.current = tiles;
+
+  // A tooltip of the previous folder makes no sense after a zoom.
+  useEffect(() => setTip(null), [root]);
+
+  // One set of handlers for the whole drawing: the element under the pointer belongs to the
+  // topmost tile (texts ignore the pointer), so only that tile ever sees a click.
+  const tileAt = (target: EventTarget | null): ScanNode | null => {
+    const g = target instanceof Element ? target.closest('g.cell') : null;
+    if (g === null) return null;
+    const t = tilesRef.current[Number(g.getAttribute('data-i'))];
+    return t === undefined ? null : t.node;
+  };
+  const onPointer = (e: MouseEvent) => {
+    const node = tileAt(e.target);
+    if (node !== null) setTip({ node, x: e.clientX, y: e.clientY });
+  };
+
+  return (
+    <div
+      ref={boxRef}
+      class="treemap"
+      onMouseOver={onPointer}
+      onMouseMove={onPointer}
+      onMouseLeave={() => setTip(null)}
+      onClick={(e) => {
+        const node = tileAt(e.target);
+        if (node !== null) onSelect(node);
+      }}
+      onDblClick={(e) => {
+        const node = tileAt(e.target);
+        if (node !== null && node.is_dir) onZoom(node);
+      }}
+    >
+      <MapDrawing tiles={tiles} width={size.width} height={size.height} selectedPath={selectedPath} />
+      {tip !== null && <Tooltip tip={tip} />}
+    </div>
+  );
+}
