@@ -69,6 +69,86 @@ describe('first paint', () => {
   });
 });
 
+describe('the map', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  const tile = (page, label) =>
+    storage(page).locator('g.cell').filter({ has: page.locator('text', { hasText: new RegExp(`^${label}$`) }) });
+
+  test('Scan Home draws labelled tiles and fills the sidebar', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await tile(page, 'Videos').first().waitFor();
+    for (const label of ['Videos', 'Pictures', 'trip.mp4', 'backup.zip']) {
+      assert.ok((await tile(page, label).count()) >= 1, `a tile labelled ${label}`);
+    }
+    assert.match(await view.locator('g.cell.container').first().getAttribute('class'), /cell container/);
+    assert.equal(await view.getByRole('navigation', { name: 'Breadcrumb' }).textContent(), 'home');
+    await view.getByRole('tablist', { name: 'How to show this folder' }).waitFor();
+
+    const facts = view.locator('.panel', { hasText: 'Current view' });
+    assert.equal(await facts.locator('dd').first().textContent(), '~');
+    assert.equal(await facts.locator('dd').first().getAttribute('title'), fixture.home);
+    assert.equal(await facts.locator('dd').nth(1).textContent(), '21 MB');
+    assert.equal(await facts.locator('dd').nth(2).textContent(), '13');
+    const video = view.locator('.cat-row', { hasText: 'Video' });
+    assert.match(await video.textContent(), /Video\s*39%\s*8\.3 MB/);
+    assert.ok(await view.getByRole('checkbox', { name: 'Audio' }).isEnabled());
+    await screenshot(page, 'map');
+  });
+
+  test('a click selects a tile and the footer offers Reveal and Delete', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await tile(page, 'backup.zip').click();
+    const footer = view.locator('.sidebar-footer');
+    assert.equal(await footer.locator('.selection-name').textContent(), 'backup.zip');
+    assert.equal(await footer.locator('.selection-line').textContent(), '3.4 MB');
+    assert.equal(await footer.getByRole('button', { name: 'Reveal' }).getAttribute('title'), 'Show this in File Manager');
+    assert.equal(await footer.getByRole('button', { name: 'Delete' }).getAttribute('title'), 'Move this to the Trash');
+    await screenshot(page, 'map-selected');
+  });
+
+  test('a double-click zooms into a folder, Esc and the breadcrumb go back up', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const crumbs = view.getByRole('navigation', { name: 'Breadcrumb' });
+    await tile(page, 'Pictures').first().dblclick({ position: { x: 20, y: 8 } });
+    await crumbs.getByText('Pictures').waitFor();
+    await tile(page, 'holiday').first().dblclick({ position: { x: 20, y: 8 } });
+    await crumbs.getByText('holiday').waitFor();
+    assert.equal(await crumbs.textContent(), 'home›Pictures›holiday');
+    await tile(page, 'beach.jpg').waitFor();
+    await screenshot(page, 'map-zoomed');
+
+    await page.keyboard.press('Escape');
+    await crumbs.getByText('holiday').waitFor({ state: 'detached' });
+    await crumbs.getByRole('button', { name: 'home' }).click();
+    await crumbs.getByText('Pictures').waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape'); // at the root Esc does nothing
+    assert.equal(await crumbs.textContent(), 'home');
+  });
+
+  test('Esc with the About panel open closes only the panel', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const crumbs = view.getByRole('navigation', { name: 'Breadcrumb' });
+    await tile(page, 'Videos').first().dblclick({ position: { x: 20, y: 8 } });
+    await crumbs.getByText('Videos').waitFor();
+    await view.getByRole('button', { name: 'About' }).click();
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog', { name: 'About Quillbay' }).waitFor({ state: 'detached' });
+    assert.equal(await crumbs.textContent(), 'home›Videos');
+    await view.getByRole('button', { name: 'Back', exact: true }).click();
+    assert.equal(await crumbs.textContent(), 'home');
+  });
+});
+
 describe('a scan in list mode', () => {
   let s;
   before(async () => {
