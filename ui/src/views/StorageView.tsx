@@ -9,7 +9,7 @@ import type { ViewProps } from '../frame';
 import type { CategoryTotal, DiskStats, ScanNode, ScanResult } from '../types';
 import { KeyCap, MessageBanner, Panel, PanelEmpty, Placeholder, Segmented, TickBox, type Message } from '../widgets';
 import { AboutLink } from '../frameParts';
-import { filterByCategory, pillText, placesFor, shareText } from './storageModel';
+import { filterByCategory, normaliseTree, pillText, placesFor, shareText } from './storageModel';
 import { FileList } from './FileList';
 import { MapArea } from './MapArea';
 
@@ -20,14 +20,14 @@ const MODES = [
   { id: 'list', label: 'List' },
 ] as const;
 
-function isScanNode(v: unknown): v is ScanNode {
-  return !!v && typeof v === 'object' && typeof (v as ScanNode).path === 'string' && typeof (v as ScanNode).size === 'number';
-}
-
 function readScanResult(v: unknown): ScanResult {
-  const r = v as Partial<ScanResult> | null;
-  if (!r || typeof r !== 'object' || !isScanNode(r.tree)) throw 'Unexpected answer from scan_directory';
-  return { tree: r.tree, categories: Array.isArray(r.categories) ? r.categories : [], elapsed_ms: r.elapsed_ms ?? 0 };
+  const r = v as { tree?: unknown; categories?: unknown; elapsed_ms?: unknown } | null;
+  const tree = r && typeof r === 'object' ? normaliseTree(r.tree) : null;
+  if (!tree) throw 'Unexpected answer from scan_directory';
+  const categories = (Array.isArray(r!.categories) ? r!.categories : [])
+    .filter((c): c is CategoryTotal => !!c && typeof c === 'object' && typeof (c as CategoryTotal).key === 'string')
+    .map((c) => ({ key: c.key, bytes: Number(c.bytes) || 0, count: Number(c.count) || 0 }));
+  return { tree, categories, elapsed_ms: Number(r!.elapsed_ms) || 0 };
 }
 
 function isTextTarget(target: EventTarget | null): boolean {

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { ScanNode } from '../types';
 import {
   dominantCategory,
+  normaliseTree,
   filterByCategory,
   nextSort,
   pillText,
@@ -128,5 +129,34 @@ describe('texts', () => {
     expect(placesFor('other').map((p) => p.label)).toEqual([
       'Downloads', 'Desktop', 'Documents', 'Movies', 'Pictures', 'Library caches', 'Trash',
     ]);
+  });
+});
+
+describe('normaliseTree', () => {
+  it('turns a malformed answer into a tree the view can draw', () => {
+    const t = normaliseTree({
+      name: 'r',
+      path: '/r',
+      size: '12',
+      is_dir: true,
+      file_count: 2,
+      category: 99,
+      children: [{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }, 'junk', { name: 'x' }],
+    })!;
+    expect(t).toMatchObject({ size: 12, category: 7 });
+    expect(t.children).toEqual([{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }]);
+  });
+
+  it.each([[null], ['text'], [{ name: 'no path' }]])('answers null for %o', (v) => {
+    expect(normaliseTree(v)).toBeNull();
+  });
+
+  it('leaves children out when none are usable and survives a very deep chain', () => {
+    expect(normaliseTree({ path: '/e', children: {} })!.children).toBeUndefined();
+    let raw: Record<string, unknown> = { path: '/leaf', size: 1 };
+    for (let i = 0; i < 20000; i++) raw = { path: `/d${i}`, is_dir: true, children: [raw] };
+    let depth = 0;
+    for (let n = normaliseTree(raw); n?.children; n = n.children[0]) depth++;
+    expect(depth).toBe(20000);
   });
 });

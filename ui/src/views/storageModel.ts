@@ -126,3 +126,43 @@ export function placesFor(platform: PlatformId): Place[] {
     { label: 'Trash', rel: '.Trash', icon: 'trash', hint: 'already deleted, still on disk' },
   ];
 }
+
+/**
+ * A scan tree as the view can rely on it, or null when the answer is no tree at all.
+ * The core's answers are trusted for their values but not for their shape: a malformed node
+ * must cost a banner, never a blank page. Walks with an explicit stack, so depth is no concern.
+ */
+export function normaliseTree(value: unknown): ScanNode | null {
+  const read = (v: unknown): ScanNode | null => {
+    if (!v || typeof v !== 'object') return null;
+    const o = v as Record<string, unknown>;
+    if (typeof o.path !== 'string') return null;
+    const category = Number(o.category);
+    return {
+      name: typeof o.name === 'string' ? o.name : String(o.name ?? ''),
+      path: o.path,
+      size: Number(o.size) || 0,
+      is_dir: o.is_dir === true,
+      file_count: Number(o.file_count) || 0,
+      category: Number.isInteger(category) && category >= 0 && category <= 7 ? category : 7,
+    };
+  };
+  const root = read(value);
+  if (!root) return null;
+  const work: [unknown, ScanNode][] = [[value, root]];
+  while (work.length > 0) {
+    const [raw, node] = work.pop()!;
+    const kids = (raw as { children?: unknown }).children;
+    if (!Array.isArray(kids) || kids.length === 0) continue;
+    const children: ScanNode[] = [];
+    for (const k of kids) {
+      const child = read(k);
+      if (child) {
+        children.push(child);
+        work.push([k, child]);
+      }
+    }
+    if (children.length > 0) node.children = children;
+  }
+  return root;
+}
