@@ -1,13 +1,12 @@
 // Where the treemap goes in the Storage view's body.
+import { Treemap } from '../treemap/Treemap';
 import type { ScanNode } from '../types';
 
-export function MapArea({
-  root,
-}: {
+export function MapArea(props: {
   root: ScanNode;
   selectedPath: string | null;
   onSelect: (node: ScanNode) => void;
   onZoom: (node: ScanNode) => void;
 }) {
-  return <div class="map-box">{root.name}</div>;
+  return <Treemap {...props} />;
 }
