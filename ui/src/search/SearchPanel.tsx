@@ -1,0 +1,270 @@
+// The search overlay: find files by name anywhere, narrow them by type, reveal or trash them.
+import type { ComponentChildren } from 'preact';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { SearchPanelProps } from '../App';
+import { callCommand, confirmDialog, errorText } from '../bridge';
+import { CATEGORIES, categoryColor, categoryOf } from '../categories';
+import { formatBytes, formatDate } from '../format';
+import { Icon } from '../icons';
+import type { PlatformWords } from '../platform';
+import type { CategoryKey } from '../types';
+import { Placeholder, Spinner } from '../widgets';
+import {
+  asSearchResult,
+  bodyMode,
+  createSearchRunner,
+  deleteMessage,
+  folderLine,
+  scopeArgument,
+  shownHits,
+  summarize,
+  toggleType,
+  withoutPath,
+  type SearchHit,
+  type SearchPatch,
+  type SearchResult,
+  type SearchScope,
+} from './searchModel';
+import './search.css';
+
+export const HINT_TITLE = 'Search by file name';
+export const HINT_TEXT =
+  'Walks the folder as you type, so the first answers come in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.';
+
+interface Found {
+  result: SearchResult | null;
+  searching: boolean;
+  error: string | null;
+}
+
+export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanelProps) {
+  const [query, setQuery] = useState('');
+  const [scope, setScope] = useState<SearchScope>('machine');
+  const [types, setTypes] = useState<CategoryKey[]>([]);
+  const [found, setFound] = useState<Found>({ result: null, searching: false, error: null });
+  const [selected, setSelected] = useState<string | null>(null);
+  const input = useRef<HTMLInputElement>(null);
+
+  const runner = useMemo(
+    () =>
+      createSearchRunner({
+        search: (q, s) => callCommand('search_files', { query: q, scope: s }).then(asSearchResult),
+        apply: (patch: SearchPatch) => setFound((f) => ({ ...f, ...patch })),
+      }),
+    [],
+  );
+  useEffect(() => () => runner.dispose(), [runner]);
+  useEffect(() => {
+    // Only the query and the scope restart the pause: `home` matters just for the home scope,
+    // whose chip stays off until home is known.
+    runner.schedule(query, scopeArgument(scope, home));
+  }, [runner, query, scope]);
+
+  useEffect(() => input.current?.focus(), []);
+
+  const reveal = (hit: SearchHit) => {
+    callCommand('reveal_in_finder', { path: hit.path }).catch(() => undefined);
+  };
+
+  const trash = async (hit: SearchHit) => {
+    if (!(await confirmDialog(deleteMessage(hit, words), 'Confirm delete', 'warning'))) return;
+    try {
+      await callCommand('delete_to_trash', { paths: [hit.path] });
+    } catch (e) {
+      setFound((f) => ({ ...f, error: errorText(e) }));
+      return;
+    }
+    setFound((f) => (f.result ? { ...f, result: withoutPath(f.result, hit.path) } : f));
+    onDiskChanged();
+  };
+
+  // A press that starts inside the card and ends on the backdrop (dragging over the input's text)
+  // must not close the panel, so both ends of the click have to be on the backdrop.
+  const pressedBackdrop = useRef(false);
+
+  const mode = bodyMode(found.error, query, found.result);
+  const shown = found.result ? shownHits(found.result.hits, types) : [];
+
+  return (
+    <div
+      class="search-backdrop"
+      onMouseDown={(e) => (pressedBackdrop.current = e.target === e.currentTarget)}
+      onClick={(e) => {
+        if (e.target === e.currentTarget && pressedBackdrop.current) onClose();
+      }}
+    >
+      <div class="search-card" role="dialog" aria-modal="true" aria-label="Search files">
+        <div class="search-field">
+          <Icon name="search" size={17} class="search-lens" />
+          <input
+            ref={input}
+            class="search-input"
+            type="text"
+            value={query}
+            placeholder={`Search every file on this ${words.machine}…`}
+            aria-label="File name"
+            spellcheck={false}
+            autocomplete="off"
+            autocorrect="off"
+            autocapitalize="off"
+            onInput={(e) => setQuery((e.currentTarget as HTMLInputElement).value)}
+          />
+          {found.searching && <Spinner small />}
+          <button type="button" class="icon-btn" aria-label="Close search" title="Close search" onClick={onClose}>
+            <Icon name="close" size={13} />
+          </button>
+        </div>
+
+        <div class="search-filters">
+          <div class="chip-row" role="group" aria-label="Where to search">
+            <ScopeChip on={scope === 'machine'} onClick={() => setScope('machine')}>
+              Whole {words.machine}
+            </ScopeChip>
+            <ScopeChip on={scope === 'home'} disabled={!home} onClick={() => setScope('home')}>
+              Home folder
+            </ScopeChip>
+          </div>
+          <div class="chip-row wrap" role="group" aria-label="File types">
+            {CATEGORIES.map((c) => {
+              const on = types.includes(c.key);
+              const color = categoryColor(c.key);
+              return (
+                <button
+                  key={c.key}
+                  type="button"
+                  class={on ? 'chip on' : 'chip'}
+                  aria-pressed={on}
+                  style={on ? { borderColor: color } : undefined}
+                  onClick={() => setTypes((t) => toggleType(t, c.key))}
+                >
+                  <Icon name={c.icon} size={12} color={color} />
+                  {c.label}
+                </button>
+              );
+            })}
+            {types.length > 0 && (
+              <button type="button" class="link-btn" onClick={() => setTypes([])}>
+                Clear
+              </button>
+            )}
+          </div>
+        </div>
+
+        <div class="search-body">
+          {mode === 'error' && (
+            <div class="banner error" role="alert">
+              <span class="banner-text">{found.error}</span>
+            </div>
+          )}
+          {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={HINT_TEXT} />}
+          {mode === 'results' && found.result && (
+            <>
+              <SummaryLine shown={shown} result={found.result} />
+              <div class="search-results">
+                {shown.map((hit) => (
+                  <ResultRow
+                    key={hit.path}
+                    hit={hit}
+                    home={home}
+                    words={words}
+                    selected={hit.path === selected}
+                    onSelect={() => setSelected(hit.path)}
+                    onReveal={() => reveal(hit)}
+                    onTrash={() => void trash(hit)}
+                  />
+                ))}
+              </div>
+            </>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+function ScopeChip({
+  on,
+  disabled,
+  onClick,
+  children,
+}: {
+  on: boolean;
+  disabled?: boolean;
+  onClick: () => void;
+  children: ComponentChildren;
+}) {
+  return (
+    <button type="button" class={on ? 'chip on' : 'chip'} aria-pressed={on} disabled={disabled} onClick={onClick}>
+      {children}
+    </button>
+  );
+}
+
+function SummaryLine({ shown, result }: { shown: SearchHit[]; result: SearchResult }) {
+  const s = summarize(shown, result);
+  return (
+    <div class="search-summary" role="status">
+      {s == null ? (
+        'No matching files.'
+      ) : (
+        <>
+          <b>{s.count}</b> shown · {s.total}
+          {s.cappedAt != null && <span class="search-capped"> · largest of the first {s.cappedAt} matches</span>}
+        </>
+      )}
+    </div>
+  );
+}
+
+function ResultRow({
+  hit,
+  home,
+  words,
+  selected,
+  onSelect,
+  onReveal,
+  onTrash,
+}: {
+  hit: SearchHit;
+  home: string;
+  words: PlatformWords;
+  selected: boolean;
+  onSelect: () => void;
+  onReveal: () => void;
+  onTrash: () => void;
+}) {
+  const cat = categoryOf(hit.category);
+  const revealLabel = `Reveal in ${words.fileManager}`;
+  return (
+    <div class={selected ? 'search-row selected' : 'search-row'}>
+      <button type="button" class="search-row-main" aria-pressed={selected} onClick={onSelect} onDblClick={onReveal}>
+        <Icon name={cat.icon} size={15} color={selected ? '#fff' : categoryColor(hit.category)} />
+        <span class="search-row-text">
+          <span class="search-row-name">{hit.name}</span>
+          <span class="search-row-folder" title={hit.path}>
+            {folderLine(hit.path, home)}
+          </span>
+        </span>
+        <span class="search-row-figures">
+          <span class="search-row-size">{hit.is_dir ? 'Folder' : formatBytes(hit.size)}</span>
+          <span class="search-row-date">{formatDate(hit.modified)}</span>
+        </span>
+      </button>
+      <span class="search-row-actions">
+        <button type="button" class="icon-btn" tabIndex={-1} aria-label={revealLabel} title={revealLabel} onClick={onReveal}>
+          <Icon name="reveal" size={14} />
+        </button>
+        <button
+          type="button"
+          class="icon-btn danger"
+          tabIndex={-1}
+          aria-label={words.trashVerb}
+          title={words.trashVerb}
+          onClick={onTrash}
+        >
+          <Icon name="trash" size={14} />
+        </button>
+      </span>
+    </div>
+  );
+}
