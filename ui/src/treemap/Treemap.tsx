@@ -5,7 +5,8 @@ import { Component } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { formatBytes, formatCount } from '../format';
 import type { ScanNode } from '../types';
-import { containerColors, estimateWidth, fitLabel, LABEL_FONT, leafColor } from './colors';
+import { containerColors, leafColor } from './colors';
+import { folderTexts, leafTexts } from './labels';
 import {
   HEADER_HEIGHT,
   INITIAL_MAP_HEIGHT,
@@ -24,8 +25,6 @@ export interface TreemapProps {
   onZoom: (node: ScanNode) => void;
 }
 
-/** Folder size texts are 10 px; their width is estimated like the labels'. */
-const FOLDER_SIZE_FONT = 10;
 /** Tooltip offset from the pointer, and how close to the window's edges it flips sides. */
 const TIP_OFFSET = 14;
 const TIP_FLIP_RIGHT = 260;
@@ -42,11 +41,7 @@ function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: nu
   const w = tile.x1 - x0;
   const h = tile.y1 - y0;
   const colors = containerColors(node.name, level);
-  const sizeText = formatBytes(node.size);
-  const sizeWidth = estimateWidth(sizeText, FOLDER_SIZE_FONT);
-  const showSize = w > sizeWidth + 60;
-  const showTitle = h > HEADER_HEIGHT;
-  const title = showTitle ? fitLabel(node.name, w - 12 - (showSize ? sizeWidth + 8 : 0), LABEL_FONT) : null;
+  const texts = folderTexts(node.name, node.size, w, h);
   return (
     <g class={selected ? 'cell container selected' : 'cell container'} data-i={index}>
       <rect
@@ -61,14 +56,14 @@ function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: nu
         stroke-width={selected ? 2 : 1.2}
       />
       <rect class="head" x={x0} y={y0} width={w} height={Math.min(HEADER_HEIGHT, h)} rx={4} fill={colors.header} />
-      {showTitle && title !== null && (
+      {texts.label !== null && (
         <text class="title" x={x0 + 6} y={y0 + 12} fill={colors.label}>
-          {title}
+          {texts.label}
         </text>
       )}
-      {showTitle && showSize && (
+      {texts.size !== null && (
         <text class="size" x={tile.x1 - 6} y={y0 + 12} text-anchor="end" fill={colors.label}>
-          {sizeText}
+          {texts.size}
         </text>
       )}
     </g>
@@ -79,9 +74,7 @@ function LeafTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: numb
   const { node, x0, y0, level } = tile;
   const w = tile.x1 - x0;
   const h = tile.y1 - y0;
-  const fitted = fitLabel(node.name, w - 8, LABEL_FONT);
-  const label = fitted !== null && w > 34 && h > 15 ? fitted : null;
-  const showSize = label !== null && h > 30 && w > 52;
+  const texts = leafTexts(node.name, node.size, w, h);
   let cls = node.is_dir ? 'cell leaf leaf-dir' : 'cell leaf';
   if (selected) cls += ' selected';
   return (
@@ -97,14 +90,14 @@ function LeafTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: numb
         stroke={selected ? '#fff' : undefined}
         stroke-width={selected ? 2 : undefined}
       />
-      {label !== null && (
+      {texts.label !== null && (
         <text class="label" x={x0 + 5} y={y0 + 12}>
-          {label}
+          {texts.label}
         </text>
       )}
-      {showSize && (
+      {texts.size !== null && (
         <text class="size" x={x0 + 5} y={y0 + 24}>
-          {formatBytes(node.size)}
+          {texts.size}
         </text>
       )}
     </g>

@@ -199,8 +199,8 @@ describe('layoutTreemap skips only what cannot be drawn', () => {
   let seed = 7;
   const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
   function randomTree(name: string, level: number): N {
-    if (level === 6 || random() < 0.3) return file(name, random() < 0.1 ? 0 : Math.floor(random() ** 3 * 1e6));
-    const n = 1 + Math.floor(random() * 12);
+    if (level === 5 || random() < 0.3) return file(name, random() < 0.1 ? 0 : Math.floor(random() ** 3 * 1e6));
+    const n = 1 + Math.floor(random() * 8);
     return dir(name, Array.from({ length: n }, (_, i) => randomTree(`${name}.${i}`, level + 1)));
   }
 

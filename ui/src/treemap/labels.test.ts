@@ -1,0 +1,36 @@
+import { describe, expect, it } from 'vitest';
+import { folderTexts, leafTexts } from './labels';
+
+const GB = 1024 ** 3;
+
+describe('leafTexts', () => {
+  // "report.pdf" is 10 characters; 1536 bytes read 1.5 KB.
+  it.each([
+    ['label and size', 100, 40, 'report.pdf', '1.5 KB'],
+    ['label cut to the width less 8 px', 35, 40, 'rep…', null],
+    ['34 px wide or narrower: nothing', 34, 40, null, null],
+    ['15 px high or lower: nothing', 100, 15, null, null],
+    ['just tall enough for the label', 100, 16, 'report.pdf', null],
+    ['30 px high: no size', 100, 30, 'report.pdf', null],
+    ['31 px high: size', 100, 31, 'report.pdf', '1.5 KB'],
+    ['52 px wide: no size', 52, 40, 'report…', null], // 44 px: seven characters
+    ['53 px wide: size', 53, 40, 'report…', '1.5 KB'],
+  ])('%s', (_case, w, h, label, size) => {
+    expect(leafTexts('report.pdf', 1536, w, h)).toEqual({ label, size });
+  });
+});
+
+describe('folderTexts', () => {
+  // "163 GB" is estimated at 6 × 5.6 = 33.6 px, so the size needs a tile wider than 93.6 px.
+  it.each([
+    ['17 px high or lower: no title and no size', 300, 17, null, null],
+    ['taller than the header: title and size', 300, 18, 'Documents', '163 GB'],
+    // 94 − 12 − (33.6 + 8) = 40.4 px: six characters.
+    ['the size takes room from the title', 94, 40, 'Docum…', '163 GB'],
+    // Without the size the title has 81 px: thirteen characters.
+    ['too narrow for the size', 93, 40, 'Documents', null],
+    ['too narrow for three characters', 28, 40, null, null],
+  ])('%s', (_case, w, h, label, size) => {
+    expect(folderTexts('Documents', 163 * GB, w, h)).toEqual({ label, size });
+  });
+});
