@@ -1,0 +1,36 @@
+#pragma once
+// A name-only folder listing for walks that read no metadata per entry: each entry comes with
+// what it is, taken from the listing itself. Only an entry the listing cannot type costs one
+// metadata read.
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/platform/filesystem.hpp"
+
+namespace quillbay::platform {
+
+// Lists the folder at `path` and calls `visit(name, kind)` for every entry but "." and "..", in
+// listing order; `kind` is never read through a link. `follow_link` lets the path itself be a
+// link (a folder the user named); a folder reached by a walk is never opened through one.
+// Entries whose kind cannot be read are passed over. False when the folder cannot be listed.
+template <class Visit>
+bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit);
+
+namespace detail {
+using NameFn = void (*)(void* ctx, std::string_view name, EntryKind kind);
+bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn, void* ctx);
+}  // namespace detail
+
+template <class Visit>
+bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit) {
+    return detail::list_folder_names_raw(
+        path, follow_link,
+        [](void* ctx, std::string_view name, EntryKind kind) {
+            (*static_cast<std::remove_reference_t<Visit>*>(ctx))(name, kind);
+        },
+        &visit);
+}
+
+}  // namespace quillbay::platform
