@@ -1,7 +1,62 @@
 #include "core/shell/shell_commands.hpp"
 
-namespace quillbay {
+#include "core/platform/file_manager.hpp"
+#include "core/platform/home_folder.hpp"
+#include "core/platform/system_name.hpp"
+#include "core/shell/disk_stats.hpp"
 
-std::vector<Command> shell_commands() { return {}; }
+namespace quillbay {
+namespace {
+
+// These commands have no failed-task text of their own; should one throw, the page sees why.
+constexpr const char* kBareReason = "{reason}";
+
+// A command without arguments that answers what `answer` computes when called.
+template <class Answer>
+Command without_args(std::string name, Answer answer) {
+    return Command{std::move(name), Runs::inline_on_caller, kBareReason,
+                   [answer](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+                       return [answer]() -> CommandOutcome { return answer(); };
+                   }};
+}
+
+}  // namespace
+
+std::vector<Command> shell_commands() {
+    std::vector<Command> commands;
+    commands.push_back(without_args("home_dir", []() -> CommandOutcome {
+        JsonWriter w;
+        w.value(platform::home_folder());
+        return w.take();
+    }));
+    commands.push_back(without_args("platform", []() -> CommandOutcome {
+        JsonWriter w;
+        w.value(platform::system_name());
+        return w.take();
+    }));
+    commands.push_back(without_args("disk_stats", []() -> CommandOutcome {
+        auto stats = disk_stats();
+        if (!stats) return std::unexpected(stats.error());
+        return json_answer(*stats);
+    }));
+    commands.push_back(
+        Command{"reveal_in_finder", Runs::inline_on_caller, kBareReason,
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto path = args.text("path");
+                    if (!path) return std::unexpected(path.error());
+                    return [path = *path]() -> CommandOutcome {
+                        auto shown = platform::show_in_file_manager(path);
+                        if (!shown) return std::unexpected(shown.error());
+                        return "null";
+                    };
+                }});
+    // Questions that only matter on a system with a full-disk-access permission and app
+    // translocation; here there is nothing to ask for and nothing to open.
+    commands.push_back(without_args("has_full_disk_access", [] { return CommandOutcome("true"); }));
+    commands.push_back(
+        without_args("open_full_disk_access_settings", [] { return CommandOutcome("null"); }));
+    commands.push_back(without_args("is_translocated", [] { return CommandOutcome("false"); }));
+    return commands;
+}
 
 }  // namespace quillbay

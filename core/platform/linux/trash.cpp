@@ -1,0 +1,18 @@
+// Linux trash: GIO's implementation of the freedesktop.org Trash (files/ plus info/*.trashinfo
+// with the original path), which every desktop's file manager can restore from. GIO only ever
+// renames into a trash on the item's own file system; when it finds none it fails.
+
+#include "core/platform/trash.hpp"
+
+#include <gio/gio.h>
+
+namespace quillbay::platform {
+
+std::expected<void, std::string> move_to_trash(const std::string& path) {
+    g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
+    g_autoptr(GError) error = nullptr;
+    if (g_file_trash(file, nullptr, &error)) return {};
+    return std::unexpected(std::string(error != nullptr ? error->message : "unknown error"));
+}
+
+}  // namespace quillbay::platform

@@ -1,0 +1,15 @@
+#pragma once
+// The trash: the one place the program sends what the user removes, so it can be restored.
+
+#include <expected>
+#include <string>
+
+namespace quillbay::platform {
+
+// Moves one file or folder (a link itself, never its target) to the user's trash, from where
+// any file manager can restore it. A relative path is taken from the working directory. Never
+// deletes: where no trash can take the item, it stays and the answer is the system's
+// description of why.
+std::expected<void, std::string> move_to_trash(const std::string& path);
+
+}  // namespace quillbay::platform
