@@ -29,6 +29,12 @@ describe('nodeValue', () => {
     expect(nodeValue(file('f', 42))).toBe(42);
   });
 
+  it('counts sizes of a malformed answer as nothing, so the map never gets NaN boxes', () => {
+    const bad = dir('r', [file('nan', NaN), file('neg', -5), file('inf', Infinity), file('ok', 10)]);
+    expect(nodeValue(bad)).toBe(10);
+    expect(rows(layoutTreemap(bad, 100, 60))).toEqual([['ok', 1, 'leaf', 2, 2, 98, 58]]);
+  });
+
   it('walks a very deep chain without recursion', () => {
     let n: N = file('leaf', 1);
     for (let i = 0; i < 200_000; i++) n = dir(`d${i}`, [n]);

@@ -48,7 +48,13 @@ export function roundHalfUp(v: number): number {
 }
 
 function hasChildren(node: SizedNode): boolean {
-  return node.children !== undefined && node.children.length > 0;
+  return Array.isArray(node.children) && node.children.length > 0;
+}
+
+/** A size that is not a finite non-negative number (a malformed answer) counts as nothing. */
+function ownSize(node: SizedNode): number {
+  const s = node.size;
+  return s > 0 && s < Infinity ? s : 0;
 }
 
 /**
@@ -60,11 +66,11 @@ export function nodeValue(node: SizedNode): number {
   const stack: SizedNode[] = [node];
   while (stack.length > 0) {
     const n = stack.pop()!;
-    const kids = n.children;
-    if (kids !== undefined && kids.length > 0) {
+    if (hasChildren(n)) {
+      const kids = n.children!;
       for (let i = 0; i < kids.length; i++) stack.push(kids[i]);
     } else {
-      total += n.size;
+      total += ownSize(n);
     }
   }
   return total;
@@ -169,7 +175,7 @@ function sumFolder(node: SizedNode, level: number, memo: Map<SizedNode, number>)
   let total = 0;
   for (let i = 0; i < kids.length; i++) {
     const c = kids[i];
-    if (!hasChildren(c)) total += c.size;
+    if (!hasChildren(c)) total += ownSize(c);
     else if (childLevel >= DEEPEST_LEVEL) total += nodeValue(c);
     else {
       const v = sumFolder(c, childLevel, memo);
@@ -220,7 +226,7 @@ export function layoutTreemap<N extends SizedNode>(root: N, width: number, heigh
     let total = 0;
     for (let i = 0; i < n; i++) {
       const c = src[i];
-      if (!hasChildren(c)) raw[i] = c.size;
+      if (!hasChildren(c)) raw[i] = ownSize(c);
       else if (level + 1 >= DEEPEST_LEVEL) raw[i] = nodeValue(c);
       else raw[i] = memo.get(c) ?? sumFolder(c, level + 1, memo);
       order[i] = i;
