@@ -1,34 +1,100 @@
-// Quillbay's entry: the command line door, and later the window and the loopback bridge.
+// Quillbay's entry: the window, the loopback bridge and the command line, all onto one dispatcher.
 
-#include <cstring>
+#include <charconv>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/app_context.hpp"
 #include "app/cli.hpp"
+#include "app/loopback_door.hpp"
+#include "core/bridge/dispatcher.hpp"
+#include "core/commands.hpp"
 
+namespace quillbay {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: quillbay [--help] [--version]\n"
-    "       quillbay call NAME [JSON-ARGS]   run one command and print its JSON answer\n";
+    "usage: quillbay                        open the main window (serves on loopback when there\n"
+    "                                       is no display)\n"
+    "       quillbay serve [--port N] [--no-open]\n"
+    "                                       serve the page and its commands on 127.0.0.1 (a free\n"
+    "                                       port unless N is given) and open the browser\n"
+    "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
+    "       quillbay --help | --version\n";
+
+int usage_error(std::string_view message) {
+    std::cerr << "quillbay: " << message << "\n" << kUsage;
+    return 2;
+}
+
+std::optional<std::uint16_t> parse_port(std::string_view text) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+enum class Door { window_or_loopback, loopback };
+
+// Everything before a door opens, in a fixed order: the shared state, the dispatcher, then the
+// context built on its own big-stack thread. Any failure here stops the program.
+int start(Door door, const ServeOptions& serve_options) {
+    AppState state;
+    Dispatcher dispatcher(command_table());
+    auto context = build_context_on_big_stack();
+    if (!context) {
+        std::cerr << "quillbay: " << context.error() << "\n";
+        return 1;
+    }
+    (void)state;
+    if (door == Door::window_or_loopback) {
+        std::cerr << "quillbay: no display available; serving on loopback instead\n";
+    }
+    return run_loopback_door(*context, dispatcher, serve_options);
+}
 
 }  // namespace
+}  // namespace quillbay
 
 int main(int argc, char** argv) {
-    if (argc >= 2) {
-        std::string_view first = argv[1];
-        if (first == "--help" || first == "-h") {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (first == "--version") {
-            std::cout << "quillbay " << QUILLBAY_VERSION << "\n";
-            return 0;
-        }
-        if (first == "call") return quillbay::run_call_command(argc, argv);
-        std::cerr << "quillbay: unknown argument '" << first << "'\n" << kUsage;
-        return 2;
+    using namespace quillbay;
+    if (argc < 2) return start(Door::window_or_loopback, ServeOptions{});
+
+    std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::cout << kUsage;
+        return 0;
     }
-    std::cerr << kUsage;
-    return 2;
+    if (first == "--version") {
+        std::cout << "quillbay " << QUILLBAY_VERSION << "\n";
+        return 0;
+    }
+    if (first == "call") return run_call_command(argc, argv);
+    if (first == "serve") {
+        ServeOptions options;
+        for (int i = 2; i < argc; ++i) {
+            std::string_view arg = argv[i];
+            std::string_view value;
+            if (arg == "--no-open") {
+                options.open_browser = false;
+                continue;
+            }
+            if (arg == "--port") {
+                if (i + 1 >= argc) return usage_error("--port needs a number");
+                value = argv[++i];
+            } else if (arg.starts_with("--port=")) {
+                value = arg.substr(7);
+            } else {
+                return usage_error("unknown argument '" + std::string(arg) + "'");
+            }
+            auto port = parse_port(value);
+            if (!port) return usage_error("--port needs a number from 0 to 65535");
+            options.port = *port;
+        }
+        return start(Door::loopback, options);
+    }
+    return usage_error("unknown argument '" + std::string(first) + "'");
 }

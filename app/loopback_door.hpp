@@ -1,0 +1,31 @@
+#pragma once
+// The loopback door: the page and the commands over HTTP on 127.0.0.1, for any browser.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillbay {
+
+struct AppContext;
+class Dispatcher;
+
+struct ServeOptions {
+    std::optional<std::uint16_t> port;  // a free one when absent or 0
+    bool open_browser = true;
+};
+
+// Serves until SIGINT or SIGTERM. Returns the process's exit status.
+int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
+                      const ServeOptions& options);
+
+// Equal-length texts compared without an early exit, so the time taken says nothing about where
+// a guessed token first differs.
+bool same_secret(std::string_view a, std::string_view b);
+
+// A fresh token of 256 bits from the system's random source, as hex; an error text if the source
+// fails.
+std::optional<std::string> fresh_token();
+
+}  // namespace quillbay
