@@ -582,7 +582,8 @@ function FileTypes({
               const share = c.bytes / ringTotal;
               const dimmed = filter.length > 0 && !filter.includes(c.key);
               return (
-                <g key={c.key} class="ring" style={{ opacity: dimmed ? 0.28 : 1 }}>
+                // Keyed by position: each ring keeps its radius and only its arc length animates.
+                <g key={i} class="ring" style={{ opacity: dimmed ? 0.28 : 1 }}>
                   <circle cx="73" cy="73" r={r} fill="none" stroke="var(--track)" stroke-width="7" />
                   <circle
                     class="ring-arc"
