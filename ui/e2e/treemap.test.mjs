@@ -162,6 +162,11 @@ describe('map size and tiles', () => {
     assert.deepEqual(await svgSize(), [640, 300]);
     const want = await page.evaluate((r) => window.layoutTreemap(r, 640, 300).length, tree);
     assert.equal((await drawnTiles()).length, want);
+
+    // Hidden with its view, it keeps its layout rather than shrinking to the minimum.
+    await page.evaluate(() => (document.getElementById('box').style.display = 'none'));
+    await page.waitForTimeout(100);
+    assert.deepEqual(await svgSize(), [640, 300]);
   });
 
   test('a root without children draws nothing', async () => {

@@ -179,6 +179,12 @@ export function Treemap({ root, selectedPath, onSelect, onZoom }: TreemapProps) 
     let alive = true;
     const measure = () => {
       if (!alive) return;
+      // A hidden view's map keeps its layout for when it is shown again, and loses its tooltip
+      // (the pointer cannot leave a box that is not there).
+      if (el.getClientRects().length === 0) {
+        setTip(null);
+        return;
+      }
       const r = el.getBoundingClientRect();
       const width = Math.max(MIN_MAP_WIDTH, Math.floor(r.width));
       const height = Math.max(MIN_MAP_HEIGHT, Math.floor(r.height));
