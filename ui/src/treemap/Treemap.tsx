@@ -30,6 +30,27 @@ const TIP_OFFSET = 14;
 const TIP_FLIP_RIGHT = 260;
 const TIP_FLIP_BOTTOM = 120;
 
+/**
+ * WebKit does not draw CSS filter functions on SVG shapes, so there the hover brightening comes
+ * from equivalent SVG filters (a linear gain on each sRGB channel, as brightness() does).
+ */
+const SVG_HOVER_FILTERS =
+  typeof navigator !== 'undefined' &&
+  /AppleWebKit\//.test(navigator.userAgent) &&
+  !/(Chrome|Chromium|Edg)\//.test(navigator.userAgent);
+
+function Brighten({ id, gain }: { id: string; gain: number }) {
+  return (
+    <filter id={id} color-interpolation-filters="sRGB">
+      <feComponentTransfer>
+        <feFuncR type="linear" slope={gain} />
+        <feFuncG type="linear" slope={gain} />
+        <feFuncB type="linear" slope={gain} />
+      </feComponentTransfer>
+    </filter>
+  );
+}
+
 interface TipState {
   node: ScanNode;
   x: number;
@@ -137,6 +158,12 @@ class MapDrawing extends Component<DrawingProps> {
         role="img"
         aria-label="Storage map"
       >
+        {SVG_HOVER_FILTERS && (
+          <defs>
+            <Brighten id="treemap-brighten-leaf" gain={1.22} />
+            <Brighten id="treemap-brighten-folder" gain={1.35} />
+          </defs>
+        )}
         {tiles.map((t, i) => {
           const selected = selectedPath !== null && t.node.path === selectedPath;
           return t.container ? (
@@ -225,7 +252,7 @@ export function Treemap({ root, selectedPath, onSelect, onZoom }: TreemapProps) 
   return (
     <div
       ref={boxRef}
-      class="treemap"
+      class={SVG_HOVER_FILTERS ? 'treemap svg-hover-filters' : 'treemap'}
       onMouseOver={onPointer}
       onMouseMove={onPointer}
       onMouseLeave={() => setTip(null)}
