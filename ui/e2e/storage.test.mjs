@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { openSession, screenshot, storage } from './harness.mjs';
+import { openSession, screenshot, storage, writeFile } from './harness.mjs';
 
 const rowNames = (page) => storage(page).locator('tbody .name-text').allTextContents();
 
@@ -326,5 +326,31 @@ describe('failures', () => {
       .locator('.banner.error')
       .getByText(`Path does not exist: ${fixture.home}/.cache`)
       .waitFor();
+  });
+});
+
+describe('folders below the depth of a scan', () => {
+  let s;
+  before(async () => {
+    s = await openSession((fixture) => writeFile(fixture.home, 'deep/a/b/c/d/e/f/core.bin', 400 * 1024));
+  });
+  after(async () => s?.close());
+
+  test('arrive without children and are scanned on their own when zoomed into', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tab', { name: 'List' }).click();
+    const row = (name) => view.locator('tbody tr').filter({ has: page.locator('.name-text', { hasText: new RegExp(`^${name}$`) }) });
+    for (const name of ['deep', 'a', 'b', 'c', 'd']) {
+      await row(name).dblclick();
+      await view.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('button', { name, exact: true }).waitFor();
+    }
+    // "e" sits six levels down, where the scan kept totals only.
+    await row('e').dblclick();
+    await row('f').waitFor();
+    assert.equal(await view.getByRole('navigation', { name: 'Breadcrumb' }).textContent(), 'home›deep›a›b›c›d›e');
+    // The sidebar's file types still describe the whole first scan.
+    await view.locator('.rings-total', { hasText: '22 MB' }).waitFor();
   });
 });
