@@ -1,0 +1,267 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/commands.hpp"
+#include "core/platform/volume.hpp"
+#include "core/shell/disk_stats.hpp"
+#include "tests/run_program.hpp"
+#include "tests/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, removed afterwards.
+class ScratchFolder : public ::testing::Test {
+  protected:
+    testing::TempTree tree_;
+    fs::path root_{tree_.root()};
+};
+
+void write_file(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs `quillbay call NAME ARGS` with exactly the environment given, so nothing of the machine
+// (the real home, its session bus, a display) leaks in.
+testing::ProgramRun run_call(const std::string& name, const nlohmann::json& args,
+                             const std::vector<std::string>& environment) {
+    std::vector<std::string> argv = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin"};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.insert(argv.end(), {QUILLBAY_BIN, "call", name, args.dump()});
+    return testing::run_program(argv);
+}
+
+// ---- answers that never vary ------------------------------------------------------------------
+
+TEST(ShellCommands, FixedAnswers) {
+    Dispatcher dispatcher(command_table());
+    struct Case {
+        const char* name;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"platform", "\"linux\""},
+        {"has_full_disk_access", "true"},
+        {"open_full_disk_access_settings", "null"},
+        {"is_translocated", "false"},
+    };
+    for (const auto& c : cases) {
+        auto answer = call_and_wait(dispatcher, c.name, nlohmann::json::object());
+        ASSERT_TRUE(answer.has_value()) << c.name << ": " << answer.error();
+        EXPECT_EQ(*answer, c.answer) << c.name;
+    }
+}
+
+TEST(ShellCommands, RevealNeedsAPath) {
+    Dispatcher dispatcher(command_table());
+    auto answer = call_and_wait(dispatcher, "reveal_in_finder", nlohmann::json::object());
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), "command reveal_in_finder missing required key path");
+}
+
+// ---- home_dir ---------------------------------------------------------------------------------
+
+std::string account_home() {
+    passwd* entry = getpwuid(getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+}
+
+using HomeDir = ScratchFolder;
+
+TEST_F(HomeDir, FollowsHomeElseTheAccount) {
+    const std::string home = (root_ / "some home").string();
+    const std::string account = account_home();
+    ASSERT_FALSE(account.empty()) << "this account has no home in the password database";
+    struct Case {
+        std::optional<std::string> home_variable;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {home, home},
+        {"relative/home", account},  // would mean a different folder from every directory
+        {"", account},
+        {std::nullopt, account},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> env;
+        if (c.home_variable) env.push_back("HOME=" + *c.home_variable);
+        auto done = run_call("home_dir", nlohmann::json::object(), env);
+        SCOPED_TRACE("HOME=" + c.home_variable.value_or("(unset)"));
+        ASSERT_EQ(done.exit_code, 0) << done.err;
+        EXPECT_EQ(nlohmann::json::parse(done.out), c.expected);
+    }
+}
+
+// ---- disk_stats -------------------------------------------------------------------------------
+
+TEST(DiskStats, NameAndUsedFromTheVolume) {
+    struct Case {
+        platform::VolumeCapacity capacity;
+        std::optional<std::string> label;
+        DiskStats expected;
+    };
+    const Case cases[] = {
+        {{1000, 400, 300}, "Data", {"Data (/)", 1000, 600, 300}},
+        {{1000, 400, 300}, std::nullopt, {"/", 1000, 600, 300}},
+        {{1000, 400, 300}, "", {"/", 1000, 600, 300}},
+        {{1000, 1000, 1000}, "Empty", {"Empty (/)", 1000, 0, 1000}},
+        // Some file systems report more free blocks than blocks; nothing is used then.
+        {{1000, 1200, 900}, std::nullopt, {"/", 1000, 0, 900}},
+        {{0, 0, 0}, std::nullopt, {"/", 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        auto s = make_disk_stats(c.capacity, "/", c.label);
+        EXPECT_EQ(s.name, c.expected.name);
+        EXPECT_EQ(s.total, c.expected.total) << s.name;
+        EXPECT_EQ(s.used, c.expected.used) << s.name;
+        EXPECT_EQ(s.available, c.expected.available) << s.name;
+    }
+    DiskStats big{"Data \"A\" (/)", 18'446'744'073'709'551'615u, 1, 2};
+    EXPECT_EQ(*json_answer(big), R"j({"name":"Data \"A\" (/)","total":18446744073709551615,)j"
+                                 R"j("used":1,"available":2})j");
+}
+
+bool same_counts(const struct statvfs& a, const struct statvfs& b) {
+    return a.f_blocks == b.f_blocks && a.f_bfree == b.f_bfree && a.f_bavail == b.f_bavail;
+}
+
+TEST(DiskStats, AgreesWithStatvfsOfRoot) {
+    Dispatcher dispatcher(command_table());
+    // Other programs write to the disk meanwhile; compare on a call during which the counts held
+    // still, else check the answer lies between the readings around it.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        struct statvfs before {
+        }, after{};
+        ASSERT_EQ(statvfs("/", &before), 0);
+        auto answer = call_and_wait(dispatcher, "disk_stats", nlohmann::json::object());
+        ASSERT_EQ(statvfs("/", &after), 0);
+        ASSERT_TRUE(answer.has_value()) << answer.error();
+        auto json = nlohmann::json::parse(*answer);
+        ASSERT_EQ(json.size(), 4u);
+        auto name = json["name"].get<std::string>();
+        EXPECT_TRUE(name == "/" || name.ends_with(" (/)")) << name;
+
+        std::uint64_t unit = before.f_frsize;
+        auto used_of = [&](const struct statvfs& s) { return (s.f_blocks - s.f_bfree) * unit; };
+        EXPECT_EQ(json["total"].get<std::uint64_t>(), before.f_blocks * unit);
+        auto used = json["used"].get<std::uint64_t>();
+        auto available = json["available"].get<std::uint64_t>();
+        if (same_counts(before, after)) {
+            EXPECT_EQ(used, used_of(before));
+            EXPECT_EQ(available, before.f_bavail * unit);
+            return;
+        }
+        if (attempt == 19) {
+            EXPECT_GE(used, std::min(used_of(before), used_of(after)));
+            EXPECT_LE(used, std::max(used_of(before), used_of(after)));
+        }
+    }
+}
+
+// The block device that carries the file system of `path`, when /dev has its node.
+std::optional<std::string> device_node_of(const std::string& path) {
+    struct stat on {};
+    if (stat(path.c_str(), &on) != 0) return std::nullopt;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev", ec)) {
+        struct stat node {};
+        if (lstat(entry.path().c_str(), &node) == 0 && S_ISBLK(node.st_mode) &&
+            node.st_rdev == on.st_dev)
+            return entry.path().string();
+    }
+    return std::nullopt;
+}
+
+using VolumeLabel = ScratchFolder;
+
+TEST_F(VolumeLabel, IsTheLinkToTheRootDevice) {
+    auto device = device_node_of("/");
+    if (!device) GTEST_SKIP() << "the root file system has no device node here";
+    fs::path labels = root_ / "by-label";
+    fs::create_directories(labels);
+    fs::create_symlink("/dev/null", labels / "Not\\x20this");
+    fs::create_symlink(root_, labels / "Nor\\x20this");
+    EXPECT_EQ(platform::volume_label("/", labels.string()), std::nullopt);
+
+    // udev writes blanks and other unsafe bytes of a label as \xHH.
+    fs::create_symlink(*device, labels / "My\\x20Disk\\x2f2");
+    EXPECT_EQ(platform::volume_label("/", labels.string()), "My Disk/2");
+}
+
+// ---- reveal_in_finder -------------------------------------------------------------------------
+
+// A desktop of the test's own: no session bus, and a "default application for folders" that
+// writes down what it was asked to open.
+class RevealInFinder : public ScratchFolder {
+  protected:
+    std::vector<std::string> environment() const {
+        return {"HOME=" + (root_ / "home").string(),
+                "XDG_DATA_HOME=" + (root_ / "data").string(),
+                "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                "XDG_DATA_DIRS=" + (root_ / "none").string(),
+                "XDG_CONFIG_DIRS=" + (root_ / "none").string(),
+                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root_ / "no-bus").string()};
+    }
+
+    void install_folder_opener() {
+        fs::path script = root_ / "opener";
+        write_file(script,
+                   "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
+        fs::permissions(script, fs::perms::owner_all);
+        write_file(root_ / "data/applications/quillbay-test-opener.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Opener\nExec=" + script.string() +
+                       " %f\nMimeType=inode/directory;\n");
+        write_file(root_ / "config/mimeapps.list",
+                   "[Default Applications]\ninode/directory=quillbay-test-opener.desktop\n");
+    }
+
+    // What the opener was given, once it has run (it runs on its own after the call returns).
+    std::optional<std::string> opened() const {
+        fs::path out = root_ / "opener.out";
+        for (int i = 0; i < 600 && !fs::exists(out); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fs::exists(out)) return std::nullopt;
+        return testing::slurp(out.string());
+    }
+};
+
+TEST_F(RevealInFinder, WithoutAFileManagerOpensTheParentFolder) {
+    install_folder_opener();
+    fs::path folder = root_ / "two words";
+    fs::create_directories(folder);
+    write_file(folder / "it's here.txt", "x");
+    auto done = run_call("reveal_in_finder", {{"path", (folder / "it's here.txt").string()}},
+                         environment());
+    ASSERT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(done.out, "null\n");
+    // One argument, spaces and quote intact: no shell saw the path.
+    EXPECT_EQ(opened(), folder.string() + "\n");
+}
+
+TEST_F(RevealInFinder, NothingToOpenFoldersAnswersTheSystemsReason) {
+    auto done = run_call("reveal_in_finder", {{"path", root_.string()}}, environment());
+    EXPECT_EQ(done.exit_code, 1);
+    EXPECT_EQ(done.out, "");
+    EXPECT_FALSE(done.err.empty());
+}
+
+}  // namespace
+}  // namespace quillbay
