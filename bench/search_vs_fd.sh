@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Name search side by side: `quillbay call search_files` against fd (Debian's fd-find, run as
+# `fdfind -u -i -F QUERY SCOPE`) on /usr and on a generated 500,000-file tree, in one run.
+# Prints the median wall time of each, their ratio, and whether both found the same paths.
+#
+# usage: bench/search_vs_fd.sh [--install]
+#   --install       install fd-find with apt-get first (a bench-only need, not the build's)
+#   QUILLBAY=path   the program to measure (default build/quillbay; use a release-ish build)
+#   TREE=path       where the generated tree lives (default /tmp/quillbay-bench-tree)
+#   RUNS=n          timed runs per query and tool (default 5)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ "${1:-}" == "--install" ]]; then
+    apt-get update -qq && apt-get install -y -qq fd-find >/dev/null
+fi
+command -v fdfind >/dev/null || { echo "fdfind is missing: run with --install" >&2; exit 2; }
+
+QUILLBAY=${QUILLBAY:-build/quillbay}
+TREE=${TREE:-/tmp/quillbay-bench-tree}
+RUNS=${RUNS:-5}
+[[ -x "$QUILLBAY" ]] || { echo "no program at $QUILLBAY: build it first" >&2; exit 2; }
+
+# The generated tree is shared with the scan benchmark; make it once.
+if [[ -f bench/make_tree.py ]]; then
+    python3 bench/make_tree.py "$TREE" 500000
+elif [[ ! -d "$TREE" ]]; then
+    echo "no tree at $TREE and no bench/make_tree.py to make one" >&2
+    exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Median wall time in milliseconds of RUNS runs of the command, its output kept from the last.
+time_ms() {
+    local out=$1
+    shift
+    local times=()
+    for ((i = 0; i < RUNS; i++)); do
+        local t0 t1
+        t0=$(date +%s%N)
+        "$@" >"$out"
+        t1=$(date +%s%N)
+        times+=($(((t1 - t0) / 1000000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((RUNS + 1) / 2))p"
+}
+
+# Compares one answer with fd's list: fd knows nothing of the names every walk here skips, so
+# its paths below them are left out first.
+compare() {
+    python3 - "$1" "$2" <<'PY'
+import json, sys
+SKIPPED = {"recent", "sendto", "cookies", "nethood", "printhood", "templates", "start menu",
+           "my documents", "local settings", "application data", "$recycle.bin",
+           "system volume information", "$windows.~ws", "$windows.~bt"}
+answer = json.load(open(sys.argv[1]))
+def kept(path):
+    return not any(part.encode().lower().decode() in SKIPPED for part in path.split("/"))
+fd = {p.rstrip("/") for p in open(sys.argv[2], encoding="utf-8", errors="replace").read().splitlines()}
+fd = {p for p in fd if kept(p)}
+hits = {h["path"] for h in answer["hits"]}
+verdict = []
+if answer["truncated"]:
+    verdict.append("truncated")
+elif answer["scanned"] != len(fd):
+    verdict.append("DIFFERENT count")
+if not hits <= fd:
+    verdict.append("DIFFERENT paths")
+elif not answer["truncated"] and len(fd) <= len(answer["hits"]) and hits != fd:
+    verdict.append("DIFFERENT paths")
+print(answer["scanned"], len(fd), " ".join(verdict) or "same")
+PY
+}
+
+printf '%-28s %-12s %9s %9s %7s %8s %8s  %s\n' scope query quillbay fd ratio scanned fd-found check
+bad=0
+run_scope() {
+    local scope=$1
+    shift
+    for query in "$@"; do
+        local args
+        args=$(python3 -c 'import json,sys; print(json.dumps({"query": sys.argv[1], "scope": sys.argv[2]}))' "$query" "$scope")
+        # One untimed run each so both start from the same warm caches.
+        "$QUILLBAY" call search_files "$args" >/dev/null
+        fdfind -u -i -F -- "$query" "$scope" >/dev/null
+        local q_ms fd_ms
+        q_ms=$(time_ms "$work/q.json" "$QUILLBAY" call search_files "$args")
+        fd_ms=$(time_ms "$work/fd.txt" fdfind -u -i -F -- "$query" "$scope")
+        local cmp
+        read -r scanned found check < <(compare "$work/q.json" "$work/fd.txt")
+        [[ "$check" == DIFFERENT* ]] && bad=1
+        printf '%-28s %-12s %7sms %7sms %6.2fx %8s %8s  %s\n' "$scope" "$query" "$q_ms" "$fd_ms" \
+            "$(python3 -c "print(max($q_ms,1)/max($fd_ms,1))")" "$scanned" "$found" "$check"
+    done
+}
+
+# Common and rare substrings, a two-letter one that matches nothing (a full walk), and a few that
+# stop at the match limit (fd never stops, so those ratios say little).
+run_scope /usr gcc zlib x86 readme doc share qz xyzzy lib python
+run_scope "$TREE" file00012 dir012 0123456 zz qq .svg file
+
+exit $bad
