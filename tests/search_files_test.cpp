@@ -52,8 +52,8 @@ TEST(SearchFiles, AnswersMatchingFilesLargestFirstThenFolders) {
     t.file("notes.txt", 900);
 
     auto r = search("Report", t.root());
-    EXPECT_EQ(names_of(r),
-              (std::vector<std::string>{"MyREPORT.txt", "inner-report.md", "report.pdf", "Reports"}));
+    EXPECT_EQ(names_of(r), (std::vector<std::string>{"MyREPORT.txt", "inner-report.md",
+                                                     "report.pdf", "Reports"}));
     EXPECT_EQ(r.scanned, 4u);
     EXPECT_FALSE(r.truncated);
     ASSERT_EQ(r.hits.size(), 4u);
@@ -68,7 +68,8 @@ TEST(SearchFiles, AnswersMatchingFilesLargestFirstThenFolders) {
     EXPECT_EQ(folder.category, FileCategory::other);
     struct stat st;
     ASSERT_EQ(::lstat(t.path("Reports").c_str(), &st), 0);
-    EXPECT_EQ(folder.size, static_cast<std::uint64_t>(st.st_size));  // its own entry, not its contents
+    EXPECT_EQ(folder.size,
+              static_cast<std::uint64_t>(st.st_size));  // its own entry, not its contents
 }
 
 TEST(SearchFiles, EqualSizesAreOrderedByNameBytes) {
@@ -87,15 +88,18 @@ TEST(LowerCase, FollowsFullUnicodeRulesInEveryLocale) {
     };
     const Case cases[] = {
         {"ABC xyz 09", "abc xyz 09"},
-        {"\xC3\x84pfel", "\xC3\xA4pfel"},                        // Äpfel
-        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},                 // İ gains a combining dot
-        {"I", "i"},                                              // never the Turkish ı
+        {"\xC3\x84pfel", "\xC3\xA4pfel"},         // Äpfel
+        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},  // İ gains a combining dot
+        {"I", "i"},                               // never the Turkish ı
         {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // ΟΔΟΣ: final ς
-        {"\xCE\xA3", "\xCF\x83"},                                // a lone Σ is σ
-        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},                // ΣΑ: σ before a letter
-        {"\xE1\xBA\x9E", "\xC3\x9F"},                            // ẞ to ß
-        {"\xD0\x96", "\xD0\xB6"},                                // Ж
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                      // a bad byte reads as U+FFFD
+        {"\xCE\xA3", "\xCF\x83"},                  // a lone Σ is σ
+        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},  // ΣΑ: σ before a letter
+        {"\xE1\xBA\x9E", "\xC3\x9F"},              // ẞ to ß
+        {"\xD0\x96", "\xD0\xB6"},                  // Ж
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},  // a bad byte reads as U+FFFD
         {"tab\there", "tab\there"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::lower_case(c.text), c.lower) << c.text;
@@ -103,9 +107,12 @@ TEST(LowerCase, FollowsFullUnicodeRulesInEveryLocale) {
 
 TEST(SearchFiles, MatchesNamesAsTextWhateverTheirBytes) {
     TempTree t;
-    t.file("\xC3\xA4pfel.txt", 1);       // äpfel.txt
+    t.file("\xC3\xA4pfel.txt", 1);  // äpfel.txt
     t.file("apfel.txt", 2);
-    t.file("bad\xFF" "name.txt", 3);     // not valid UTF-8
+    t.file(
+        "bad\xFF"
+        "name.txt",
+        3);  // not valid UTF-8
     t.file("tab\tname.txt", 4);
     t.file("new\nline.txt", 5);
 
@@ -114,9 +121,9 @@ TEST(SearchFiles, MatchesNamesAsTextWhateverTheirBytes) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {"\xC3\x84PFEL", {"\xC3\xA4pfel.txt"}},                       // ÄPFEL finds äpfel
+        {"\xC3\x84PFEL", {"\xC3\xA4pfel.txt"}},  // ÄPFEL finds äpfel
         {"APFEL", {"apfel.txt"}},
-        {"\xEF\xBF\xBD", {"bad\xEF\xBF\xBDname.txt"}},                // U+FFFD stands for the bad byte
+        {"\xEF\xBF\xBD", {"bad\xEF\xBF\xBDname.txt"}},  // U+FFFD stands for the bad byte
         {"\t", {"tab\tname.txt"}},
         {"\nline", {"new\nline.txt"}},
         {"name", {"tab\tname.txt", "bad\xEF\xBF\xBDname.txt"}},
@@ -169,7 +176,8 @@ TEST(SearchFiles, LinksAreMatchedByTheirOwnLengthAndNeverWalked) {
         const auto& link = r.hits[i];
         EXPECT_FALSE(link.is_dir) << link.name;
         EXPECT_EQ(link.category, FileCategory::other);
-        EXPECT_EQ(link.size, link.name == "link-to-target" ? target.size() : t.path("big.bin").size());
+        EXPECT_EQ(link.size,
+                  link.name == "link-to-target" ? target.size() : t.path("big.bin").size());
     }
     // A scope that is itself a link is the folder the user named: it is walked.
     EXPECT_EQ(names_of(search("inside", t.path("link-to-target"))),
@@ -282,7 +290,8 @@ TEST(SearchFiles, ModifiedIsTheTargetsTimeAndNullBefore1970) {
     JsonWriter w;
     write_json(w, r);
     for (const auto& hit : json::parse(w.str())["hits"])
-        EXPECT_EQ(hit["modified"].is_null(), hit["name"] == "old.txt" || hit["name"] == "link-old.txt");
+        EXPECT_EQ(hit["modified"].is_null(),
+                  hit["name"] == "old.txt" || hit["name"] == "link-old.txt");
 }
 
 TEST(SearchFiles, ScopesThatCannotBeListedAnswerNothing) {
@@ -324,10 +333,11 @@ TEST(SearchFilesCommand, AnswersItsRecordInOrderAndNeedsBothArguments) {
     Dispatcher d(command_table());
     auto out = call_and_wait(d, "search_files", {{"query", "CLIP"}, {"scope", t.root()}});
     ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(*out, "{\"hits\":[{\"name\":\"clip.mp4\",\"path\":" + json(t.path("clip.mp4")).dump() +
-                        ",\"size\":42,\"is_dir\":false,\"category\":0,\"modified\":" +
-                        std::to_string(json::parse(*out)["hits"][0]["modified"].get<std::int64_t>()) +
-                        "}],\"scanned\":1,\"truncated\":false}");
+    EXPECT_EQ(*out,
+              "{\"hits\":[{\"name\":\"clip.mp4\",\"path\":" + json(t.path("clip.mp4")).dump() +
+                  ",\"size\":42,\"is_dir\":false,\"category\":0,\"modified\":" +
+                  std::to_string(json::parse(*out)["hits"][0]["modified"].get<std::int64_t>()) +
+                  "}],\"scanned\":1,\"truncated\":false}");
 
     auto missing = call_and_wait(d, "search_files", {{"query", "x"}});
     ASSERT_FALSE(missing.has_value());

@@ -153,8 +153,10 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
             const std::size_t end = std::min(level.size(), begin + kFoldersPerBatch);
             std::vector<FolderFinds> batch;
             if (end - begin == 1) {
-                if (!out_of_time()) batch.push_back(find_in_folder(level[begin], at_root, rules));
-                else batch.emplace_back();
+                if (!out_of_time())
+                    batch.push_back(find_in_folder(level[begin], at_root, rules));
+                else
+                    batch.emplace_back();
             } else {
                 std::vector<std::size_t> slots(end - begin);
                 for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = begin + i;

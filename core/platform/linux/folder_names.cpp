@@ -16,7 +16,7 @@ namespace detail {
 namespace {
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
@@ -25,7 +25,7 @@ public:
     }
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -33,7 +33,7 @@ private:
 bool kind_of_unknown(int dir_fd, const char* name, EntryKind& kind) {
     struct stat st;
     if (::fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    kind = S_ISLNK(st.st_mode) ? EntryKind::link
+    kind = S_ISLNK(st.st_mode)   ? EntryKind::link
            : S_ISDIR(st.st_mode) ? EntryKind::folder
                                  : EntryKind::file;
     return true;
@@ -59,12 +59,18 @@ bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn,
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
             EntryKind kind;
             switch (e->d_type) {
-                case DT_DIR: kind = EntryKind::folder; break;
-                case DT_LNK: kind = EntryKind::link; break;
+                case DT_DIR:
+                    kind = EntryKind::folder;
+                    break;
+                case DT_LNK:
+                    kind = EntryKind::link;
+                    break;
                 case DT_UNKNOWN:
                     if (!kind_of_unknown(dir.get(), n, kind)) continue;
                     break;
-                default: kind = EntryKind::file; break;
+                default:
+                    kind = EntryKind::file;
+                    break;
             }
             fn(ctx, std::string_view(n, std::strlen(n)), kind);
         }

@@ -75,7 +75,8 @@ std::unordered_map<std::string, MountPolicy> mount_points_below(const std::strin
             if (point.size() < 2 || point[0] != '/') continue;
             below = point.substr(1);
         } else {
-            if (point.size() <= real_root.size() + 1 || point.compare(0, real_root.size(), real_root) != 0 ||
+            if (point.size() <= real_root.size() + 1 ||
+                point.compare(0, real_root.size(), real_root) != 0 ||
                 point[real_root.size()] != '/')
                 continue;
             below = point.substr(real_root.size() + 1);

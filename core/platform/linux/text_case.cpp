@@ -28,13 +28,28 @@ bool is_case_ignorable(gunichar c) {
         case G_UNICODE_ENCLOSING_MARK:
         case G_UNICODE_FORMAT:
         case G_UNICODE_MODIFIER_LETTER:
-        case G_UNICODE_MODIFIER_SYMBOL: return true;
-        default: break;
+        case G_UNICODE_MODIFIER_SYMBOL:
+            return true;
+        default:
+            break;
     }
     switch (c) {
-        case '\'': case '.': case ':': case 0x00B7: case 0x2018: case 0x2019: case 0x2024:
-        case 0x2027: case 0xFE13: case 0xFE52: case 0xFF07: case 0xFF0E: case 0xFF1A: return true;
-        default: return false;
+        case '\'':
+        case '.':
+        case ':':
+        case 0x00B7:
+        case 0x2018:
+        case 0x2019:
+        case 0x2024:
+        case 0x2027:
+        case 0xFE13:
+        case 0xFE52:
+        case 0xFF07:
+        case 0xFF0E:
+        case 0xFF1A:
+            return true;
+        default:
+            return false;
     }
 }
 
