@@ -49,6 +49,20 @@ describe('first paint', () => {
     await card.getByText('Native Linux disk and system inspector').waitFor();
     await card.getByText(/Version 0\.4\.1\./).waitFor();
     await screenshot(page, 'about');
+
+    // In a browser the page opens links itself; record instead of opening a tab.
+    await page.evaluate(() => {
+      window.__opened = [];
+      window.open = (url) => {
+        window.__opened.push(url);
+        return null;
+      };
+    });
+    await card.getByRole('button', { name: 'Report an issue' }).click();
+    const [url] = await page.evaluate(() => window.__opened);
+    const body = decodeURIComponent(url.split('/new?body=')[1]);
+    assert.match(url, /^https?:\/\/.+\/new\?body=/);
+    assert.equal(body, '**What happened**\n\n\n**What you expected**\n\n\n---\nApp version: 0.4.1');
     await page.keyboard.press('Escape');
     await card.waitFor({ state: 'detached' });
 
