@@ -1,0 +1,394 @@
+// The loopback door through the real program: `quillbay serve --no-open --port 0` in a child
+// process, spoken to over a plain socket so every header is exactly what the test says.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Response {
+    int status = 0;
+    std::map<std::string, std::string> headers;  // names lower-cased
+    std::string body;
+};
+
+struct Request {
+    std::string method = "POST";
+    std::string path = "/call";
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// One request on its own connection; the answer is read until the server closes it.
+std::optional<Response> exchange(int port, const Request& request) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::nullopt;
+    // Only a guard against a hung server taking the whole run with it.
+    timeval guard{60, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text = request.method + " " + request.path + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : request.headers) text += name + ": " + value + "\r\n";
+    text += "Connection: close\r\n";
+    if (request.method == "POST")
+        text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    text += "\r\n" + request.body;
+    // The server may refuse and close before it has read a large body; that is its right.
+    for (std::size_t sent = 0; sent < text.size();) {
+        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string answer;
+    char buffer[65536];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+    ::close(fd);
+
+    auto head_end = answer.find("\r\n\r\n");
+    if (head_end == std::string::npos) return std::nullopt;
+    Response response;
+    std::istringstream head(answer.substr(0, head_end));
+    std::string line;
+    std::getline(head, line);
+    if (std::sscanf(line.c_str(), "HTTP/1.%*d %d", &response.status) != 1) return std::nullopt;
+    while (std::getline(head, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        auto value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        response.headers[lower(line.substr(0, colon))] = value;
+    }
+    response.body = answer.substr(head_end + 4);
+    return response;
+}
+
+// `quillbay serve` as a child process with its own HOME and trash, stopped when the test ends.
+class ServedProgram {
+  public:
+    ServedProgram(const fs::path& home, std::vector<std::string> extra_args = {}) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::vector<std::string> args = {QUILLBAY_BIN, "serve", "--no-open"};
+        if (extra_args.empty()) extra_args = {"--port", "0"};
+        args.insert(args.end(), extra_args.begin(), extra_args.end());
+        std::vector<std::string> env = {"HOME=" + home.string(),
+                                        "XDG_DATA_HOME=" + (home / "data").string(),
+                                        "PATH=/usr/bin:/bin"};
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        for (auto& e : env) envp.push_back(e.data());
+        argv.push_back(nullptr);
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, QUILLBAY_BIN, &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        out_ = ::fdopen(out[0], "r");
+        char line[512];
+        if (pid_ > 0 && out_ && std::fgets(line, sizeof line, out_)) first_line_ = line;
+    }
+    ~ServedProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status;
+            ::waitpid(pid_, &status, 0);
+        }
+        if (out_) std::fclose(out_);
+    }
+    ServedProgram(const ServedProgram&) = delete;
+    ServedProgram& operator=(const ServedProgram&) = delete;
+
+    const std::string& first_line() const { return first_line_; }
+
+  private:
+    pid_t pid_ = -1;
+    FILE* out_ = nullptr;
+    std::string first_line_;
+};
+
+struct Address {
+    int port = 0;
+    std::string token;
+};
+
+std::optional<Address> parse_address(const std::string& line) {
+    static const std::regex form(
+        R"(^Quillbay is serving on http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]+)\n$)");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) return std::nullopt;
+    return Address{std::stoi(m[1]), m[2]};
+}
+
+class LoopbackDoor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quillbay-loopback-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "home" / "data");
+        program_.emplace(root_ / "home");
+        auto address = parse_address(program_->first_line());
+        ASSERT_TRUE(address) << "address line: " << program_->first_line();
+        address_ = *address;
+    }
+    void TearDown() override {
+        program_.reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(address_.port); }
+
+    // A call as our own page makes it.
+    Request call(const nlohmann::json& body) const {
+        Request r;
+        r.headers = {{"Host", host()},
+                     {"Origin", "http://" + host()},
+                     {"Content-Type", "application/json"},
+                     {"X-Quillbay-Token", address_.token}};
+        r.body = body.dump();
+        return r;
+    }
+
+    Response send(const Request& request) const {
+        auto response = exchange(address_.port, request);
+        EXPECT_TRUE(response) << "no HTTP answer";
+        return response.value_or(Response{});
+    }
+
+    static void expect_no_cors(const Response& r) {
+        for (const auto& [name, value] : r.headers)
+            EXPECT_FALSE(name.starts_with("access-control-")) << name << ": " << value;
+    }
+
+    fs::path root_;
+    std::optional<ServedProgram> program_;
+    Address address_;
+};
+
+TEST_F(LoopbackDoor, AnnouncesALoopbackAddressWithALongRandomTokenFreshEachRun) {
+    // 128 bits at least, as hex.
+    EXPECT_GE(address_.token.size(), 32u);
+    EXPECT_GT(address_.port, 0);
+
+    // A second program on a port we chose gets a token of its own.
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&addr), len), 0);
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    int chosen = ntohs(addr.sin_port);
+    ::close(probe);
+
+    ServedProgram second(root_ / "home", {"--port", std::to_string(chosen)});
+    auto other = parse_address(second.first_line());
+    ASSERT_TRUE(other) << second.first_line();
+    EXPECT_EQ(other->port, chosen);
+    EXPECT_NE(other->token, address_.token);
+}
+
+TEST_F(LoopbackDoor, ServesThePageWithoutTokenAndFallsBackToTheEntryPage) {
+    Request get;
+    get.method = "GET";
+    get.headers = {{"Host", host()}};
+
+    get.path = "/";
+    auto entry = send(get);
+    EXPECT_EQ(entry.status, 200);
+    EXPECT_EQ(entry.headers["content-type"], "text/html; charset=utf-8");
+    EXPECT_NE(entry.body.find("<title>Quillbay</title>"), std::string::npos);
+    expect_no_cors(entry);
+
+    std::smatch script;
+    ASSERT_TRUE(
+        std::regex_search(entry.body, script, std::regex(R"re(src="(/assets/[^"]+\.js)")re")));
+    get.path = script[1];
+    auto bundle = send(get);
+    EXPECT_EQ(bundle.status, 200);
+    EXPECT_EQ(bundle.headers["content-type"], "text/javascript; charset=utf-8");
+    EXPECT_FALSE(bundle.body.empty());
+
+    get.path = "/storage/deep/route";
+    auto route = send(get);
+    EXPECT_EQ(route.status, 200);
+    EXPECT_EQ(route.body, entry.body);
+
+    // Even the page is not served under a name that only resolves here.
+    get.path = "/";
+    get.headers = {{"Host", "rebound.example:" + std::to_string(address_.port)}};
+    EXPECT_EQ(send(get).status, 403);
+}
+
+TEST_F(LoopbackDoor, CommandsRoundTripWithTheirAnswersAndErrors) {
+    fs::create_directories(root_ / "scanned" / "inner");
+    std::ofstream(root_ / "scanned" / "inner" / "clip.mp4") << std::string(100000, 'v');
+
+    auto scan =
+        send(call({{"cmd", "scan_directory"}, {"args", {{"path", (root_ / "scanned").string()}}}}));
+    ASSERT_EQ(scan.status, 200) << scan.body;
+    EXPECT_EQ(scan.headers["content-type"], "application/json");
+    expect_no_cors(scan);
+    auto result = nlohmann::json::parse(scan.body);
+    EXPECT_EQ(result["tree"]["size"], 100000);
+    EXPECT_EQ(result["categories"][0]["key"], "video");
+    EXPECT_EQ(result["categories"][0]["bytes"], 100000);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        int status;
+        std::string error;
+    };
+    std::string missing = (root_ / "missing").string();
+    const Case cases[] = {
+        {"the command's own error",
+         nlohmann::json{{"cmd", "scan_directory"}, {"args", {{"path", missing}}}}.dump(), 422,
+         "Path does not exist: " + missing},
+        {"a missing argument", R"({"cmd":"scan_directory","args":{}})", 422,
+         "command scan_directory missing required key path"},
+        {"an unknown command", R"({"cmd":"Scan_Directory","args":{}})", 422,
+         "Unknown command: Scan_Directory"},
+        {"not JSON", "{cmd: scan_directory}", 400, ""},
+        {"no command name", R"({"args":{}})", 400, ""},
+        {"args not an object", R"({"cmd":"scan_directory","args":[1]})", 400, ""},
+    };
+    for (const auto& c : cases) {
+        Request r = call(nullptr);
+        r.body = c.body;
+        auto response = send(r);
+        EXPECT_EQ(response.status, c.status) << c.what << ": " << response.body;
+        auto body = nlohmann::json::parse(response.body, nullptr, false);
+        ASSERT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << response.body;
+        if (!c.error.empty()) {
+            EXPECT_EQ(body["error"], c.error) << c.what;
+        }
+    }
+}
+
+// Each refusal is tried with a call that would move a file to the trash; the file must still be
+// where it was afterwards. The same call made properly then does move it, so the refusals are
+// what kept it.
+TEST_F(LoopbackDoor, RefusedCallsRunNothing) {
+    fs::path victim = root_ / "home" / "keep-me.txt";
+    std::ofstream(victim) << "still here";
+    nlohmann::json trash_it = {{"cmd", "delete_to_trash"},
+                               {"args", {{"paths", {victim.string()}}}}};
+
+    auto with = [&](auto change) {
+        Request r = call(trash_it);
+        change(r);
+        return r;
+    };
+    auto set_header = [](Request& r, const std::string& name, std::optional<std::string> value) {
+        std::erase_if(r.headers, [&](const auto& h) { return h.first == name; });
+        if (value) r.headers.emplace_back(name, *value);
+    };
+    std::string wrong_token = address_.token;
+    wrong_token.back() = wrong_token.back() == '0' ? '1' : '0';
+    std::string port = std::to_string(address_.port);
+
+    struct Case {
+        const char* what;
+        Request request;
+        int status;
+    };
+    const Case cases[] = {
+        {"no token", with([&](Request& r) { set_header(r, "X-Quillbay-Token", std::nullopt); }),
+         401},
+        {"wrong token", with([&](Request& r) { set_header(r, "X-Quillbay-Token", wrong_token); }),
+         401},
+        {"token with more after it",
+         with([&](Request& r) { set_header(r, "X-Quillbay-Token", address_.token + "0"); }), 401},
+        {"token in the query instead", with([&](Request& r) {
+             set_header(r, "X-Quillbay-Token", std::nullopt);
+             r.path = "/call?token=" + address_.token;
+         }),
+         401},
+        {"host of another name",
+         with([&](Request& r) { set_header(r, "Host", "rebound.example:" + port); }), 403},
+        {"host on another port", with([&](Request& r) { set_header(r, "Host", "127.0.0.1:1"); }),
+         403},
+        // HTTP/1.1 without a Host is malformed before our check sees it.
+        {"no host", with([&](Request& r) { set_header(r, "Host", std::nullopt); }), 400},
+        {"foreign origin",
+         with([&](Request& r) { set_header(r, "Origin", "http://evil.example"); }), 403},
+        {"opaque origin", with([&](Request& r) { set_header(r, "Origin", "null"); }), 403},
+        {"origin on another port",
+         with([&](Request& r) { set_header(r, "Origin", "http://127.0.0.1:1"); }), 403},
+        {"oversized body", with([&](Request& r) { r.body += std::string(1024 * 1024, ' '); }), 413},
+        {"not a POST", with([&](Request& r) { r.method = "PUT"; }), 405},
+    };
+    for (const auto& c : cases) {
+        auto response = send(c.request);
+        EXPECT_EQ(response.status, c.status) << c.what << ": " << response.body;
+        expect_no_cors(response);
+        ASSERT_TRUE(fs::exists(victim)) << "the refused call (" << c.what << ") ran";
+    }
+
+    // A CORS preflight gets nothing that would let another page call.
+    Request preflight;
+    preflight.method = "OPTIONS";
+    preflight.headers = {{"Host", host()},
+                         {"Origin", "http://evil.example"},
+                         {"Access-Control-Request-Method", "POST"},
+                         {"Access-Control-Request-Headers", "x-quillbay-token"}};
+    auto pre = send(preflight);
+    EXPECT_NE(pre.status, 200);
+    expect_no_cors(pre);
+
+    // A localhost host and origin are ours too, and without an Origin the call is allowed.
+    auto made = send(with([&](Request& r) {
+        set_header(r, "Host", "localhost:" + port);
+        set_header(r, "Origin", std::nullopt);
+    }));
+    ASSERT_EQ(made.status, 200) << made.body;
+    EXPECT_EQ(made.body, "10");
+    EXPECT_FALSE(fs::exists(victim));
+    EXPECT_TRUE(fs::exists(root_ / "home" / "data" / "Trash" / "files" / "keep-me.txt"));
+}
+
+}  // namespace
+}  // namespace quillbay
