@@ -9,7 +9,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-process.env.QUILLBAY_BIN ??= path.join(root, 'build', 'quillbay');
+// Relative to where the bench is run from (the page's tests resolve it from ui/).
+process.env.QUILLBAY_BIN = path.resolve(process.env.QUILLBAY_BIN ?? path.join(root, 'build', 'quillbay'));
 const { launchBrowser, makeFixture, startServe } = await import(path.join(root, 'ui', 'e2e', 'harness.mjs'));
 
 const runs = Number(process.argv[2] ?? 15);
