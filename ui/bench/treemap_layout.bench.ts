@@ -26,6 +26,21 @@ function build(name: string, path: string, level: number, fanout: number): ScanN
 
 const root = build('home', '/home/user', 0, 500);
 
+// Processor time per layout as well as the wall-clock table below: on a busy machine the wall
+// clock mostly measures waiting for a core.
+for (const [w, h] of [
+  [900, 600],
+  [1600, 1000],
+]) {
+  for (let i = 0; i < 30; i++) layoutTreemap(root, w, h);
+  const runs = 200;
+  const start = process.cpuUsage();
+  for (let i = 0; i < runs; i++) layoutTreemap(root, w, h);
+  const used = process.cpuUsage(start);
+  const ms = (used.user + used.system) / 1000 / runs;
+  console.log(`layoutTreemap ${w} × ${h}: ${ms.toFixed(2)} ms of processor time per layout (target: at most 8 ms)`);
+}
+
 describe('treemap layout, 500 children, four levels', () => {
   // Warm the JIT first: the map lays out the same folder again on every resize.
   const options = { warmupIterations: 50, time: 3000 };

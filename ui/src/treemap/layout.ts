@@ -99,14 +99,21 @@ export function childArea(b: Box, level: number): Box {
 }
 
 /**
- * Squarified tiling of `area` among `values` (sorted largest first, summing to `total`). Rows are
- * grown while the worst aspect ratio, measured against φ, does not get worse; each row takes a band
- * along the shorter side. Returns one box per value, in the same order.
+ * Squarified tiling of the area (x0, y0)–(x1, y1) among the first `n` values (sorted largest
+ * first, summing to `total`). Rows are grown while the worst aspect ratio, measured against φ,
+ * does not get worse; each row takes a band along the shorter side. Writes x0, y0, x1, y1 of
+ * entry j to out[4j] … out[4j + 3].
  */
-export function squarify(values: readonly number[], total: number, area: Box): Box[] {
-  const n = values.length;
-  const out: Box[] = new Array(n);
-  let { x0, y0, x1, y1 } = area;
+function tileInto(
+  values: ArrayLike<number>,
+  n: number,
+  total: number,
+  x0: number,
+  y0: number,
+  x1: number,
+  y1: number,
+  out: Float64Array,
+): void {
   let remaining = total;
   let i = 0;
   while (i < n) {
@@ -134,14 +141,16 @@ export function squarify(values: readonly number[], total: number, area: Box): B
       largest = hi;
       worst = ratio;
     }
-    const k = sum > 0 ? 1 / sum : 0;
     if (dx < dy) {
       // Taller than wide: a band across the top, its entries side by side.
       const yb = remaining !== 0 ? y0 + (dy * sum) / remaining : y1;
       let x = x0;
       for (let j = start; j < i; j++) {
-        const nx = x + dx * values[j] * k;
-        out[j] = { x0: x, y0, x1: nx, y1: yb };
+        const nx = sum > 0 ? x + (dx * values[j]) / sum : x;
+        out[4 * j] = x;
+        out[4 * j + 1] = y0;
+        out[4 * j + 2] = nx;
+        out[4 * j + 3] = yb;
         x = nx;
       }
       y0 = yb;
@@ -150,15 +159,24 @@ export function squarify(values: readonly number[], total: number, area: Box): B
       const xb = remaining !== 0 ? x0 + (dx * sum) / remaining : x1;
       let y = y0;
       for (let j = start; j < i; j++) {
-        const ny = y + dy * values[j] * k;
-        out[j] = { x0, y0: y, x1: xb, y1: ny };
+        const ny = sum > 0 ? y + (dy * values[j]) / sum : y;
+        out[4 * j] = x0;
+        out[4 * j + 1] = y;
+        out[4 * j + 2] = xb;
+        out[4 * j + 3] = ny;
         y = ny;
       }
       x0 = xb;
     }
     remaining -= sum;
   }
-  return out;
+}
+
+/** Squarified tiling of `area` among `values` (sorted largest first, summing to `total`). */
+export function squarify(values: readonly number[], total: number, area: Box): Box[] {
+  const out = new Float64Array(4 * values.length);
+  tileInto(values, values.length, total, area.x0, area.y0, area.x1, area.y1, out);
+  return values.map((_, j) => ({ x0: out[4 * j], y0: out[4 * j + 1], x1: out[4 * j + 2], y1: out[4 * j + 3] }));
 }
 
 /** Folder values are remembered this many levels down; deeper subtrees are cheap to sum again. */
@@ -202,6 +220,21 @@ interface Pending<N> {
   level: number;
 }
 
+// Scratch space reused by every folder of every layout; the layout loop never nests.
+let scratchValues = new Float64Array(512);
+let scratchOrder = new Uint32Array(512);
+let scratchSorted = new Float64Array(512);
+let scratchBoxes = new Float64Array(4 * 512);
+
+function reserve(n: number): void {
+  if (n <= scratchValues.length) return;
+  const size = Math.max(n, 2 * scratchValues.length);
+  scratchValues = new Float64Array(size);
+  scratchOrder = new Uint32Array(size);
+  scratchSorted = new Float64Array(size);
+  scratchBoxes = new Float64Array(4 * size);
+}
+
 /**
  * Lays `root` out in a width × height map and returns the tiles to draw, breadth first (level by
  * level, in child order), so parents always come before the tiles inside them.
@@ -221,24 +254,34 @@ export function layoutTreemap<N extends SizedNode>(root: N, width: number, heigh
     const { node, area, tile: parentTile, level } = queue[q];
     const src = node.children as readonly N[];
     const n = src.length;
-    const raw: number[] = new Array(n);
-    const order: number[] = new Array(n);
+    reserve(n);
+    const raw = scratchValues;
+    const order = scratchOrder;
     let total = 0;
+    let sorted = true;
     for (let i = 0; i < n; i++) {
       const c = src[i];
-      if (!hasChildren(c)) raw[i] = ownSize(c);
-      else if (level + 1 >= DEEPEST_LEVEL) raw[i] = nodeValue(c);
-      else raw[i] = memo.get(c) ?? sumFolder(c, level + 1, memo);
+      let v: number;
+      if (!hasChildren(c)) v = ownSize(c);
+      else if (level + 1 >= DEEPEST_LEVEL) v = nodeValue(c);
+      else v = memo.get(c) ?? sumFolder(c, level + 1, memo);
+      raw[i] = v;
       order[i] = i;
-      total += raw[i];
+      total += v;
+      if (i > 0 && v > raw[i - 1]) sorted = false;
     }
-    // Largest first; equal values keep the scan's order.
-    order.sort((a, b) => raw[b] - raw[a] || a - b);
-    const values = order.map((i) => raw[i]);
-    const boxes = squarify(values, total, area);
+    // Largest first; equal values keep the scan's order. Scans arrive mostly sorted already.
+    if (!sorted) order.subarray(0, n).sort((a, b) => raw[b] - raw[a] || a - b);
+    const values = scratchSorted;
+    for (let k = 0; k < n; k++) values[k] = raw[order[k]];
+    const boxes = scratchBoxes;
+    tileInto(values, n, total, area.x0, area.y0, area.x1, area.y1, boxes);
+
     const childLevel = level + 1;
+    // Children are queued with their own areas below, so the scratch space is free again after
+    // this loop.
     for (let k = 0; k < n; k++) {
-      const b = shrinkTile(boxes[k]);
+      const b = shrinkTile({ x0: boxes[4 * k], y0: boxes[4 * k + 1], x1: boxes[4 * k + 2], y1: boxes[4 * k + 3] });
       const x0 = roundHalfUp(b.x0);
       const y0 = roundHalfUp(b.y0);
       const x1 = roundHalfUp(b.x1);
