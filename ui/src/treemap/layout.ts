@@ -85,7 +85,8 @@ function collapse(b: Box): Box {
 
 /** Half the inner padding comes off every side of a tile, so siblings end up 2 px apart. */
 export function shrinkTile(b: Box): Box {
-  return collapse({ x0: b.x0 + 1, y0: b.y0 + 1, x1: b.x1 - 1, y1: b.y1 - 1 });
+  const h = INNER_PADDING / 2;
+  return collapse({ x0: b.x0 + h, y0: b.y0 + h, x1: b.x1 - h, y1: b.y1 - h });
 }
 
 /**
