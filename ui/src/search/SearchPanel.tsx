@@ -60,7 +60,14 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
     runner.schedule(query, scopeArgument(scope, home));
   }, [runner, query, scope]);
 
-  useEffect(() => input.current?.focus(), []);
+  // Typing starts at once; on closing, the focus goes back to whatever opened the panel.
+  useEffect(() => {
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    input.current?.focus();
+    return () => {
+      if (opener?.isConnected) opener.focus();
+    };
+  }, []);
 
   const reveal = (hit: SearchHit) => {
     callCommand('reveal_in_finder', { path: hit.path }).catch(() => undefined);
