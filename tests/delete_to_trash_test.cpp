@@ -1,0 +1,182 @@
+// The move to the trash, through the real program: GIO reads the home and data folders once per
+// process, so each call runs in a process of its own whose HOME and XDG_DATA_HOME point into the
+// test's temporary folder. Nothing here touches the real home or the real trash.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/run_program.hpp"
+#include "tests/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DeleteToTrash : public ::testing::Test {
+  protected:
+    void SetUp() override { fs::create_directories(root_ / "home"); }
+
+    // `delete_to_trash` with `paths`, run from the temporary folder so relative paths start there.
+    testing::ProgramRun trash(const std::vector<std::string>& paths) const {
+        return testing::run_program(
+            {"/usr/bin/env", "-i", "-C", root_.string(), "PATH=/usr/bin:/bin",
+             "HOME=" + (root_ / "home").string(), "XDG_DATA_HOME=" + (root_ / "data").string(),
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root_ / "no-bus").string(), QUILLBAY_BIN,
+             "call", "delete_to_trash", nlohmann::json{{"paths", paths}}.dump()});
+    }
+
+    // The trashed item `name` and the text of its restore information, when both are there.
+    std::optional<std::string> restore_info(const std::string& name) const {
+        fs::path info = trash_ / "info" / (name + ".trashinfo");
+        if (!fs::exists(fs::symlink_status(trash_ / "files" / name)) || !fs::exists(info))
+            return std::nullopt;
+        return testing::slurp(info.string());
+    }
+
+    testing::TempTree tree_;
+    fs::path root_{tree_.root()};
+    fs::path trash_{root_ / "data" / "Trash"};
+};
+
+TEST_F(DeleteToTrash, FolderAnswersItsSizeAndCanBeRestored) {
+    for (auto name : {"a.jpg", "b.jpg", "c.jpg"})
+        tree_.file(std::string("work/photos/") + name, 100'000);
+
+    auto run = trash({"work/photos"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "300000\n");
+
+    EXPECT_FALSE(fs::exists(root_ / "work/photos"));
+    auto info = restore_info("photos");
+    ASSERT_TRUE(info.has_value()) << "not in " << trash_;
+    // A relative path is restored to where it was, not to somewhere below the trash.
+    EXPECT_NE(info->find("[Trash Info]\n"), std::string::npos) << *info;
+    EXPECT_NE(info->find("\nPath=" + (root_ / "work/photos").string() + "\n"), std::string::npos)
+        << *info;
+    for (auto name : {"a.jpg", "b.jpg", "c.jpg"})
+        EXPECT_EQ(fs::file_size(trash_ / "files/photos" / name), 100'000u) << name;
+}
+
+TEST_F(DeleteToTrash, StopsAtTheFirstItemThatCannotBeMoved) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::vector<std::string> paths;
+        std::vector<std::string> moved;
+        std::vector<std::string> untouched;
+        std::string failing;
+    };
+    const Case cases[] = {
+        {"an item given twice",
+         {"first", "second"},
+         {"work/first", "work/second", "work/second"},
+         {"first", "second"},
+         {},
+         "work/second"},
+        {"a missing item",
+         {"first", "later"},
+         {"work/first", "work/missing", "work/later"},
+         {"first"},
+         {"later"},
+         "work/missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "work");
+        fs::remove_all(root_ / "data");
+        for (const auto& f : c.files) tree_.file("work/" + f, 1'000);
+
+        auto run = trash(c.paths);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "") << "no byte count after a failure";
+        // The path as it was given, then the system's reason.
+        std::string prefix = "Failed to trash " + c.failing + ": ";
+        EXPECT_TRUE(run.err.starts_with(prefix) && run.err.size() > prefix.size() + 1) << run.err;
+        for (const auto& name : c.moved) {
+            EXPECT_TRUE(restore_info(name).has_value()) << name << " is not in the trash";
+            EXPECT_FALSE(fs::exists(root_ / "work" / name)) << name;
+        }
+        for (const auto& name : c.untouched) {
+            EXPECT_EQ(fs::file_size(root_ / "work" / name), 1'000u) << name;
+            EXPECT_FALSE(restore_info(name).has_value()) << name;
+        }
+    }
+}
+
+TEST_F(DeleteToTrash, EmptyListAnswersZeroAndTouchesNothing) {
+    tree_.file("work/keep", 10);
+    auto run = trash({});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "0\n");
+    EXPECT_TRUE(fs::exists(root_ / "work/keep"));
+    EXPECT_FALSE(fs::exists(trash_));
+}
+
+TEST_F(DeleteToTrash, LinkInsideCountsItsOwnLengthAndItsTargetStays) {
+    std::string target = tree_.file("elsewhere/big.bin", 50'000);
+    tree_.file("work/project/notes.txt", 1'000);
+    tree_.symlink("work/project/big", target);
+
+    auto run = trash({(root_ / "work/project").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, std::to_string(1'000 + target.size()) + "\n");
+
+    EXPECT_EQ(fs::file_size(target), 50'000u);
+    ASSERT_TRUE(restore_info("project").has_value());
+    fs::path moved_link = trash_ / "files/project/big";
+    ASSERT_TRUE(fs::is_symlink(moved_link));
+    EXPECT_EQ(fs::read_symlink(moved_link), target);
+}
+
+// /dev/shm is a memory file system that has no trash of its own and is not where the test's home
+// is. GIO refuses it ("Trashing on system internal mounts is not supported"); on file systems
+// where it finds no trash and may not make one it answers "Unable to find or create trash
+// directory". Either way the item must stay where it was: never deleted in place of trashed.
+TEST_F(DeleteToTrash, FileSystemWithoutTrashAnswersAnErrorAndKeepsTheItem) {
+    struct stat shm {
+    }, ours{};
+    if (stat("/dev/shm", &shm) != 0 || !S_ISDIR(shm.st_mode) || stat(root_.c_str(), &ours) != 0 ||
+        shm.st_dev == ours.st_dev || access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no separate writable /dev/shm here";
+    std::string pattern = "/dev/shm/quillbay-test-XXXXXX";
+    int fd = mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "keep me", 7), 7);
+    close(fd);
+    const fs::path item = pattern;
+    const fs::path shm_trash = "/dev/shm/.Trash-" + std::to_string(getuid());
+    const bool shm_trash_existed = fs::exists(shm_trash);
+
+    auto run = trash({item.string()});
+
+    const fs::path trashed = shm_trash / "files" / item.filename();
+    if (run.exit_code == 0) {
+        // A GIO that makes a trash there must have put the item in it.
+        EXPECT_TRUE(fs::exists(trashed)) << item << " vanished";
+        ADD_FAILURE() << "expected the move to be refused, but it went to " << shm_trash;
+    } else {
+        EXPECT_TRUE(run.err.starts_with("Failed to trash " + item.string() + ": ")) << run.err;
+        EXPECT_EQ(testing::slurp(item.string()), "keep me");
+    }
+    std::error_code ignored;
+    fs::remove(item, ignored);
+    if (shm_trash_existed) {
+        fs::remove(trashed, ignored);
+        fs::remove(shm_trash / "info" / (item.filename().string() + ".trashinfo"), ignored);
+    } else {
+        fs::remove_all(shm_trash, ignored);
+    }
+}
+
+}  // namespace
+}  // namespace quillbay
