@@ -1,5 +1,5 @@
-// Name-only listing straight from getdents64 into a per-thread buffer: no DIR stream, no
-// duplicated descriptor, one open per folder.
+// Name-only listing straight from getdents64: no DIR stream, no duplicated descriptor, one open
+// per folder.
 
 #include "core/platform/folder_names.hpp"
 
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 namespace quillbay::platform {
 namespace detail {
@@ -46,14 +47,15 @@ bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn,
     Descriptor dir(::open(path.c_str(), flags));
     if (dir.get() < 0) return false;
 
-    // Large enough that most folders come back in one call; one per thread, since listings of
-    // several folders may run at the same time.
-    alignas(alignof(struct dirent64)) thread_local char buffer[64 * 1024];
+    // Large enough that most folders come back in one call. One per listing, so a visitor may
+    // list another folder and listings may run side by side.
+    constexpr std::size_t kBufferSize = 64 * 1024;
+    auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     for (;;) {
-        ssize_t got = ::getdents64(dir.get(), buffer, sizeof buffer);
+        ssize_t got = ::getdents64(dir.get(), buffer.get(), kBufferSize);
         if (got <= 0) return true;  // an error part-way keeps what was listed
         for (ssize_t at = 0; at < got;) {
-            const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
+            const auto* e = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
             at += e->d_reclen;
             const char* n = e->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
