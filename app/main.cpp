@@ -10,6 +10,8 @@
 #include "app/app_context.hpp"
 #include "app/cli.hpp"
 #include "app/loopback_door.hpp"
+#include "app/native_plugins.hpp"
+#include "app/window_door.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
@@ -37,22 +39,21 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-enum class Door { window_or_loopback, loopback };
-
-// Everything before a door opens, in a fixed order: the shared state, the dispatcher, then the
-// context built on its own big-stack thread. Any failure here stops the program.
-int start(Door door, const ServeOptions& serve_options) {
-    AppState state;
+// Everything before a door opens, in a fixed order: the window's own calls (the opener and the
+// dialogs), the shared state, the dispatcher, then the context built on its own big-stack thread.
+// Any failure here stops the program.
+int start(bool window, const ServeOptions& serve_options) {
+    NativePlugins plugins;
+    if (window) plugins = native_plugins();
+    AppState state;  // handed to the commands once they share any
+    (void)state;
     Dispatcher dispatcher(command_table());
     auto context = build_context_on_big_stack();
     if (!context) {
         std::cerr << "quillbay: " << context.error() << "\n";
         return 1;
     }
-    (void)state;
-    if (door == Door::window_or_loopback) {
-        std::cerr << "quillbay: no display available; serving on loopback instead\n";
-    }
+    if (window) return run_window_door(*context, dispatcher, std::move(plugins));
     return run_loopback_door(*context, dispatcher, serve_options);
 }
 
@@ -61,7 +62,11 @@ int start(Door door, const ServeOptions& serve_options) {
 
 int main(int argc, char** argv) {
     using namespace quillbay;
-    if (argc < 2) return start(Door::window_or_loopback, ServeOptions{});
+    if (argc < 2) {
+        if (open_display(argc, argv)) return start(true, ServeOptions{});
+        std::cerr << "quillbay: no display available; serving on loopback instead\n";
+        return start(false, ServeOptions{});
+    }
 
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
             if (!port) return usage_error("--port needs a number from 0 to 65535");
             options.port = *port;
         }
-        return start(Door::loopback, options);
+        return start(false, options);
     }
     return usage_error("unknown argument '" + std::string(first) + "'");
 }

@@ -1,0 +1,250 @@
+#include "app/native_plugins.hpp"
+
+#include <gio/gdesktopappinfo.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/glib_util.hpp"
+#include "core/bridge/json_writer.hpp"
+
+namespace quillbay {
+namespace {
+
+constexpr const char* kOpen = "plugin:dialog|open";
+constexpr const char* kMessage = "plugin:dialog|message";
+constexpr const char* kOpenUrl = "plugin:opener|open_url";
+
+std::string json_text(std::string_view text) {
+    JsonWriter w;
+    w.value(text);
+    return w.take();
+}
+
+// Connects `handler` to a dialog's "response" with `state` owned by the connection, so the state
+// lives exactly as long as the dialog can still answer.
+template <class State>
+void on_response(GtkWidget* dialog, std::unique_ptr<State> state,
+                 void (*handler)(GtkDialog*, gint, State*)) {
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(handler), state.release(),
+        [](gpointer data, GClosure*) { std::unique_ptr<State>(static_cast<State*>(data)).reset(); },
+        GConnectFlags(0));
+}
+
+// ---- folder (or file) picker ----
+
+struct PickState {
+    PluginSettle settle;
+    bool multiple = false;
+};
+
+std::string chosen_paths(GtkFileChooser* chooser, bool multiple) {
+    JsonWriter w;
+    GSList* files = gtk_file_chooser_get_filenames(chooser);
+    if (multiple) w.begin_array();
+    bool any = false;
+    for (GSList* f = files; f; f = f->next) {
+        if (!multiple && any) break;
+        w.value(static_cast<const char*>(f->data));
+        any = true;
+    }
+    g_slist_free_full(files, g_free);
+    if (multiple) w.end_array();
+    if (!any && !multiple) return "null";
+    return w.take();
+}
+
+void dialog_open(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+    nlohmann::json options = nlohmann::json::object();
+    if (auto o = args.find("options"); o != args.end() && o->is_object()) options = *o;
+    auto flag = [&](const char* key) {
+        auto it = options.find(key);
+        return it != options.end() && it->is_boolean() && it->get<bool>();
+    };
+    auto text = [&](const char* key) -> std::optional<std::string> {
+        auto it = options.find(key);
+        if (it == options.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    bool directory = flag("directory");
+    bool multiple = flag("multiple");
+    std::string title = text("title").value_or(directory ? "Choose a folder" : "Choose a file");
+
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        title.c_str(), parent,
+        directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+        GTK_RESPONSE_CANCEL, directory ? "_Select" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, multiple);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    if (auto start = text("defaultPath"))
+        gtk_file_chooser_set_current_folder(chooser, start->c_str());
+
+    on_response<PickState>(dialog,
+                           std::make_unique<PickState>(PickState{std::move(settle), multiple}),
+                           [](GtkDialog* d, gint response, PickState* state) {
+                               std::string answer = state->multiple ? "[]" : "null";
+                               if (response == GTK_RESPONSE_ACCEPT)
+                                   answer = chosen_paths(GTK_FILE_CHOOSER(d), state->multiple);
+                               auto settle_now = std::move(state->settle);
+                               gtk_widget_destroy(GTK_WIDGET(d));  // frees `state`
+                               settle_now(std::move(answer));
+                           });
+    gtk_widget_show(dialog);
+}
+
+// ---- message box ----
+
+struct MessageButtons {
+    std::vector<std::string> labels;  // in the order shown; the first is the affirmative one
+    std::size_t on_close;             // the label answered when the box is closed without a button
+};
+
+std::expected<MessageButtons, std::string> read_buttons(const nlohmann::json& args) {
+    auto it = args.find("buttons");
+    if (it == args.end() || it->is_null()) return MessageButtons{{"Ok"}, 0};
+    const auto& b = *it;
+    auto invalid = [] {
+        return std::unexpected(std::string("invalid args `buttons` for command `") + kMessage +
+                               "`: expected \"Ok\", \"OkCancel\", \"YesNo\", \"YesNoCancel\", "
+                               "{\"OkCustom\": label}, {\"OkCancelCustom\": [ok, cancel]} or "
+                               "{\"YesNoCancelCustom\": [yes, no, cancel]}");
+    };
+    if (b.is_string()) {
+        auto name = b.get<std::string>();
+        if (name == "Ok") return MessageButtons{{"Ok"}, 0};
+        if (name == "OkCancel") return MessageButtons{{"Ok", "Cancel"}, 1};
+        if (name == "YesNo") return MessageButtons{{"Yes", "No"}, 1};
+        if (name == "YesNoCancel") return MessageButtons{{"Yes", "No", "Cancel"}, 2};
+        return invalid();
+    }
+    if (!b.is_object() || b.size() != 1) return invalid();
+    auto labels = [](const nlohmann::json& v,
+                     std::size_t n) -> std::optional<std::vector<std::string>> {
+        if (n == 1 && v.is_string()) return std::vector<std::string>{v.get<std::string>()};
+        if (!v.is_array() || v.size() != n) return std::nullopt;
+        std::vector<std::string> out;
+        for (const auto& l : v) {
+            if (!l.is_string()) return std::nullopt;
+            out.push_back(l.get<std::string>());
+        }
+        return out;
+    };
+    const auto& [key, value] = *b.items().begin();
+    std::size_t count = key == "OkCustom"            ? 1
+                        : key == "OkCancelCustom"    ? 2
+                        : key == "YesNoCancelCustom" ? 3
+                                                     : 0;
+    if (count == 0) return invalid();
+    auto list = labels(value, count);
+    if (!list) return invalid();
+    return MessageButtons{std::move(*list), count - 1};
+}
+
+// Labels are shown as given; GTK would otherwise take an underscore for a mnemonic.
+std::string literal_label(const std::string& label) {
+    std::string out;
+    for (char c : label) {
+        out += c;
+        if (c == '_') out += '_';
+    }
+    return out;
+}
+
+struct MessageState {
+    PluginSettle settle;
+    MessageButtons buttons;
+};
+
+void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+    CommandArgs reader(kMessage, args);
+    auto message = reader.text("message");
+    if (!message) return settle(std::unexpected(message.error()));
+    auto buttons = read_buttons(args);
+    if (!buttons) return settle(std::unexpected(buttons.error()));
+    auto optional_text = [&](const char* key) -> std::string {
+        auto it = args.find(key);
+        return it != args.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    std::string title = optional_text("title");
+    std::string kind = optional_text("kind");
+    GtkMessageType type = kind == "warning" ? GTK_MESSAGE_WARNING
+                          : kind == "error" ? GTK_MESSAGE_ERROR
+                                            : GTK_MESSAGE_INFO;
+
+    GtkWidget* dialog = gtk_message_dialog_new(
+        parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+        GTK_BUTTONS_NONE, "%s", message->c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), title.empty() ? "Quillbay" : title.c_str());
+    for (std::size_t i = 0; i < buttons->labels.size(); ++i)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), literal_label(buttons->labels[i]).c_str(),
+                              static_cast<gint>(i));
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+
+    on_response<MessageState>(
+        dialog,
+        std::make_unique<MessageState>(MessageState{std::move(settle), std::move(*buttons)}),
+        [](GtkDialog* d, gint response, MessageState* state) {
+            const auto& labels = state->buttons.labels;
+            std::size_t pressed =
+                response >= 0 && static_cast<std::size_t>(response) < labels.size()
+                    ? static_cast<std::size_t>(response)
+                    : state->buttons.on_close;
+            std::string answer = json_text(labels[pressed]);
+            auto settle_now = std::move(state->settle);
+            gtk_widget_destroy(GTK_WIDGET(d));  // frees `state`
+            settle_now(std::move(answer));
+        });
+    gtk_widget_show(dialog);
+}
+
+// ---- opener ----
+
+void open_url(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+    CommandArgs reader(kOpenUrl, args);
+    auto url = reader.text("url");
+    if (!url) return settle(std::unexpected(url.error()));
+    // Web and mail addresses only: the page has no reason to start anything else.
+    GCharPtr scheme(g_uri_parse_scheme(url->c_str()));
+    std::string s = scheme ? GCharPtr(g_ascii_strdown(scheme.get(), -1)).get() : "";
+    if (s != "http" && s != "https" && s != "mailto")
+        return settle(std::unexpected("Not a web address: " + *url));
+
+    GError* raw = nullptr;
+    auto with = args.find("with");
+    if (with != args.end() && with->is_string() && !with->get<std::string>().empty()) {
+        // Only an installed application, by its desktop id; never a command line from the page.
+        std::string id = with->get<std::string>();
+        GObjectPtr<GDesktopAppInfo> app(g_desktop_app_info_new(id.c_str()));
+        if (!app) app.reset(g_desktop_app_info_new((id + ".desktop").c_str()));
+        if (!app) return settle(std::unexpected("No application named " + id));
+        GList uris{url->data(), nullptr, nullptr};
+        if (!g_app_info_launch_uris(G_APP_INFO(app.get()), &uris, nullptr, &raw)) {
+            GErrorPtr error(raw);
+            return settle(std::unexpected(std::string(error->message)));
+        }
+        return settle(std::string("null"));
+    }
+    if (!gtk_show_uri_on_window(parent, url->c_str(), GDK_CURRENT_TIME, &raw)) {
+        GErrorPtr error(raw);
+        return settle(std::unexpected(std::string(error->message)));
+    }
+    settle(std::string("null"));
+}
+
+}  // namespace
+
+NativePlugins native_plugins() {
+    NativePlugins plugins;
+    plugins.emplace(kOpenUrl, open_url);
+    plugins.emplace(kOpen, dialog_open);
+    plugins.emplace(kMessage, dialog_message);
+    return plugins;
+}
+
+}  // namespace quillbay

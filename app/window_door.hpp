@@ -1,0 +1,19 @@
+#pragma once
+// The window door: the main window with the page in a web view, calls arriving through the
+// `quillbay` script message handler.
+
+#include "app/native_plugins.hpp"
+
+namespace quillbay {
+
+struct AppContext;
+class Dispatcher;
+
+// True when there is a display to open the window on (DISPLAY or WAYLAND_DISPLAY set and GTK
+// starts on it). GTK stays initialised for the window afterwards.
+bool open_display(int& argc, char**& argv);
+
+// Opens the main window and runs the GTK main loop until it closes. Returns the exit status.
+int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins);
+
+}  // namespace quillbay
