@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -208,17 +212,62 @@ TEST_F(VolumeLabel, IsTheLinkToTheRootDevice) {
 
 // ---- reveal_in_finder -------------------------------------------------------------------------
 
-// A desktop of the test's own: no session bus, and a "default application for folders" that
-// writes down what it was asked to open.
+// Waits for something another process does in its own time; false if it never happens.
+template <class Done>
+bool eventually(Done done) {
+    for (int i = 0; i < 600; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+bool file_contains(const fs::path& path, std::string_view text) {
+    return testing::slurp(path.string()).find(text) != std::string::npos;
+}
+
+// A program the test starts and stops itself, its output going to files.
+class Started {
+  public:
+    Started(std::vector<std::string> argv, const fs::path& out) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::string err = out.string() + ".err";
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Started() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+    bool running() const { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+// A desktop of the test's own: a session bus that is absent (or private to the test), and a
+// "default application for folders" that writes down what it was asked to open.
 class RevealInFinder : public ScratchFolder {
   protected:
-    std::vector<std::string> environment() const {
+    std::vector<std::string> environment(std::string bus = {}) const {
+        if (bus.empty()) bus = "unix:path=" + (root_ / "no-bus").string();
         return {"HOME=" + (root_ / "home").string(),
                 "XDG_DATA_HOME=" + (root_ / "data").string(),
                 "XDG_CONFIG_HOME=" + (root_ / "config").string(),
                 "XDG_DATA_DIRS=" + (root_ / "none").string(),
                 "XDG_CONFIG_DIRS=" + (root_ / "none").string(),
-                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (root_ / "no-bus").string()};
+                "DBUS_SESSION_BUS_ADDRESS=" + bus};
     }
 
     void install_folder_opener() {
@@ -236,24 +285,66 @@ class RevealInFinder : public ScratchFolder {
     // What the opener was given, once it has run (it runs on its own after the call returns).
     std::optional<std::string> opened() const {
         fs::path out = root_ / "opener.out";
-        for (int i = 0; i < 600 && !fs::exists(out); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!fs::exists(out)) return std::nullopt;
+        if (!eventually([&] { return fs::exists(out); })) return std::nullopt;
         return testing::slurp(out.string());
+    }
+
+    fs::path item_with_spaces() const {
+        fs::path folder = root_ / "two words";
+        write_file(folder / "it's here.txt", "x");
+        return folder / "it's here.txt";
     }
 };
 
-TEST_F(RevealInFinder, WithoutAFileManagerOpensTheParentFolder) {
+TEST_F(RevealInFinder, WithoutASessionBusOpensTheParentFolder) {
     install_folder_opener();
-    fs::path folder = root_ / "two words";
-    fs::create_directories(folder);
-    write_file(folder / "it's here.txt", "x");
-    auto done = run_call("reveal_in_finder", {{"path", (folder / "it's here.txt").string()}},
-                         environment());
+    auto item = item_with_spaces();
+    auto done = run_call("reveal_in_finder", {{"path", item.string()}}, environment());
     ASSERT_EQ(done.exit_code, 0) << done.err;
     EXPECT_EQ(done.out, "null\n");
     // One argument, spaces and quote intact: no shell saw the path.
-    EXPECT_EQ(opened(), folder.string() + "\n");
+    EXPECT_EQ(opened(), item.parent_path().string() + "\n");
+}
+
+// On a bus of the test's own, where no file manager has the name, the item's address must go out
+// as a ShowItems call before the folder is opened instead.
+TEST_F(RevealInFinder, AsksTheFileManagerOnTheSessionBusFirst) {
+    if (access("/usr/bin/dbus-daemon", X_OK) != 0 || access("/usr/bin/dbus-monitor", X_OK) != 0)
+        GTEST_SKIP() << "no dbus-daemon here";
+    // No service folders: nothing on this machine can be started by the bus.
+    write_file(root_ / "bus.conf",
+               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\""
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:path=" +
+                   (root_ / "bus").string() +
+                   "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                   "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                   "<allow own=\"*\"/></policy></busconfig>\n");
+    Started bus({"/usr/bin/dbus-daemon", "--config-file=" + (root_ / "bus.conf").string(),
+                 "--nofork", "--nopidfile", "--print-address=1"},
+                root_ / "bus.address");
+    ASSERT_TRUE(bus.running());
+    ASSERT_TRUE(eventually([&] { return file_contains(root_ / "bus.address", "unix:"); }));
+    const std::string address = "unix:path=" + (root_ / "bus").string();
+    Started monitor(
+        {"/usr/bin/dbus-monitor", "--address", address, "interface='org.freedesktop.FileManager1'"},
+        root_ / "monitor.out");
+    // The monitor has taken its place once the bus has taken its name back.
+    ASSERT_TRUE(eventually([&] { return file_contains(root_ / "monitor.out", "NameLost"); }));
+
+    install_folder_opener();
+    auto item = item_with_spaces();
+    auto done = run_call("reveal_in_finder", {{"path", item.string()}}, environment(address));
+    ASSERT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(opened(), item.parent_path().string() + "\n");
+
+    std::string uri = "file://" + item.string();
+    for (auto at = uri.find(' '); at != std::string::npos; at = uri.find(' ', at))
+        uri.replace(at, 1, "%20");
+    EXPECT_TRUE(
+        eventually([&] { return file_contains(root_ / "monitor.out", "member=ShowItems"); }));
+    EXPECT_TRUE(file_contains(root_ / "monitor.out", "string \"" + uri + "\""))
+        << testing::slurp((root_ / "monitor.out").string());
 }
 
 TEST_F(RevealInFinder, NothingToOpenFoldersAnswersTheSystemsReason) {
