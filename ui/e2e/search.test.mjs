@@ -103,6 +103,20 @@ describe('opening and closing', () => {
       await panel(page).waitFor({ state: 'detached' });
     }
   });
+
+  test('without a home folder the Home folder chip is off and cannot be chosen', async () => {
+    const { page } = s;
+    await page.route('**/call', (route) =>
+      route.request().postDataJSON().cmd === 'home_dir'
+        ? route.fulfill({ status: 422, contentType: 'application/json', body: '{"error":"no home"}' })
+        : route.continue(),
+    );
+    await page.reload();
+    await openPanel(page);
+    assert.ok(await chip(page, 'Home folder').isDisabled());
+    assert.equal(await chip(page, 'Whole Computer').getAttribute('aria-pressed'), 'true');
+    await page.unroute('**/call');
+  });
 });
 
 describe('typing', () => {
