@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/glib_util.hpp"
+#include "app/message_buttons.hpp"
 #include "core/bridge/json_writer.hpp"
 
 namespace quillbay {
@@ -100,52 +101,6 @@ void dialog_open(GtkWindow* parent, const nlohmann::json& args, PluginSettle set
 
 // ---- message box ----
 
-struct MessageButtons {
-    std::vector<std::string> labels;  // in the order shown; the first is the affirmative one
-    std::size_t on_close;             // the label answered when the box is closed without a button
-};
-
-std::expected<MessageButtons, std::string> read_buttons(const nlohmann::json& args) {
-    auto it = args.find("buttons");
-    if (it == args.end() || it->is_null()) return MessageButtons{{"Ok"}, 0};
-    const auto& b = *it;
-    auto invalid = [] {
-        return std::unexpected(std::string("invalid args `buttons` for command `") + kMessage +
-                               "`: expected \"Ok\", \"OkCancel\", \"YesNo\", \"YesNoCancel\", "
-                               "{\"OkCustom\": label}, {\"OkCancelCustom\": [ok, cancel]} or "
-                               "{\"YesNoCancelCustom\": [yes, no, cancel]}");
-    };
-    if (b.is_string()) {
-        auto name = b.get<std::string>();
-        if (name == "Ok") return MessageButtons{{"Ok"}, 0};
-        if (name == "OkCancel") return MessageButtons{{"Ok", "Cancel"}, 1};
-        if (name == "YesNo") return MessageButtons{{"Yes", "No"}, 1};
-        if (name == "YesNoCancel") return MessageButtons{{"Yes", "No", "Cancel"}, 2};
-        return invalid();
-    }
-    if (!b.is_object() || b.size() != 1) return invalid();
-    auto labels = [](const nlohmann::json& v,
-                     std::size_t n) -> std::optional<std::vector<std::string>> {
-        if (n == 1 && v.is_string()) return std::vector<std::string>{v.get<std::string>()};
-        if (!v.is_array() || v.size() != n) return std::nullopt;
-        std::vector<std::string> out;
-        for (const auto& l : v) {
-            if (!l.is_string()) return std::nullopt;
-            out.push_back(l.get<std::string>());
-        }
-        return out;
-    };
-    const auto& [key, value] = *b.items().begin();
-    std::size_t count = key == "OkCustom"            ? 1
-                        : key == "OkCancelCustom"    ? 2
-                        : key == "YesNoCancelCustom" ? 3
-                                                     : 0;
-    if (count == 0) return invalid();
-    auto list = labels(value, count);
-    if (!list) return invalid();
-    return MessageButtons{std::move(*list), count - 1};
-}
-
 // Labels are shown as given; GTK would otherwise take an underscore for a mnemonic.
 std::string literal_label(const std::string& label) {
     std::string out;
@@ -165,7 +120,7 @@ void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle 
     CommandArgs reader(kMessage, args);
     auto message = reader.text("message");
     if (!message) return settle(std::unexpected(message.error()));
-    auto buttons = read_buttons(args);
+    auto buttons = read_message_buttons(args);
     if (!buttons) return settle(std::unexpected(buttons.error()));
     auto optional_text = [&](const char* key) -> std::string {
         auto it = args.find(key);
@@ -190,12 +145,7 @@ void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle 
         dialog,
         std::make_unique<MessageState>(MessageState{std::move(settle), std::move(*buttons)}),
         [](GtkDialog* d, gint response, MessageState* state) {
-            const auto& labels = state->buttons.labels;
-            std::size_t pressed =
-                response >= 0 && static_cast<std::size_t>(response) < labels.size()
-                    ? static_cast<std::size_t>(response)
-                    : state->buttons.on_close;
-            std::string answer = json_text(labels[pressed]);
+            std::string answer = json_text(answered_label(state->buttons, response));
             auto settle_now = std::move(state->settle);
             gtk_widget_destroy(GTK_WIDGET(d));  // frees `state`
             settle_now(std::move(answer));

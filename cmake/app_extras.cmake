@@ -70,7 +70,8 @@ target_link_libraries(quillbay PRIVATE quillbay_page PkgConfig::QB_WEBKIT PkgCon
 # The test executable is defined after this file is included; add to it once it exists.
 function(quillbay_app_tests)
   if(TARGET quillbay_tests)
-    target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp")
+    target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
+      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp")
     target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC
       PkgConfig::QB_SOUP)
     find_program(QB_XVFB_RUN xvfb-run)

@@ -1,0 +1,122 @@
+// The real main window under a virtual X server: the program is started by `xvfb-run` with
+// QUILLBAY_SELFTEST=1, which makes the window, once its page has loaded from the built-in files,
+// send one command that resolves and one that rejects through the `quillbay` message handler from
+// inside the page, print what the page's own bridge received, and exit.
+//
+// WebKitGTK here (4.1 API, 2.50) runs as root in a container without any extra switch: the 4.1
+// API leaves its bubblewrap sandbox off unless the program turns it on, so neither
+// WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS nor --no-sandbox style flags are needed, and software
+// rendering under Xvfb works without WEBKIT_DISABLE_COMPOSITING_MODE. The one thing that matters is
+// waiting for the document's own load event: the view can report its load finished while the
+// page's module script has not run yet, which the self test allows for.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the command to its end with only the given environment, collecting standard output.
+Run run(std::vector<std::string> args, std::vector<std::string> env) {
+    Run result;
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        result.out.append(buffer, n);
+    ::close(pipe_fds[0]);
+    if (spawned == 0) ::waitpid(pid, &result.status, 0);
+    return result;
+}
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#ifndef QUILLBAY_XVFB_RUN
+        GTEST_SKIP() << "xvfb-run is not installed";
+#endif
+        std::string pattern = (fs::temp_directory_path() / "quillbay-window-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+
+    // WebKit keeps caches and data under the XDG folders; all of them point into the test's own.
+    std::vector<std::string> environment() const {
+        return {"PATH=/usr/bin:/bin",
+                "HOME=" + (root_ / "home").string(),
+                "XDG_CACHE_HOME=" + (root_ / "cache").string(),
+                "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                "XDG_DATA_HOME=" + (root_ / "data").string(),
+                "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                "NO_AT_BRIDGE=1",
+                "QUILLBAY_SELFTEST=1"};
+    }
+
+    fs::path root_;
+};
+
+TEST_F(MainWindow, PageLoadsFromTheBuiltInFilesAndCommandsRoundTripThroughTheMessageHandler) {
+#ifdef QUILLBAY_XVFB_RUN
+    fs::create_directories(root_ / "runtime");
+    fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    auto result =
+        run({QUILLBAY_XVFB_RUN, "-a", "-s", "-screen 0 1400x900x24", QUILLBAY_BIN}, environment());
+
+    auto at = result.out.find("selftest: ");
+    ASSERT_NE(at, std::string::npos) << "no self-test report; output:\n" << result.out;
+    auto line = result.out.substr(at + 10, result.out.find('\n', at) - at - 10);
+    auto report = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << line;
+
+    // The page came from our scheme with its script (which defines the bridge) and stylesheet,
+    // and drew something.
+    EXPECT_EQ(report["href"], "quillbay://app/");
+    EXPECT_EQ(report["title"], "Quillbay");
+    EXPECT_EQ(report["bridge"], true);
+    EXPECT_EQ(report["styled"], true);
+    EXPECT_GT(report.value("drawn", 0), 0);
+    // One call resolved with the command's answer, one rejected with the bridge's text.
+    EXPECT_EQ(report["platform"], nlohmann::json({{"resolved", "linux"}}));
+    EXPECT_EQ(report["unknown"],
+              nlohmann::json({{"rejected", "Unknown command: no_such_command"}}));
+    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.out;
+#endif
+}
+
+}  // namespace
+}  // namespace quillbay
