@@ -259,8 +259,8 @@ describe('moving ticked rows to the trash', () => {
     const view = storage(page);
     await view.getByRole('button', { name: 'Scan Home' }).click();
     await view.getByRole('tab', { name: 'List' }).click();
-    await view.getByRole('checkbox', { name: 'Select backup.zip' }).check({ force: true });
-    await view.getByRole('checkbox', { name: 'Select Music' }).check({ force: true });
+    await view.getByRole('checkbox', { name: 'Select backup.zip' }).check();
+    await view.getByRole('checkbox', { name: 'Select Music' }).check();
     const bar = view.locator('.pick-bar');
     assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 5.4 MB');
     await screenshot(page, 'ticked');

@@ -111,7 +111,10 @@ export function StatBox({
   );
 }
 
-/** A tick box drawn over a hidden native checkbox, so keyboard and screen readers still work. */
+/**
+ * A tick box: the native checkbox stays in place, transparent, over the drawn square, so a click,
+ * the keyboard and screen readers all reach the real control.
+ */
 export function TickBox({
   checked,
   onChange,
@@ -151,18 +154,20 @@ export function TickBox({
       }}
       onDblClick={(e) => e.stopPropagation()}
     >
-      <input
-        type="checkbox"
-        class="related-check"
-        aria-label={label}
-        checked={checked}
-        disabled={disabled}
-        onChange={(e) => onChange((e.currentTarget as HTMLInputElement).checked)}
-      />
-      <span class={checked ? 'tick ticked' : 'tick'} style={boxStyle} aria-hidden="true">
-        <svg viewBox="0 0 12 12" width="10" height="10">
-          <path d="M2.5 6.2 5 8.6l4.6-5" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round" />
-        </svg>
+      <span class="tick-wrap" style={boxStyle.width ? { width: boxStyle.width, height: boxStyle.height } : undefined}>
+        <input
+          type="checkbox"
+          class="related-check"
+          aria-label={label}
+          checked={checked}
+          disabled={disabled}
+          onChange={(e) => onChange((e.currentTarget as HTMLInputElement).checked)}
+        />
+        <span class={checked ? 'tick ticked' : 'tick'} style={boxStyle} aria-hidden="true">
+          <svg viewBox="0 0 12 12" width="10" height="10">
+            <path d="M2.5 6.2 5 8.6l4.6-5" fill="none" stroke="#fff" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round" />
+          </svg>
+        </span>
       </span>
       {children}
     </label>
