@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import {
   formatAgo,
   formatBytes,
+  formatCount,
+  formatDate,
   formatMinutes,
   formatRate,
   formatUptime,
@@ -38,6 +40,29 @@ describe('formatBytes', () => {
 
   it('puts /s after a rate', () => {
     expect(formatRate(1536)).toBe('1.5 KB/s');
+  });
+});
+
+// These texts follow the user's locale; they are pinned down only where that locale is English.
+const english = new Intl.NumberFormat().resolvedOptions().locale.startsWith('en');
+
+describe.runIf(english)('counts and dates in an English locale', () => {
+  it.each([
+    [0, '0'],
+    [999, '999'],
+    [12345, '12,345'],
+    [1234567, '1,234,567'],
+  ])('%d reads %s', (n, text) => {
+    expect(formatCount(n)).toBe(text);
+  });
+
+  it.each([
+    [0, '-'],
+    [null, '-'],
+    // Noon UTC, so every time zone within eleven hours sees the same day.
+    [1741089600, 'Mar 4, 2025'],
+  ])('date of %s reads %s', (s, text) => {
+    expect(formatDate(s)).toBe(text);
   });
 });
 
