@@ -92,10 +92,23 @@ export async function launchBrowser() {
 }
 
 /**
+ * Answers some commands in place of the core (name → `{ status, body }`), passing the rest through.
+ * Lets a test see the page on another platform, or with a start-up call failing.
+ */
+export async function overrideCommands(page, answers) {
+  await page.route('**/call', async (route) => {
+    const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+    const answer = answers[cmd];
+    if (!answer) return route.continue();
+    await route.fulfill({ status: answer.status ?? 200, contentType: 'application/json', body: JSON.stringify(answer.body) });
+  });
+}
+
+/**
  * One running page on a fresh fixture. Dialogs are answered by `session.dialogAnswers`
  * (a queue of true/false/text; default: accept) and recorded in `session.dialogs`.
  */
-export async function openSession(prepare) {
+export async function openSession(prepare, { beforeLoad } = {}) {
   const fixture = makeFixture();
   prepare?.(fixture);
   const serve = await startServe(fixture);
@@ -109,6 +122,7 @@ export async function openSession(prepare) {
     if (answer === false) await d.dismiss();
     else await d.accept(typeof answer === 'string' ? answer : undefined);
   });
+  await beforeLoad?.(page);
   await page.goto(serve.url);
   await page.locator('.sidebar').first().waitFor();
   session.close = async () => {
