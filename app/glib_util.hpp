@@ -24,6 +24,12 @@ GObjectPtr<T> ref_object(T* object) {
     return GObjectPtr<T>(static_cast<T*>(g_object_ref(object)));
 }
 
+// A new reference that copies of a closure can share (std::function needs copyable captures).
+template <class T>
+std::shared_ptr<T> share_object(T* object) {
+    return std::shared_ptr<T>(static_cast<T*>(g_object_ref(object)), GObjectUnref());
+}
+
 struct GErrorFree {
     void operator()(GError* e) const {
         if (e) g_error_free(e);

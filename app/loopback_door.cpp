@@ -165,11 +165,9 @@ class LoopbackDoor {
 
         // The answer may come from any thread; hold the message open until the main loop has it.
         soup_server_message_pause(msg);
-        auto held = ref_object(msg);
-        auto reply = [held = std::make_shared<GObjectPtr<SoupServerMessage>>(std::move(held))](
-                         CommandOutcome outcome) {
+        auto reply = [held = share_object(msg)](CommandOutcome outcome) {
             run_on_main([held, outcome = std::move(outcome)] {
-                SoupServerMessage* m = held->get();
+                SoupServerMessage* m = held.get();
                 if (g_object_get_data(G_OBJECT(m), kGoneKey)) return;  // the client left
                 if (outcome)
                     respond(m, SOUP_STATUS_OK, "application/json", *outcome);

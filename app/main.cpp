@@ -44,7 +44,9 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 // Any failure here stops the program.
 int start(bool window, const ServeOptions& serve_options) {
     NativePlugins plugins;
-    if (window) plugins = native_plugins();
+    if (window)
+        plugins =
+            native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
     AppState state;  // handed to the commands once they share any
     (void)state;
     Dispatcher dispatcher(command_table());
@@ -53,8 +55,13 @@ int start(bool window, const ServeOptions& serve_options) {
         std::cerr << "quillbay: " << context.error() << "\n";
         return 1;
     }
-    if (window) return run_window_door(*context, dispatcher, std::move(plugins));
-    return run_loopback_door(*context, dispatcher, serve_options);
+    int status = window ? run_window_door(*context, dispatcher, std::move(plugins))
+                        : run_loopback_door(*context, dispatcher, serve_options);
+    // The loop has ended, so the program has: a long command still running on its own thread is
+    // not waited for, and nothing may be torn down under it.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
 }
 
 }  // namespace

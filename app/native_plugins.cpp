@@ -58,7 +58,8 @@ std::string chosen_paths(GtkFileChooser* chooser, bool multiple) {
     return w.take();
 }
 
-void dialog_open(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+void dialog_open(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle,
+                 const DialogShown& shown) {
     nlohmann::json options = nlohmann::json::object();
     if (auto o = args.find("options"); o != args.end() && o->is_object()) options = *o;
     auto flag = [&](const char* key) {
@@ -97,6 +98,7 @@ void dialog_open(GtkWindow* parent, const nlohmann::json& args, PluginSettle set
                                settle_now(std::move(answer));
                            });
     gtk_widget_show(dialog);
+    if (shown) shown(GTK_DIALOG(dialog));
 }
 
 // ---- message box ----
@@ -116,7 +118,8 @@ struct MessageState {
     MessageButtons buttons;
 };
 
-void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle,
+                    const DialogShown& shown) {
     CommandArgs reader(kMessage, args);
     auto message = reader.text("message");
     if (!message) return settle(std::unexpected(message.error()));
@@ -151,6 +154,7 @@ void dialog_message(GtkWindow* parent, const nlohmann::json& args, PluginSettle 
             settle_now(std::move(answer));
         });
     gtk_widget_show(dialog);
+    if (shown) shown(GTK_DIALOG(dialog));
 }
 
 // ---- opener ----
@@ -189,11 +193,17 @@ void open_url(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle
 
 }  // namespace
 
-NativePlugins native_plugins() {
+NativePlugins native_plugins(DialogShown shown) {
     NativePlugins plugins;
     plugins.emplace(kOpenUrl, open_url);
-    plugins.emplace(kOpen, dialog_open);
-    plugins.emplace(kMessage, dialog_message);
+    plugins.emplace(kOpen,
+                    [shown](GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+                        dialog_open(parent, args, std::move(settle), shown);
+                    });
+    plugins.emplace(kMessage,
+                    [shown](GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
+                        dialog_message(parent, args, std::move(settle), shown);
+                    });
     return plugins;
 }
 

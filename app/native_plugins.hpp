@@ -22,6 +22,10 @@ using PluginCall = std::function<void(GtkWindow* parent, const nlohmann::json& a
 // "plugin:dialog|open", "plugin:dialog|message" and "plugin:opener|open_url", by name. All run on
 // the GTK thread.
 using NativePlugins = std::map<std::string, PluginCall, std::less<>>;
-NativePlugins native_plugins();
+
+// Called with each dialog once it is on screen; the window's self test answers them through it.
+using DialogShown = std::function<void(GtkDialog*)>;
+
+NativePlugins native_plugins(DialogShown shown = {});
 
 }  // namespace quillbay

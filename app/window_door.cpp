@@ -34,8 +34,9 @@ std::string json_text(std::string_view text) {
 }
 
 // Under QUILLBAY_SELFTEST=1 the window proves itself once the page has loaded: from inside the
-// page it sends one command that resolves and one that rejects through the message handler, and
-// reads what the page's own bridge received; the result is printed and the program exits.
+// page it sends one command that resolves and one that rejects through the message handler, then
+// opens a message box and a folder picker whose buttons the self test presses, and reads what the
+// page's own bridge received; the result is printed and the program exits.
 constexpr const char* kSelfTest = R"js(
 // The view may report the load finished while the document is still running its scripts.
 if (document.readyState !== 'complete') {
@@ -69,6 +70,11 @@ return {
   drawn: root ? root.childElementCount : 0,
   platform: await call('platform', {}),
   unknown: await call('no_such_command', {}),
+  message: await call('plugin:dialog|message', {
+    message: 'Self test', title: 'Quillbay', kind: 'warning',
+    buttons: { OkCancelCustom: ['Move to Trash', 'Keep'] },
+  }),
+  folder: await call('plugin:dialog|open', { options: { directory: true, multiple: false } }),
 };
 )js";
 
@@ -129,8 +135,7 @@ class WindowDoor {
             nullptr);
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
 
-        if (const char* s = std::getenv("QUILLBAY_SELFTEST"); s && std::string_view(s) == "1")
-            arm_self_test();
+        if (self_test_requested()) arm_self_test();
 
         std::string entry = std::string(kOrigin) + "/";
         webkit_web_view_load_uri(view_, entry.c_str());
@@ -329,7 +334,37 @@ class WindowDoor {
     int exit_status_ = 0;
 };
 
+void press(GtkDialog* dialog, int response) {
+    // On the next turn, once the dialog is up, as a user would.
+    run_on_main([held = share_object(dialog), response] {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(held.get(), response);
+        if (button) gtk_button_clicked(GTK_BUTTON(button));
+    });
+}
+
 }  // namespace
+
+bool self_test_requested() {
+    const char* s = std::getenv("QUILLBAY_SELFTEST");
+    return s && std::string_view(s) == "1";
+}
+
+DialogShown self_test_dialog_answerer() {
+    return [](GtkDialog* dialog) {
+        if (!GTK_IS_FILE_CHOOSER(dialog)) return press(dialog, 1);  // the second button
+        const char* folder = std::getenv("QUILLBAY_SELFTEST_FOLDER");
+        if (!folder) return press(dialog, GTK_RESPONSE_CANCEL);
+        // Choose once the picker shows the folder.
+        g_signal_connect(dialog, "current-folder-changed",
+                         G_CALLBACK(+[](GtkFileChooser* chooser, gpointer) {
+                             g_signal_handlers_disconnect_matched(chooser, G_SIGNAL_MATCH_DATA, 0,
+                                                                  0, nullptr, nullptr, nullptr);
+                             press(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+                         }),
+                         nullptr);
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder);
+    };
+}
 
 bool open_display(int& argc, char**& argv) {
     const char* x11 = std::getenv("DISPLAY");

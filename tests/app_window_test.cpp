@@ -1,7 +1,8 @@
 // The real main window under a virtual X server: the program is started by `xvfb-run` with
 // QUILLBAY_SELFTEST=1, which makes the window, once its page has loaded from the built-in files,
 // send one command that resolves and one that rejects through the `quillbay` message handler from
-// inside the page, print what the page's own bridge received, and exit.
+// inside the page, open a message box and a folder picker whose buttons it presses (the picker
+// showing QUILLBAY_SELFTEST_FOLDER), print what the page's own bridge received, and exit.
 //
 // WebKitGTK here (4.1 API, 2.50) runs as root in a container without any extra switch: the 4.1
 // API leaves its bubblewrap sandbox off unless the program turns it on, so neither
@@ -84,15 +85,17 @@ class MainWindow : public ::testing::Test {
                 "XDG_DATA_HOME=" + (root_ / "data").string(),
                 "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
                 "NO_AT_BRIDGE=1",
-                "QUILLBAY_SELFTEST=1"};
+                "QUILLBAY_SELFTEST=1",
+                "QUILLBAY_SELFTEST_FOLDER=" + (root_ / "chosen folder").string()};
     }
 
     fs::path root_;
 };
 
-TEST_F(MainWindow, PageLoadsFromTheBuiltInFilesAndCommandsRoundTripThroughTheMessageHandler) {
+TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandler) {
 #ifdef QUILLBAY_XVFB_RUN
     fs::create_directories(root_ / "runtime");
+    fs::create_directories(root_ / "chosen folder");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     auto result =
         run({QUILLBAY_XVFB_RUN, "-a", "-s", "-screen 0 1400x900x24", QUILLBAY_BIN}, environment());
@@ -114,6 +117,10 @@ TEST_F(MainWindow, PageLoadsFromTheBuiltInFilesAndCommandsRoundTripThroughTheMes
     EXPECT_EQ(report["platform"], nlohmann::json({{"resolved", "linux"}}));
     EXPECT_EQ(report["unknown"],
               nlohmann::json({{"rejected", "Unknown command: no_such_command"}}));
+    // The native dialogs answered the labels and path of what was pressed: the message box's
+    // second button, and Select in the picker showing the test's folder.
+    EXPECT_EQ(report["message"], nlohmann::json({{"resolved", "Keep"}}));
+    EXPECT_EQ(report["folder"], nlohmann::json({{"resolved", (root_ / "chosen folder").string()}}));
     EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.out;
 #endif
 }
