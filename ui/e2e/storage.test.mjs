@@ -341,6 +341,23 @@ describe('failures', () => {
       .getByText(`Path does not exist: ${fixture.home}/.cache`)
       .waitFor();
   });
+
+  test('a removal that fails shows the core\'s text and keeps the ticks', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tab', { name: 'List' }).click();
+    await view.getByRole('checkbox', { name: 'Select disk.img' }).check();
+    // Gone behind the page's back: the core cannot move what is no longer there.
+    const gone = path.join(fixture.home, 'disk.img');
+    fs.rmSync(gone);
+    await view.locator('.pick-bar').getByRole('button', { name: 'Move to Trash' }).click();
+    const banner = view.locator('.banner.error');
+    await banner.waitFor();
+    assert.ok((await banner.locator('.banner-text').textContent()).startsWith(`Failed to trash ${gone}: `));
+    assert.ok(await view.getByRole('checkbox', { name: 'Select disk.img' }).isChecked());
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 1.7 MB');
+  });
 });
 
 describe('folders below the depth of a scan', () => {
