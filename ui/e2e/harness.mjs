@@ -124,7 +124,8 @@ export async function openSession(prepare, { beforeLoad } = {}) {
   });
   await beforeLoad?.(page);
   await page.goto(serve.url);
-  await page.locator('.sidebar').first().waitFor();
+  // The frame, or the notice that replaces it when the program runs from a temporary copy.
+  await page.locator('.sidebar, .translocated').first().waitFor();
   session.close = async () => {
     await context.close().catch(() => undefined);
     serve.child.kill('SIGTERM');

@@ -80,4 +80,18 @@ describe('platform words and start-up failures', () => {
       await s.close();
     }
   });
+
+  test('a translocated copy shows only the notice', async () => {
+    const s = await openSession(undefined, {
+      beforeLoad: (page) => overrideCommands(page, { is_translocated: { body: true } }),
+    });
+    try {
+      const { page } = s;
+      await page.getByRole('heading', { name: 'Quillbay needs to be opened from Applications' }).waitFor();
+      assert.equal(await page.locator('.sidebar').count(), 0);
+      assert.equal(await page.locator('.translocated li').count(), 4);
+    } finally {
+      await s.close();
+    }
+  });
 });
