@@ -99,21 +99,26 @@ std::optional<Response> exchange(int port, const Request& request) {
     return response;
 }
 
-// `quillbay serve` as a child process with its own HOME and trash, stopped when the test ends.
+// The program as a child process with its own HOME and trash, no display and no applications to
+// open anything with, stopped when the test ends.
 class ServedProgram {
   public:
-    ServedProgram(const fs::path& home, std::vector<std::string> extra_args = {}) {
+    ServedProgram(const fs::path& home,
+                  std::vector<std::string> options = {"serve", "--no-open", "--port", "0"})
+        : stderr_path_(home / "stderr.txt") {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::vector<std::string> args = {QUILLBAY_BIN, "serve", "--no-open"};
-        if (extra_args.empty()) extra_args = {"--port", "0"};
-        args.insert(args.end(), extra_args.begin(), extra_args.end());
-        std::vector<std::string> env = {"HOME=" + home.string(),
-                                        "XDG_DATA_HOME=" + (home / "data").string(),
-                                        "PATH=/usr/bin:/bin"};
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> args = {QUILLBAY_BIN};
+        args.insert(args.end(), options.begin(), options.end());
+        std::vector<std::string> env = {
+            "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_DATA_DIRS=" + (home / "no-applications").string(), "PATH=/usr/bin:/bin"};
         std::vector<char*> argv, envp;
         for (auto& a : args) argv.push_back(a.data());
         for (auto& e : env) envp.push_back(e.data());
@@ -139,8 +144,13 @@ class ServedProgram {
     ServedProgram& operator=(const ServedProgram&) = delete;
 
     const std::string& first_line() const { return first_line_; }
+    std::string error_text() const {
+        std::ifstream in(stderr_path_);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 
   private:
+    fs::path stderr_path_;
     pid_t pid_ = -1;
     FILE* out_ = nullptr;
     std::string first_line_;
@@ -223,11 +233,29 @@ TEST_F(LoopbackDoor, AnnouncesALoopbackAddressWithALongRandomTokenFreshEachRun) 
     int chosen = ntohs(addr.sin_port);
     ::close(probe);
 
-    ServedProgram second(root_ / "home", {"--port", std::to_string(chosen)});
+    ServedProgram second(root_ / "home", {"serve", "--no-open", "--port", std::to_string(chosen)});
     auto other = parse_address(second.first_line());
     ASSERT_TRUE(other) << second.first_line();
     EXPECT_EQ(other->port, chosen);
     EXPECT_NE(other->token, address_.token);
+}
+
+// With neither DISPLAY nor WAYLAND_DISPLAY, plain `quillbay` serves instead and says so; with no
+// application to open the address with here, it still serves.
+TEST_F(LoopbackDoor, WithoutADisplayTheProgramServesInstead) {
+    ServedProgram fallback(root_ / "home", {});
+    auto address = parse_address(fallback.first_line());
+    ASSERT_TRUE(address) << fallback.first_line();
+    Request get;
+    get.method = "GET";
+    get.path = "/";
+    get.headers = {{"Host", "127.0.0.1:" + std::to_string(address->port)}};
+    auto page = exchange(address->port, get);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(fallback.error_text().find("no display available; serving on loopback instead"),
+              std::string::npos)
+        << fallback.error_text();
 }
 
 TEST_F(LoopbackDoor, ServesThePageWithoutTokenAndFallsBackToTheEntryPage) {
