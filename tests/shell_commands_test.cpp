@@ -83,20 +83,22 @@ TEST(ShellCommands, RevealNeedsAPath) {
 
 // ---- home_dir ---------------------------------------------------------------------------------
 
-std::string account_home() {
+// The account's home in the password database, or null for an account without an entry (as a
+// container may run under).
+nlohmann::json account_home() {
     passwd* entry = getpwuid(getuid());
-    return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "";
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/') return nullptr;
+    return entry->pw_dir;
 }
 
 using HomeDir = ScratchFolder;
 
 TEST_F(HomeDir, FollowsHomeElseTheAccount) {
     const std::string home = (root_ / "some home").string();
-    const std::string account = account_home();
-    ASSERT_FALSE(account.empty()) << "this account has no home in the password database";
+    const nlohmann::json account = account_home();
     struct Case {
         std::optional<std::string> home_variable;
-        std::string expected;
+        nlohmann::json expected;
     };
     const Case cases[] = {
         {home, home},
@@ -163,7 +165,7 @@ TEST(DiskStats, AgreesWithStatvfsOfRoot) {
         auto name = json["name"].get<std::string>();
         EXPECT_TRUE(name == "/" || name.ends_with(" (/)")) << name;
 
-        std::uint64_t unit = before.f_frsize;
+        std::uint64_t unit = before.f_frsize != 0 ? before.f_frsize : before.f_bsize;
         auto used_of = [&](const struct statvfs& s) { return (s.f_blocks - s.f_bfree) * unit; };
         EXPECT_EQ(json["total"].get<std::uint64_t>(), before.f_blocks * unit);
         auto used = json["used"].get<std::uint64_t>();
