@@ -32,19 +32,24 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Median wall time in milliseconds of RUNS runs of the command, its output kept from the last.
-time_ms() {
-    local out=$1
-    shift
-    local times=()
-    for ((i = 0; i < RUNS; i++)); do
-        local t0 t1
-        t0=$(date +%s%N)
-        "$@" >"$out"
-        t1=$(date +%s%N)
-        times+=($(((t1 - t0) / 1000000)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((RUNS + 1) / 2))p"
+# Median wall time and median processor time (user + system, all threads) in milliseconds of
+# RUNS runs of the command; the output of the last run is kept. Processor time shows the cost
+# of the work itself when other jobs share the machine and stretch the wall times.
+measure() {
+    python3 - "$RUNS" "$@" <<'PY'
+import os, resource, statistics, subprocess, sys, time
+runs, out, cmd = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
+walls, cpus = [], []
+for _ in range(runs):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    t0 = time.perf_counter()
+    with open(out, "wb") as f:
+        subprocess.run(cmd, stdout=f, check=False)
+    walls.append(time.perf_counter() - t0)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
+print(round(statistics.median(walls) * 1000), round(statistics.median(cpus) * 1000))
+PY
 }
 
 # Compares one answer with fd's list: fd knows nothing of the names every walk here skips, so
@@ -74,8 +79,10 @@ print(answer["scanned"], len(fd), " ".join(verdict) or "same")
 PY
 }
 
-printf '%-28s %-12s %9s %9s %7s %8s %8s  %s\n' scope query quillbay fd ratio scanned fd-found check
+printf '%-26s %-10s %9s %9s %6s %9s %9s %8s %8s  %s\n' scope query quillbay fd ratio \
+    "q cpu" "fd cpu" scanned fd-found check
 bad=0
+worst=0
 run_scope() {
     local scope=$1
     shift
@@ -85,20 +92,24 @@ run_scope() {
         # One untimed run each so both start from the same warm caches.
         "$QUILLBAY" call search_files "$args" >/dev/null
         fdfind -u -i -F -- "$query" "$scope" >/dev/null
-        local q_ms fd_ms
-        q_ms=$(time_ms "$work/q.json" "$QUILLBAY" call search_files "$args")
-        fd_ms=$(time_ms "$work/fd.txt" fdfind -u -i -F -- "$query" "$scope")
-        local cmp
+        local q_ms q_cpu fd_ms fd_cpu scanned found check ratio
+        read -r q_ms q_cpu < <(measure "$work/q.json" "$QUILLBAY" call search_files "$args")
+        read -r fd_ms fd_cpu < <(measure "$work/fd.txt" fdfind -u -i -F -- "$query" "$scope")
         read -r scanned found check < <(compare "$work/q.json" "$work/fd.txt")
         [[ "$check" == DIFFERENT* ]] && bad=1
-        printf '%-28s %-12s %7sms %7sms %6.2fx %8s %8s  %s\n' "$scope" "$query" "$q_ms" "$fd_ms" \
-            "$(python3 -c "print(max($q_ms,1)/max($fd_ms,1))")" "$scanned" "$found" "$check"
+        ratio=$(python3 -c "print('%.2f' % (max($q_ms, 1) / max($fd_ms, 1)))")
+        if [[ "$check" == same ]]; then
+            worst=$(python3 -c "print(max($worst, $ratio))")
+        fi
+        printf '%-26s %-10s %7sms %7sms %5sx %7sms %7sms %8s %8s  %s\n' "$scope" "$query" \
+            "$q_ms" "$fd_ms" "$ratio" "$q_cpu" "$fd_cpu" "$scanned" "$found" "$check"
     done
 }
 
-# Common and rare substrings, a two-letter one that matches nothing (a full walk), and a few that
+# Common and rare substrings, two-letter ones that match nothing (a full walk), and a few that
 # stop at the match limit (fd never stops, so those ratios say little).
 run_scope /usr gcc zlib x86 readme doc share qz xyzzy lib python
 run_scope "$TREE" file00012 dir012 0123456 zz qq .svg file
 
+echo "slowest ratio to fd over the walks that were not cut short: ${worst}x"
 exit $bad
