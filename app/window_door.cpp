@@ -84,7 +84,8 @@ class WindowDoor {
         : context_(context), dispatcher_(dispatcher), plugins_(std::move(plugins)) {}
 
     std::expected<void, std::string> open() {
-        web_context_.reset(webkit_web_context_new());
+        // The program keeps nothing between runs: no web cache, cookies or storage on disk.
+        web_context_.reset(webkit_web_context_new_ephemeral());
         webkit_web_context_register_uri_scheme(web_context_.get(), kScheme, &WindowDoor::on_scheme,
                                                this, nullptr);
         auto* security = webkit_web_context_get_security_manager(web_context_.get());
@@ -312,6 +313,17 @@ class WindowDoor {
         auto seen = nlohmann::json::parse(report, nullptr, false);
         bool passed = seen.is_object() && seen.value("bridge", false) &&
                       seen["platform"].contains("resolved") && seen["unknown"].contains("rejected");
+        if (seen.is_object()) {
+            auto* window = GTK_WINDOW(self->window_);
+            int width = 0, height = 0;
+            gtk_window_get_size(window, &width, &height);
+            seen["window"] = {{"name", gtk_widget_get_name(self->window_)},
+                              {"title", gtk_window_get_title(window)},
+                              {"width", width},
+                              {"height", height},
+                              {"resizable", gtk_window_get_resizable(window) != FALSE}};
+            report = seen.dump();
+        }
         self->finish_self_test(report, passed);
     }
 

@@ -117,6 +117,12 @@ TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandl
     EXPECT_EQ(report["platform"], nlohmann::json({{"resolved", "linux"}}));
     EXPECT_EQ(report["unknown"],
               nlohmann::json({{"rejected", "Unknown command: no_such_command"}}));
+    // The one window, as configured (no window manager under Xvfb resizes it).
+    EXPECT_EQ(report["window"], nlohmann::json({{"name", "main"},
+                                                {"title", "Quillbay"},
+                                                {"width", 1280},
+                                                {"height", 820},
+                                                {"resizable", true}}));
     // The native dialogs answered the labels and path of what was pressed: the message box's
     // second button, and Select in the picker showing the test's folder.
     EXPECT_EQ(report["message"], nlohmann::json({{"resolved", "Keep"}}));
