@@ -388,7 +388,8 @@ bool open_display(int& argc, char**& argv) {
 int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins) {
     WindowDoor door(context, dispatcher, std::move(plugins));
     if (auto opened = door.open(); !opened) {
-        std::cerr << "quillbay: cannot open the main window: " << opened.error() << "\n";
+        std::cerr << "quillbay: running the application failed: cannot open the main window: "
+                  << opened.error() << "\n";
         return 1;
     }
     gtk_main();
