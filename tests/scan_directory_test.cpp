@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -216,7 +215,10 @@ TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {
 }
 
 TEST(MeasurePath, DeepChainOfFoldersDoesNotExhaustTheStack) {
-    TempTree t;
+    // A hundred thousand folders are made and removed far faster in memory than on a disk.
+    std::error_code ec;
+    TempTree t(std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                             : std::filesystem::temp_directory_path());
     constexpr int kDepth = 100'000;
     int fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
@@ -238,8 +240,20 @@ TEST(MeasurePath, DeepChainOfFoldersDoesNotExhaustTheStack) {
     auto r = scan_ok(t.root());
     EXPECT_EQ(r.tree.file_count, 1u);
 
-    // The standard library's recursive removal builds full paths, which get too long here.
-    ASSERT_EQ(std::system(("rm -rf '" + t.path("d") + "'").c_str()), 0);
+    // Removal by full paths is too slow or fails this deep, so lift each level's child up
+    // next to the chain's top and remove the emptied top.
+    int root_fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
+    for (;;) {
+        int top = ::openat(root_fd, "d", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(top, 0);
+        ::unlinkat(top, "bottom.txt", 0);
+        bool deeper = ::renameat(top, "d", root_fd, "next") == 0;
+        ::close(top);
+        ASSERT_EQ(::unlinkat(root_fd, "d", AT_REMOVEDIR), 0);
+        if (!deeper) break;
+        ASSERT_EQ(::renameat(root_fd, "next", root_fd, "d"), 0);
+    }
+    ::close(root_fd);
 }
 
 }  // namespace

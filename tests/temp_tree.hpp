@@ -14,8 +14,9 @@ namespace quillbay::testing {
 
 class TempTree {
 public:
-    TempTree() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillbay-test-XXXXXX").string();
+    // `base` is where the tree is made; the system's temporary folder unless given.
+    explicit TempTree(std::filesystem::path base = std::filesystem::temp_directory_path()) {
+        std::string tmpl = (base / "quillbay-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         root_ = tmpl;
     }
