@@ -7,15 +7,23 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unordered_map>
 
 namespace quillbay::platform {
+
+// Offsets in the records getdents64 fills (glibc 2.36 declares no type for them):
+// u64 inode, s64 offset, u16 record length, u8 type, then the NUL-terminated name.
+constexpr std::size_t kDirentReclen = 16;
+constexpr std::size_t kDirentType = 18;
+constexpr std::size_t kDirentName = 19;
 
 // ---- mount table -----------------------------------------------------------------------------
 
@@ -165,28 +173,35 @@ std::optional<Metadata> Folder::metadata() const {
 }
 
 bool Folder::list_raw(ListFn fn, void* ctx) const {
-    // fdopendir takes the descriptor over, so list through a duplicate.
-    int dup = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dup < 0) return false;
-    DIR* dir = ::fdopendir(dup);
-    if (!dir) {
-        ::close(dup);
-        return false;
-    }
-    while (struct dirent* e = ::readdir(dir)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-        ListedType type;
-        switch (e->d_type) {
-            case DT_DIR: type = ListedType::folder; break;
-            case DT_LNK: type = ListedType::link; break;
-            case DT_UNKNOWN: type = ListedType::unknown; break;
-            default: type = ListedType::other; break;
+    // Straight to getdents64 on our own descriptor: no duplicate descriptor and no DIR
+    // allocation per folder, which adds up over a whole disk.
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    alignas(8) char buf[32 * 1024];
+    bool first = true;
+    for (;;) {
+        long n = ::syscall(SYS_getdents64, fd_, buf, sizeof buf);
+        if (n < 0) return !first;
+        if (n == 0) return true;
+        first = false;
+        for (long off = 0; off < n;) {
+            const char* record = buf + off;
+            unsigned short reclen;
+            std::memcpy(&reclen, record + kDirentReclen, sizeof reclen);
+            const auto d_type = static_cast<unsigned char>(record[kDirentType]);
+            const char* name = record + kDirentName;
+            off += reclen;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            ListedType type;
+            switch (d_type) {
+                case DT_DIR: type = ListedType::folder; break;
+                case DT_LNK: type = ListedType::link; break;
+                case DT_UNKNOWN: type = ListedType::unknown; break;
+                default: type = ListedType::other; break;
+            }
+            fn(ctx, std::string_view(name), type);
         }
-        fn(ctx, std::string_view(n), type);
     }
-    ::closedir(dir);
-    return true;
 }
 
 std::optional<Metadata> path_metadata(const std::string& path, bool follow_links) {
