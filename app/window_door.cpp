@@ -99,6 +99,7 @@ class WindowDoor {
         if (!webkit_user_content_manager_register_script_message_handler(content_.get(), kHandler))
             return std::unexpected("cannot register the page's message handler");
 
+        g_set_application_name(std::string(context_.config.product).c_str());
         const auto& cfg = context_.config.window;
         window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_widget_set_name(window_, std::string(cfg.label).c_str());
