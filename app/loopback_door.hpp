@@ -24,8 +24,7 @@ int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
 // a guessed token first differs.
 bool same_secret(std::string_view a, std::string_view b);
 
-// A fresh token of 256 bits from the system's random source, as hex; an error text if the source
-// fails.
+// A fresh token of 256 bits from the system's random source, as hex; nothing if the source fails.
 std::optional<std::string> fresh_token();
 
 }  // namespace quillbay
