@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 
 namespace quillbay::platform {
 namespace detail {
@@ -47,15 +46,14 @@ bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn,
     Descriptor dir(::open(path.c_str(), flags));
     if (dir.get() < 0) return false;
 
-    // Large enough that most folders come back in one call. One per listing, so a visitor may
-    // list another folder and listings may run side by side.
-    constexpr std::size_t kBufferSize = 64 * 1024;
-    auto buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    // On the stack, so no folder costs an allocation and listings may run side by side or
+    // inside one another. Large enough that most folders come back in one or two calls.
+    alignas(struct dirent64) char buffer[32 * 1024];
     for (;;) {
-        ssize_t got = ::getdents64(dir.get(), buffer.get(), kBufferSize);
+        ssize_t got = ::getdents64(dir.get(), buffer, sizeof buffer);
         if (got <= 0) return true;  // an error part-way keeps what was listed
         for (ssize_t at = 0; at < got;) {
-            const auto* e = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
+            const auto* e = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += e->d_reclen;
             const char* n = e->d_name;
             if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
