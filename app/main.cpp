@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -42,7 +43,7 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 // Everything before a door opens, in a fixed order: the window's own calls (the opener and the
 // dialogs), the shared state, the dispatcher, then the context built on its own big-stack thread.
 // Any failure here stops the program.
-int start(bool window, const ServeOptions& serve_options) {
+int start_doors(bool window, const ServeOptions& serve_options) {
     NativePlugins plugins;
     if (window)
         plugins =
@@ -62,6 +63,17 @@ int start(bool window, const ServeOptions& serve_options) {
     std::cout.flush();
     std::cerr.flush();
     std::_Exit(status);
+}
+
+// A start-up step that throws (a thread that cannot be created, memory) stops the program with a
+// message rather than an abort.
+int start(bool window, const ServeOptions& serve_options) {
+    try {
+        return start_doors(window, serve_options);
+    } catch (const std::exception& e) {
+        std::cerr << "quillbay: start-up failed: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
