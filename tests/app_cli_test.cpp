@@ -54,7 +54,7 @@ Run run(std::vector<std::string> args) {
     return result;
 }
 
-TEST(CommandLine, HelpListsEveryFormAndVersionIsTheProducts) {
+TEST(ProgramUsage, HelpListsEveryFormAndVersionIsTheProducts) {
     auto help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* form : {"quillbay ", "quillbay serve [--port N] [--no-open]",
@@ -66,7 +66,7 @@ TEST(CommandLine, HelpListsEveryFormAndVersionIsTheProducts) {
     EXPECT_EQ(version.out, "quillbay 0.4.1\n");
 }
 
-TEST(CommandLine, UsageErrorsExitTwoWithoutStartingAnything) {
+TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {
     const std::vector<std::string> cases[] = {
         {"--frobnicate"},           {"serve", "--port"},        {"serve", "--port", "65536"},
         {"serve", "--port", "80x"}, {"serve", "--open-sesame"}, {"call"},
