@@ -79,6 +79,11 @@ print(answer["scanned"], len(fd), " ".join(verdict) or "same")
 PY
 }
 
+# What every `quillbay call` costs before any command runs (loading the program and its
+# libraries), measured with the cheapest command; it is part of each quillbay time below.
+read -r start_ms start_cpu < <(measure "$work/start.json" "$QUILLBAY" call platform)
+echo "quillbay call start-up (the platform command): ${start_ms}ms wall, ${start_cpu}ms processor"
+echo
 printf '%-26s %-10s %9s %9s %6s %9s %9s %8s %8s  %s\n' scope query quillbay fd ratio \
     "q cpu" "fd cpu" scanned fd-found check
 bad=0
