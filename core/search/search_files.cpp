@@ -1,6 +1,7 @@
 #include "core/search/search_files.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
