@@ -1,92 +1,51 @@
-// Quillbay's entry: the window, the loopback bridge and the command line, all onto one dispatcher.
+// Quillbay's entry. The command line door runs here; the window and the loopback bridge live in
+// a module loaded only when one of them opens, so a `quillbay call` starts in a few
+// milliseconds instead of loading the whole GUI stack first.
 
-#include <charconv>
-#include <cstdlib>
-#include <exception>
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/app_context.hpp"
 #include "app/cli.hpp"
-#include "app/loopback_door.hpp"
-#include "app/native_plugins.hpp"
-#include "app/window_door.hpp"
-#include "core/bridge/dispatcher.hpp"
-#include "core/commands.hpp"
+#include "app/usage.hpp"
 
-namespace quillbay {
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: quillbay                        open the main window (serves on loopback when there\n"
-    "                                       is no display)\n"
-    "       quillbay serve [--port N] [--no-open]\n"
-    "                                       serve the page and its commands on 127.0.0.1 (a free\n"
-    "                                       port unless N is given) and open the browser\n"
-    "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
-    "       quillbay --help | --version\n";
-
-int usage_error(std::string_view message) {
-    std::cerr << "quillbay: " << message << "\n" << kUsage;
-    return 2;
+// The module sits next to the program.
+std::string desktop_module_path() {
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(".");
+    auto slash = dir.rfind('/');
+    dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
+    return dir + "/libquillbay-desktop.so";
 }
 
-std::optional<std::uint16_t> parse_port(std::string_view text) {
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(value);
-}
-
-// Everything before a door opens, in a fixed order: the window's own calls (the opener and the
-// dialogs), the shared state, the dispatcher, then the context built on its own big-stack thread.
-// Any failure here stops the program.
-int start_doors(bool window, const ServeOptions& serve_options) {
-    NativePlugins plugins;
-    if (window)
-        plugins =
-            native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
-    AppState state;  // handed to the commands once they share any
-    (void)state;
-    Dispatcher dispatcher(command_table());
-    auto context = build_context_on_big_stack();
-    if (!context) {
-        std::cerr << "quillbay: " << context.error() << "\n";
+int run_desktop(int argc, char** argv) {
+    const std::string path = desktop_module_path();
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::cerr << "quillbay: cannot load the window and loopback doors: " << ::dlerror() << "\n";
         return 1;
     }
-    int status = window ? run_window_door(*context, dispatcher, std::move(plugins))
-                        : run_loopback_door(*context, dispatcher, serve_options);
-    // The loop has ended, so the program has: a long command still running on its own thread is
-    // not waited for, and nothing may be torn down under it.
-    std::cout.flush();
-    std::cerr.flush();
-    std::_Exit(status);
-}
-
-// A start-up step that throws (a thread that cannot be created, memory) stops the program with a
-// message rather than an abort.
-int start(bool window, const ServeOptions& serve_options) {
-    try {
-        return start_doors(window, serve_options);
-    } catch (const std::exception& e) {
-        std::cerr << "quillbay: start-up failed: " << e.what() << "\n";
+    using Entry = int (*)(int, char**);
+    auto entry = reinterpret_cast<Entry>(::dlsym(module, "quillbay_desktop_main"));
+    if (!entry) {
+        std::cerr << "quillbay: " << path << " has no entry point\n";
         return 1;
     }
+    return entry(argc, argv);
 }
 
 }  // namespace
-}  // namespace quillbay
 
 int main(int argc, char** argv) {
     using namespace quillbay;
-    if (argc < 2) {
-        if (open_display(argc, argv)) return start(true, ServeOptions{});
-        std::cerr << "quillbay: no display available; serving on loopback instead\n";
-        return start(false, ServeOptions{});
-    }
-
+    if (argc < 2) return run_desktop(argc, argv);
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
         std::cout << kUsage;
@@ -97,28 +56,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first == "call") return run_call_command(argc, argv);
-    if (first == "serve") {
-        ServeOptions options;
-        for (int i = 2; i < argc; ++i) {
-            std::string_view arg = argv[i];
-            std::string_view value;
-            if (arg == "--no-open") {
-                options.open_browser = false;
-                continue;
-            }
-            if (arg == "--port") {
-                if (i + 1 >= argc) return usage_error("--port needs a number");
-                value = argv[++i];
-            } else if (arg.starts_with("--port=")) {
-                value = arg.substr(7);
-            } else {
-                return usage_error("unknown argument '" + std::string(arg) + "'");
-            }
-            auto port = parse_port(value);
-            if (!port) return usage_error("--port needs a number from 0 to 65535");
-            options.port = *port;
-        }
-        return start(false, options);
-    }
-    return usage_error("unknown argument '" + std::string(first) + "'");
+    if (first == "serve") return run_desktop(argc, argv);
+    std::cerr << "quillbay: unknown argument '" << first << "'\n" << kUsage;
+    return 2;
 }

@@ -63,8 +63,20 @@ target_include_directories(quillbay_page PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(quillbay_page PUBLIC PkgConfig::QB_BROTLI_DEC)
 
 # ---- the program ------------------------------------------------------------------------------
-target_link_libraries(quillbay PRIVATE quillbay_page PkgConfig::QB_WEBKIT PkgConfig::QB_GTK
-  PkgConfig::QB_SOUP PkgConfig::QB_GIO_UNIX)
+file(GLOB qb_desktop_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
+list(REMOVE_ITEM qb_desktop_sources "${CMAKE_SOURCE_DIR}/app/main.cpp"
+  "${CMAKE_SOURCE_DIR}/app/cli.cpp")
+add_library(quillbay_desktop MODULE ${qb_desktop_sources})
+set_target_properties(quillbay_desktop PROPERTIES
+  OUTPUT_NAME quillbay-desktop
+  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}"
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+set_target_properties(quillbay_page PROPERTIES POSITION_INDEPENDENT_CODE ON)
+target_link_libraries(quillbay_desktop PRIVATE quillbay_core quillbay_page PkgConfig::QB_WEBKIT
+  PkgConfig::QB_GTK PkgConfig::QB_SOUP PkgConfig::QB_GIO_UNIX)
+# Building the program builds the doors it loads.
+add_dependencies(quillbay quillbay_desktop)
 
 # ---- tests of app/ code -----------------------------------------------------------------------
 # The test executable is defined after this file is included; add to it once it exists.

@@ -44,17 +44,55 @@ BuiltNode folder_from_totals(PathTotals totals) {
     return b;
 }
 
-// Children that would be dropped anyway get no name or path, which spares an allocation for
-// most of the files near the top of a large tree.
-void name_node(BuiltNode& b, std::string_view name, std::string path) {
-    if (b.node.size < kSmallestKeptChild) return;
-    b.node.name = std::string(name);
-    b.node.path = std::move(path);
+// What one entry of a listed folder gives. Files stay this small record, so the many small
+// files near the top of a tree cost no node, name or path; only folders are built out.
+struct Entry {
+    bool present = false;
+    std::uint64_t size = 0;
+    FileCategory category = FileCategory::other;
+    std::unique_ptr<BuiltNode> folder;
+};
+
+Entry file_entry(std::string_view name, const Metadata& meta) {
+    return Entry{true, counted_size(meta), category_of_name(name), nullptr};
 }
 
-std::optional<BuiltNode> build_child(const std::shared_ptr<const Folder>& parent,
-                                     std::uint64_t parent_device, const std::string& parent_path,
-                                     std::string_view name, int depth, const ScanContext& ctx);
+BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t device,
+                       const std::string& path, int depth, const ScanContext& ctx);
+
+Entry build_entry(const std::shared_ptr<const Folder>& parent, std::uint64_t parent_device,
+                  const std::string& parent_path, std::string_view name, int depth,
+                  const ScanContext& ctx) {
+    if (is_skipped_entry_name(name)) return {};
+    auto meta = parent->child_metadata(name);
+    if (!meta) return {};
+    if (meta->kind != EntryKind::folder) return file_entry(name, *meta);
+    if (meta->device != parent_device) {
+        switch (ctx.mounts->policy_of(meta->device)) {
+            case MountPolicy::hidden: return {};
+            case MountPolicy::opaque: return file_entry(name, *meta);
+            case MountPolicy::enter: break;
+        }
+    }
+
+    auto path = platform::join_path(parent_path, name);
+    auto b = std::make_unique<BuiltNode>();
+    auto opened = parent->open_child(name);
+    if (!opened) {
+        // An unreadable folder counts nothing and is dropped by the size rule.
+        *b = folder_from_totals({});
+    } else if (depth <= 0) {
+        *b = folder_from_totals(measure_folder(std::move(*opened), meta->device, ctx.mounts));
+    } else {
+        *b = build_folder(std::make_shared<const Folder>(std::move(*opened)), meta->device, path,
+                          depth, ctx);
+    }
+    b->node.name = std::string(name);
+    b->node.path = std::move(path);
+    Entry e{true, b->node.size, b->node.category, nullptr};
+    e.folder = std::move(b);
+    return e;
+}
 
 // Lists `folder` and builds its entries one level less deep, combined in listing order.
 BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t device,
@@ -62,71 +100,38 @@ BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t devic
     std::vector<std::string> names;
     folder->list([&](std::string_view name, platform::ListedType) { names.emplace_back(name); });
 
-    auto built = parallel_map(names, [&](const std::string& name) {
-        return build_child(folder, device, path, name, depth - 1, ctx);
+    auto entries = parallel_map(names, [&](const std::string& name) {
+        return build_entry(folder, device, path, name, depth - 1, ctx);
     });
 
     BuiltNode result;
-    std::vector<ScanNode> children;
-    for (auto& child : built) {
-        if (!child) continue;
-        result.totals += child->totals;
-        children.push_back(std::move(child->node));
+    std::vector<ScanNode> kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (!e.present) continue;
+        result.node.size += e.size;
+        if (e.folder) {
+            result.totals += e.folder->totals;
+            result.node.file_count += e.folder->node.file_count;
+        } else {
+            result.totals.add_file(e.category, e.size);
+            result.node.file_count += 1;
+        }
+        // Dropping the small ones before the stable sort keeps the same order as after it.
+        if (e.size < kSmallestKeptChild) continue;
+        if (e.folder) {
+            kept.push_back(std::move(e.folder->node));
+        } else {
+            kept.push_back(ScanNode{names[i], platform::join_path(path, names[i]), {}, e.size, 1,
+                                    e.category, false});
+        }
     }
-    std::ranges::stable_sort(children, std::greater<>{}, &ScanNode::size);
-
-    for (const auto& child : children) {
-        result.node.size += child.size;
-        result.node.file_count += child.file_count;
-    }
-    auto first_small = std::ranges::find_if(
-        children, [](const ScanNode& c) { return c.size < kSmallestKeptChild; });
-    children.erase(first_small, children.end());
-    if (children.size() > kMostKeptChildren) children.resize(kMostKeptChildren);
-    result.node.children = std::move(children);
+    std::ranges::stable_sort(kept, std::greater<>{}, &ScanNode::size);
+    if (kept.size() > kMostKeptChildren) kept.resize(kMostKeptChildren);
+    result.node.children = std::move(kept);
     result.node.category = dominant_category(result.totals);
     result.node.is_dir = true;
     return result;
-}
-
-std::optional<BuiltNode> build_child(const std::shared_ptr<const Folder>& parent,
-                                     std::uint64_t parent_device, const std::string& parent_path,
-                                     std::string_view name, int depth, const ScanContext& ctx) {
-    if (is_skipped_entry_name(name)) return std::nullopt;
-    auto meta = parent->child_metadata(name);
-    if (!meta) return std::nullopt;
-
-    if (meta->kind != EntryKind::folder) {
-        auto b = leaf(name, *meta);
-        name_node(b, name, platform::join_path(parent_path, name));
-        return b;
-    }
-    if (meta->device != parent_device) {
-        switch (ctx.mounts->policy_of(meta->device)) {
-            case MountPolicy::hidden: return std::nullopt;
-            case MountPolicy::opaque: {
-                auto b = leaf(name, *meta);
-                name_node(b, name, platform::join_path(parent_path, name));
-                return b;
-            }
-            case MountPolicy::enter: break;
-        }
-    }
-
-    auto path = platform::join_path(parent_path, name);
-    BuiltNode b;
-    auto opened = parent->open_child(name);
-    if (!opened) {
-        // An unreadable folder counts nothing and is dropped by the size rule.
-        b = folder_from_totals({});
-    } else if (depth <= 0) {
-        b = folder_from_totals(measure_folder(std::move(*opened), meta->device, ctx.mounts));
-    } else {
-        b = build_folder(std::make_shared<const Folder>(std::move(*opened)), meta->device, path,
-                         depth, ctx);
-    }
-    name_node(b, name, std::move(path));
-    return b;
 }
 
 std::optional<BuiltNode> build_root(const std::string& path, int depth, const ScanContext& ctx) {

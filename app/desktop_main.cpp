@@ -1,0 +1,105 @@
+// The desktop doors' entry: the window and the loopback bridge, onto one dispatcher. Loaded by
+// the program only when a door opens, so `quillbay call` never pays for loading GTK and WebKit.
+
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/app_context.hpp"
+#include "app/usage.hpp"
+#include "app/loopback_door.hpp"
+#include "app/native_plugins.hpp"
+#include "app/window_door.hpp"
+#include "core/bridge/dispatcher.hpp"
+#include "core/commands.hpp"
+
+namespace quillbay {
+namespace {
+
+
+int usage_error(std::string_view message) {
+    std::cerr << "quillbay: " << message << "\n" << kUsage;
+    return 2;
+}
+
+std::optional<std::uint16_t> parse_port(std::string_view text) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// Everything before a door opens, in a fixed order: the window's own calls (the opener and the
+// dialogs), the shared state, the dispatcher, then the context built on its own big-stack thread.
+// Any failure here stops the program.
+int start_doors(bool window, const ServeOptions& serve_options) {
+    NativePlugins plugins;
+    if (window)
+        plugins =
+            native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
+    AppState state;  // handed to the commands once they share any
+    (void)state;
+    Dispatcher dispatcher(command_table());
+    auto context = build_context_on_big_stack();
+    if (!context) {
+        std::cerr << "quillbay: " << context.error() << "\n";
+        return 1;
+    }
+    int status = window ? run_window_door(*context, dispatcher, std::move(plugins))
+                        : run_loopback_door(*context, dispatcher, serve_options);
+    // The loop has ended, so the program has: a long command still running on its own thread is
+    // not waited for, and nothing may be torn down under it.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+}
+
+// A start-up step that throws (a thread that cannot be created, memory) stops the program with a
+// message rather than an abort.
+int start(bool window, const ServeOptions& serve_options) {
+    try {
+        return start_doors(window, serve_options);
+    } catch (const std::exception& e) {
+        std::cerr << "quillbay: start-up failed: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+}  // namespace quillbay
+
+// argv[1], when present, is "serve" with its options; without it the window opens, or the
+// loopback bridge when there is no display.
+extern "C" __attribute__((visibility("default"))) int quillbay_desktop_main(int argc, char** argv) {
+    using namespace quillbay;
+    if (argc < 2) {
+        if (open_display(argc, argv)) return start(true, ServeOptions{});
+        std::cerr << "quillbay: no display available; serving on loopback instead\n";
+        return start(false, ServeOptions{});
+    }
+    ServeOptions options;
+    for (int i = 2; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view value;
+        if (arg == "--no-open") {
+            options.open_browser = false;
+            continue;
+        }
+        if (arg == "--port") {
+            if (i + 1 >= argc) return usage_error("--port needs a number");
+            value = argv[++i];
+        } else if (arg.starts_with("--port=")) {
+            value = arg.substr(7);
+        } else {
+            return usage_error("unknown argument '" + std::string(arg) + "'");
+        }
+        auto port = parse_port(value);
+        if (!port) return usage_error("--port needs a number from 0 to 65535");
+        options.port = *port;
+    }
+    return start(false, options);
+}

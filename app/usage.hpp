@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+namespace quillbay {
+
+inline constexpr std::string_view kUsage =
+    "usage: quillbay                        open the main window (serves on loopback when there\n"
+    "                                       is no display)\n"
+    "       quillbay serve [--port N] [--no-open]\n"
+    "                                       serve the page and its commands on 127.0.0.1 (a free\n"
+    "                                       port unless N is given) and open the browser\n"
+    "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
+    "       quillbay --help | --version\n";
+
+}  // namespace quillbay
