@@ -1,14 +1,7 @@
 import type { CategoryKey } from './types';
 
-export type CategoryIcon =
-  | 'video'
-  | 'audio'
-  | 'image'
-  | 'document'
-  | 'developer'
-  | 'archive'
-  | 'app'
-  | 'other';
+// Each category's icon is named after its key.
+export type CategoryIcon = CategoryKey;
 
 export interface Category {
   key: CategoryKey;

@@ -1,5 +1,6 @@
 // Line icons on a 16-unit grid, drawn in the current text colour.
 import type { ComponentChildren, JSX } from 'preact';
+import type { CategoryKey } from './types';
 
 export type IconName =
   | 'disk'
@@ -10,14 +11,7 @@ export type IconName =
   | 'trash'
   | 'back'
   | 'info'
-  | 'video'
-  | 'audio'
-  | 'image'
-  | 'document'
-  | 'developer'
-  | 'archive'
-  | 'app'
-  | 'other'
+  | CategoryKey
   | 'pulse'
   | 'search'
   | 'cpu'
