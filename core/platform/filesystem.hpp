@@ -62,8 +62,8 @@ public:
     Folder& operator=(const Folder&) = delete;
     ~Folder();
 
-    // Opens a folder by path, following links (the user named it).
-    static std::optional<Folder> open(const std::string& path);
+    // Opens a folder by path; by default through a link, since the user named it.
+    static std::optional<Folder> open(const std::string& path, bool follow_links = true);
     // Opens the entry `name` as a folder, never through a link.
     std::optional<Folder> open_child(std::string_view name) const;
 

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -18,12 +17,6 @@
 #include <unordered_map>
 
 namespace quillbay::platform {
-
-// Offsets in the records getdents64 fills (glibc 2.36 declares no type for them):
-// u64 inode, s64 offset, u16 record length, u8 type, then the NUL-terminated name.
-constexpr std::size_t kDirentReclen = 16;
-constexpr std::size_t kDirentType = 18;
-constexpr std::size_t kDirentName = 19;
 
 // ---- mount table -----------------------------------------------------------------------------
 
@@ -146,8 +139,8 @@ Folder::~Folder() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<Folder> Folder::open(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) return std::nullopt;
     return Folder(fd);
 }
@@ -176,20 +169,19 @@ bool Folder::list_raw(ListFn fn, void* ctx) const {
     // Straight to getdents64 on our own descriptor: no duplicate descriptor and no DIR
     // allocation per folder, which adds up over a whole disk.
     if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
-    alignas(8) char buf[32 * 1024];
+    // On the stack, so no folder costs an allocation and listings may run side by side.
+    alignas(struct dirent64) char buf[32 * 1024];
     bool first = true;
     for (;;) {
-        long n = ::syscall(SYS_getdents64, fd_, buf, sizeof buf);
-        if (n < 0) return !first;
+        ssize_t n = ::getdents64(fd_, buf, sizeof buf);
+        if (n < 0) return !first;  // an error part-way keeps what was listed
         if (n == 0) return true;
         first = false;
-        for (long off = 0; off < n;) {
-            const char* record = buf + off;
-            unsigned short reclen;
-            std::memcpy(&reclen, record + kDirentReclen, sizeof reclen);
-            const auto d_type = static_cast<unsigned char>(record[kDirentType]);
-            const char* name = record + kDirentName;
-            off += reclen;
+        for (ssize_t off = 0; off < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(buf + off);
+            off += e->d_reclen;
+            const char* name = e->d_name;
+            const auto d_type = e->d_type;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
             ListedType type;
