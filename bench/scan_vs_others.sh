@@ -5,7 +5,7 @@
 # usage: bench/scan_vs_others.sh [TREE_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-tree=${1:-$here/bench/out/tree}
+tree=${1:-/tmp/quillbay-bench-tree}
 runs=${2:-5}
 bin=$here/build/quillbay
 
