@@ -218,8 +218,10 @@ export function StorageView(props: ViewProps) {
         </div>
         {disk && <DiskPanel disk={disk} />}
         <div class="sidebar-scroll">
+          {/* Each mode gets fresh panels: WebKitGTK leaves a reused sticky panel title painted with
+              its old text. */}
           {showPlaces ? (
-            <>
+            <Fragment key="places">
               {current && (
                 <button type="button" class="strip-btn" onClick={() => setPlacesShown(false)}>
                   <Icon name="back" size={13} />
@@ -281,10 +283,10 @@ export function StorageView(props: ViewProps) {
                   </li>
                 </ul>
               </Panel>
-            </>
+            </Fragment>
           ) : (
             current && (
-              <>
+              <Fragment key="folder">
                 <Panel
                   title="Current view"
                   action={
@@ -322,7 +324,7 @@ export function StorageView(props: ViewProps) {
                 >
                   <FileTypes categories={categories} filter={filter} onToggle={toggleCategory} />
                 </Panel>
-              </>
+              </Fragment>
             )
           )}
         </div>
