@@ -59,8 +59,8 @@ export function MessageBanner({ message, onDismiss }: { message: Message | null;
   return (
     <div class={`banner ${message.kind}`} role={message.kind === 'error' ? 'alert' : 'status'}>
       <span class="banner-text">{message.text}</span>
-      <button type="button" class="icon-btn" aria-label="Dismiss" title="Dismiss" onClick={onDismiss}>
-        <Icon name="close" size={12} />
+      <button type="button" class="icon-btn banner-dismiss" aria-label="Dismiss" title="Dismiss" onClick={onDismiss}>
+        ×
       </button>
     </div>
   );
