@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  batteryColor,
   formatAgo,
   formatBytes,
   formatCount,
@@ -8,6 +9,7 @@ import {
   formatRate,
   formatUptime,
   formatWatts,
+  levelColor,
   shortenHome,
   shortenPath,
 } from './format';
@@ -141,5 +143,31 @@ describe('categoryColor', () => {
     ['nonsense', 'hsl(220, 9%, 62%)'],
   ])('%s is %s', (key, colour) => {
     expect(categoryColor(key)).toBe(colour);
+  });
+});
+
+describe('level colours', () => {
+  it.each([
+    [0, 'var(--accent)'],
+    [0.7499, 'var(--accent)'],
+    [0.75, 'var(--orange)'],
+    [0.8999, 'var(--orange)'],
+    [0.9, 'var(--red)'],
+    [1, 'var(--red)'],
+  ])('a volume %d full is %s', (f, colour) => {
+    expect(levelColor(f)).toBe(colour);
+  });
+
+  it.each([
+    [0, 'var(--red)'],
+    [10, 'var(--red)'],
+    [11, 'var(--orange)'],
+    [20, 'var(--orange)'],
+    [21, 'var(--yellow)'],
+    [50, 'var(--yellow)'],
+    [51, 'var(--green)'],
+    [100, 'var(--green)'],
+  ])('a battery at %d %% is %s', (p, colour) => {
+    expect(batteryColor(p)).toBe(colour);
   });
 });
