@@ -71,6 +71,7 @@ describe('opening and closing', () => {
     await screenshot(page, 'search-open');
 
     assert.ok(await field(page).evaluate((el) => el === document.activeElement), 'the field has the focus');
+    assert.equal((await panel(page).getByRole('button', { name: 'Close search' }).textContent()).trim(), '×');
     assert.equal(await field(page).getAttribute('placeholder'), 'Search every file on this Computer…');
     assert.equal(await field(page).getAttribute('spellcheck'), 'false');
     assert.match(await panel(page).textContent(), /Walks the folder as you type/);
@@ -88,18 +89,26 @@ describe('opening and closing', () => {
 
   test('Ctrl+F, Cmd+F and the Storage view\'s "Try it" open it afresh; the backdrop closes it', async () => {
     const { page } = s;
-    for (const open of [
-      () => page.keyboard.press('Control+f'),
-      () => page.keyboard.press('Meta+F'),
-      () => storage(page).getByRole('button', { name: 'Try it' }).click(),
+    const backdrop = page.locator('.search-backdrop');
+    for (const [open, closeOnBackdrop] of [
+      [() => page.keyboard.press('Control+f'), () => page.mouse.click(8, 780)],
+      // A click with no press before it, as assistive tools send, is still a click on the backdrop.
+      [() => page.keyboard.press('Meta+F'), () => backdrop.dispatchEvent('click')],
+      [() => storage(page).getByRole('button', { name: 'Try it' }).click(), () => page.mouse.click(8, 780)],
     ]) {
       await open();
       await field(page).waitFor();
       assert.equal(await field(page).inputValue(), '', 'every opening starts with an empty query');
       await field(page).fill('left over');
-      // A press inside the card does not close it; one on the backdrop does.
+      // A press inside the card does not close it, even when released over the backdrop.
       await panel(page).locator('.search-filters').click({ position: { x: 700, y: 4 } });
-      await page.mouse.click(8, 780);
+      const card = await panel(page).boundingBox();
+      await page.mouse.move(card.x + 40, card.y + 20);
+      await page.mouse.down();
+      await page.mouse.move(8, 780);
+      await page.mouse.up();
+      assert.equal(await panel(page).count(), 1);
+      await closeOnBackdrop();
       await panel(page).waitFor({ state: 'detached' });
     }
   });

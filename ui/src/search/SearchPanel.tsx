@@ -39,7 +39,7 @@ interface Found {
 
 export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanelProps) {
   const [query, setQuery] = useState('');
-  const [scope, setScope] = useState<SearchScope>('machine');
+  const [scope, setScope] = useState<SearchScope>('mac');
   const [types, setTypes] = useState<CategoryKey[]>([]);
   const [found, setFound] = useState<Found>({ result: null, searching: false, error: null });
   const [selected, setSelected] = useState<string | null>(null);
@@ -86,8 +86,9 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
   };
 
   // A press that starts inside the card and ends on the backdrop (dragging over the input's text)
-  // must not close the panel, so both ends of the click have to be on the backdrop.
-  const pressedBackdrop = useRef(false);
+  // must not close the panel. Any other click on the backdrop does, also one that comes without a
+  // press at all (assistive tools click that way).
+  const pressedInCard = useRef(false);
 
   const mode = bodyMode(found.error, query, found.result);
   const shown = found.result ? shownHits(found.result.hits, types) : [];
@@ -95,9 +96,11 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
   return (
     <div
       class="search-backdrop"
-      onMouseDown={(e) => (pressedBackdrop.current = e.target === e.currentTarget)}
+      onMouseDown={(e) => (pressedInCard.current = e.target !== e.currentTarget)}
       onClick={(e) => {
-        if (e.target === e.currentTarget && pressedBackdrop.current) onClose();
+        const fromCard = pressedInCard.current;
+        pressedInCard.current = false;
+        if (e.target === e.currentTarget && !fromCard) onClose();
       }}
     >
       <div class="search-card" role="dialog" aria-modal="true" aria-label="Search files">
@@ -117,14 +120,14 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
             onInput={(e) => setQuery((e.currentTarget as HTMLInputElement).value)}
           />
           {found.searching && <Spinner small />}
-          <button type="button" class="icon-btn" aria-label="Close search" title="Close search" onClick={onClose}>
-            <Icon name="close" size={13} />
+          <button type="button" class="icon-btn search-close" aria-label="Close search" title="Close search" onClick={onClose}>
+            ×
           </button>
         </div>
 
         <div class="search-filters">
           <div class="chip-row" role="group" aria-label="Where to search">
-            <ScopeChip on={scope === 'machine'} onClick={() => setScope('machine')}>
+            <ScopeChip on={scope === 'mac'} onClick={() => setScope('mac')}>
               Whole {words.machine}
             </ScopeChip>
             <ScopeChip on={scope === 'home'} disabled={!home} onClick={() => setScope('home')}>

@@ -23,8 +23,8 @@ export interface SearchResult {
   truncated: boolean;
 }
 
-/** Where to search: the whole machine (the core picks the root) or the home folder. */
-export type SearchScope = 'machine' | 'home';
+/** Where to search: `mac` is the whole machine, whatever the platform (the core picks the root). */
+export type SearchScope = 'mac' | 'home';
 
 export const DEBOUNCE_MS = 250;
 export const MIN_QUERY_CHARS = 2;
