@@ -254,6 +254,7 @@ describe('results', () => {
     assert.ok(await pdf.getByRole('button', { name: 'Move to Trash' }).isVisible());
     await pdf.locator('.search-row-main').click();
     assert.match(await pdf.getAttribute('class'), /selected/);
+    assert.equal(await pdf.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(10, 132, 255)', 'tinted at once');
     await page.mouse.move(0, 0);
     assert.ok(await pdf.getByRole('button', { name: 'Move to Trash' }).isVisible(), 'a selected row keeps its actions');
     await screenshot(page, 'search-selected');
@@ -269,7 +270,16 @@ describe('results', () => {
       [['Video'], [], 'No matching files.'],
     ];
     for (const [chips, names, line] of cases) {
-      for (const name of chips) await chip(page, name).click();
+      for (const name of chips) {
+        await chip(page, name).click();
+        // A chosen chip is on, and its border takes its category's colour (that of its icon).
+        const [pressed, border, icon] = await chip(page, name).evaluate((el) => [
+          el.getAttribute('aria-pressed'),
+          getComputedStyle(el).borderTopColor,
+          getComputedStyle(el.querySelector('svg')).color,
+        ]);
+        assert.deepEqual([pressed, border], ['true', icon], name);
+      }
       assert.equal(await summary(page).textContent(), line, chips.join('+'));
       assert.deepEqual(await rowNames(page), names, chips.join('+'));
       if (chips.includes('Document')) await screenshot(page, 'search-chips');

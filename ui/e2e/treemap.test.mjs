@@ -122,10 +122,9 @@ async function tileCentre(text) {
   return { x: Math.round(b.x + b.width / 2), y: Math.round(b.y + b.height / 2), box: b };
 }
 
-/** A tile's main rectangle filter once the hover transition has run. */
-async function settledFilter(text) {
+/** A tile's main rectangle filter as it is drawn now. */
+async function hoverFilter(text) {
   const rect = page.locator('.treemap g.cell', { has: page.locator(`text:text-is("${text}")`) }).locator('rect.main');
-  await page.waitForTimeout(250);
   return rect.evaluate((r) => getComputedStyle(r).filter);
 }
 
@@ -199,15 +198,15 @@ describe('pointer', () => {
     assert.deepEqual(t.text, ['trip.mp4', '5.9 MB', 'File']);
     assert.equal(t.rect.left, leaf.x + 14);
     assert.equal(t.rect.top, leaf.y + 14);
-    assert.equal(await settledFilter('trip.mp4'), 'brightness(1.22)');
+    assert.equal(await hoverFilter('trip.mp4'), 'brightness(1.22)');
 
     // A folder's header band belongs to the folder.
     const videos = await tileCentre('Videos');
     await page.mouse.move(videos.box.x + 20, videos.box.y + 8);
     t = await tip();
     assert.deepEqual(t.text, ['Videos', '8.3 MB', '2 files']);
-    assert.equal(await settledFilter('Videos'), 'brightness(1.35)');
-    assert.equal(await settledFilter('trip.mp4'), 'none');
+    assert.equal(await hoverFilter('Videos'), 'brightness(1.35)');
+    assert.equal(await hoverFilter('trip.mp4'), 'none');
 
     // Library arrived without children: a leaf, but a folder, so it counts files.
     const lib = await tileCentre('Library');
