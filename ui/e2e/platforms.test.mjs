@@ -95,3 +95,182 @@ describe('platform words and start-up failures', () => {
     }
   });
 });
+
+describe('the frame', () => {
+  /** Computed style values of the first match of `selector`, with its box size. */
+  const styleOf = (page, selector, props) =>
+    page.evaluate(
+      ([sel, names]) => {
+        const el = document.querySelector(sel);
+        if (!el) return null;
+        const cs = getComputedStyle(el);
+        const box = el.getBoundingClientRect();
+        return Object.fromEntries(names.map((n) => [n, n === 'width' ? box.width : n === 'height' ? box.height : cs[n]]));
+      },
+      [selector, props],
+    );
+
+  test('theme colours, sizes and widgets are drawn as designed', async () => {
+    const s = await openSession();
+    try {
+      const { page } = s;
+      // Each token as the browser resolves it, so a mistyped value shows as a different colour.
+      const tokens = await page.evaluate(() => {
+        const probe = document.body.appendChild(document.createElement('i'));
+        const out = {};
+        for (const t of ['bg', 'sidebar', 'raised', 'raised-hi', 'line', 'line-hi', 'track', 'text', 'dim', 'faint', 'accent', 'red', 'orange', 'green', 'yellow']) {
+          probe.style.color = `var(--${t})`;
+          out[t] = getComputedStyle(probe).color;
+        }
+        for (const t of ['radius', 'titlebar']) {
+          probe.style.width = `var(--${t})`;
+          out[t] = getComputedStyle(probe).width;
+        }
+        probe.remove();
+        return out;
+      });
+      // The browser keeps alpha in 255ths, so white at 4.5 % reads back as 0.043.
+      const alpha = (text) => {
+        const m = /^rgba\(255, 255, 255, ([\d.]+)\)$/.exec(text);
+        return m ? Math.round(Number(m[1]) * 255) : text;
+      };
+      const resolved = { ...tokens };
+      for (const t of ['raised', 'raised-hi', 'line', 'line-hi', 'track']) tokens[t] = alpha(tokens[t]);
+      const white = (percent) => Math.round(percent * 2.55);
+      assert.deepEqual(tokens, {
+        bg: 'rgb(22, 23, 25)',
+        sidebar: 'rgb(32, 33, 37)',
+        raised: white(4.5),
+        'raised-hi': white(8.5),
+        line: white(8.5),
+        'line-hi': white(14),
+        track: white(8),
+        text: 'rgb(236, 237, 238)',
+        dim: 'rgb(154, 155, 161)',
+        faint: 'rgb(109, 110, 116)',
+        accent: 'rgb(10, 132, 255)',
+        red: 'rgb(255, 69, 58)',
+        orange: 'rgb(255, 159, 10)',
+        green: 'rgb(48, 209, 88)',
+        yellow: 'rgb(255, 214, 10)',
+        radius: '7px',
+        titlebar: '38px',
+      });
+
+      const v = '.view-storage';
+      for (const [selector, expected] of [
+        ['body', { fontSize: '13px', userSelect: 'none', cursor: 'default', backgroundColor: 'rgb(22, 23, 25)' }],
+        [`${v} .sidebar`, { width: 272, backgroundColor: 'rgb(32, 33, 37)', borderRightWidth: '1px', borderRightColor: resolved.line }],
+        [`${v} .titlebar`, { height: 38, paddingLeft: '78px' }],
+        [`${v} .titlebar .emblem`, { width: 17 }],
+        [`${v} .product-name`, { fontSize: '12.5px', fontWeight: '600', color: 'rgb(154, 155, 161)' }],
+        [`${v} .scan-actions`, { rowGap: '6px' }],
+        [`${v} .panel`, { paddingTop: '14px', paddingLeft: '14px', borderBottomWidth: '1px' }],
+        [`${v} .panel-title`, { fontSize: '10.5px', textTransform: 'uppercase', color: 'rgb(109, 110, 116)' }],
+        [`${v} .about-link`, { fontSize: '11.5px', color: 'rgb(109, 110, 116)' }],
+        [`${v} .stage-bar`, { height: 38, borderBottomWidth: '1px' }],
+        [`${v} .stage-body`, { paddingTop: '10px', paddingLeft: '12px' }],
+        [`${v} .scan-actions .btn:not(.primary)`, { paddingTop: '7px', paddingLeft: '11px', fontSize: '12.5px', fontWeight: '500', columnGap: '6px', borderTopWidth: '1px' }],
+        [`${v} .scan-actions .btn.primary`, { backgroundColor: 'rgb(10, 132, 255)', color: 'rgb(255, 255, 255)' }],
+        [`${v} .segmented-thumb`, { transitionDuration: '0.18s', transitionTimingFunction: 'ease' }],
+        ['.view-apps .stage-body', { paddingTop: '16px', paddingRight: '18px', paddingBottom: '22px', overflowY: 'auto' }],
+      ]) {
+        assert.deepEqual(await styleOf(page, selector, Object.keys(expected)), expected, selector);
+      }
+
+      // The view switch's thumb covers exactly its selected segment.
+      const [thumb, selected] = await Promise.all(
+        [`${v} .segmented-thumb`, `${v} .segmented [aria-selected="true"]`].map((sel) =>
+          page.locator(sel).first().evaluate((el) => {
+            const r = el.getBoundingClientRect();
+            return { x: r.x, width: r.width };
+          }),
+        ),
+      );
+      assert.deepEqual(thumb, selected);
+
+      // A failing scan's banner: its place, tone and full-size dismiss button.
+      s.dialogAnswers.push('/no/such/folder');
+      await storage(page).getByRole('button', { name: 'Choose Folder' }).click();
+      const banner = storage(page).locator('.banner.error');
+      await banner.waitFor();
+      assert.deepEqual(
+        await styleOf(page, `${v} .banner.error`, ['marginTop', 'marginLeft', 'marginRight', 'paddingTop', 'paddingLeft', 'fontSize', 'borderTopLeftRadius', 'backgroundColor', 'borderTopColor']),
+        {
+          marginTop: '10px',
+          marginLeft: '12px',
+          marginRight: '12px',
+          paddingTop: '10px',
+          paddingLeft: '12px',
+          fontSize: '12.5px',
+          borderTopLeftRadius: '7px',
+          backgroundColor: 'rgba(255, 69, 58, 0.12)',
+          borderTopColor: 'rgba(255, 69, 58, 0.3)',
+        },
+      );
+      const dismiss = banner.getByRole('button', { name: 'Dismiss' });
+      assert.equal((await dismiss.textContent()).trim(), '×');
+      assert.deepEqual(await styleOf(page, `${v} .banner.error .icon-btn`, ['width', 'height']), { width: 26, height: 26 });
+      await screenshot(page, 'frame-banner');
+      await dismiss.click();
+      await banner.waitFor({ state: 'detached' });
+
+      await storage(page).getByRole('button', { name: 'About' }).click();
+      await page.getByRole('dialog', { name: 'About Quillbay' }).waitFor();
+      assert.deepEqual(
+        await styleOf(page, '.about-card', ['maxWidth', 'paddingTop', 'paddingLeft', 'borderTopLeftRadius']),
+        { maxWidth: '460px', paddingTop: '26px', paddingLeft: '28px', borderTopLeftRadius: '14px' },
+      );
+      assert.equal((await styleOf(page, '.about-backdrop', ['backgroundColor'])).backgroundColor, 'rgba(0, 0, 0, 0.5)');
+      assert.deepEqual(await styleOf(page, '.about-card .emblem', ['width']), { width: 54 });
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+
+  test('overlays: Ctrl+F over About, one Esc for both, and only real clicks outside the card close it', async () => {
+    const s = await openSession();
+    try {
+      const { page } = s;
+      const about = page.getByRole('dialog', { name: 'About Quillbay' });
+      const search = page.getByRole('dialog', { name: 'Search files' });
+      const field = search.getByRole('textbox', { name: 'File name' });
+
+      await storage(page).getByRole('button', { name: 'About' }).click();
+      await about.waitFor();
+      await page.keyboard.press('Control+f');
+      await field.waitFor();
+      // The search panel lies on top: the point at its field belongs to it, not to the About card.
+      const box = await field.boundingBox();
+      assert.ok(
+        await page.evaluate(([x, y]) => !!document.elementFromPoint(x, y)?.closest('.search-card'), [box.x + 5, box.y + box.height / 2]),
+      );
+
+      // Asking for search again while it is open keeps what was typed.
+      await field.fill('holiday');
+      await search.getByRole('button', { name: 'Close search' }).focus();
+      await page.keyboard.press('Control+F');
+      assert.equal(await field.inputValue(), 'holiday');
+      assert.ok(await field.evaluate((el) => el === document.activeElement));
+
+      await page.keyboard.press('Escape');
+      await search.waitFor({ state: 'detached' });
+      assert.equal(await about.count(), 0, 'one Esc closes both overlays');
+
+      // A press on the card that is let go over the backdrop is not a click outside.
+      await storage(page).getByRole('button', { name: 'About' }).click();
+      const card = await about.boundingBox();
+      await page.mouse.move(card.x + card.width / 2, card.y + 20);
+      await page.mouse.down();
+      await page.mouse.move(5, 5);
+      await page.mouse.up();
+      assert.equal(await about.count(), 1);
+      await page.mouse.click(5, 5);
+      await about.waitFor({ state: 'detached' });
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});

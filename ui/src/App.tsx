@@ -1,8 +1,8 @@
 // The frame: start-up calls, the four views, the overlays and the window-wide keys.
 import type { ComponentType } from 'preact';
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { callCommand } from './bridge';
-import type { ViewId, ViewProps } from './frame';
+import { latestOnly, type ViewId, type ViewProps } from './frame';
 import { AboutLink, AboutPanel, SidebarHead, TranslocatedNotice } from './frameParts';
 import type { PlatformWords } from './platform';
 import type { DiskStats } from './types';
@@ -58,12 +58,10 @@ export function App({
   // Bumped on every opening so the panel is built afresh with an empty query.
   const [searchKey, setSearchKey] = useState(0);
 
-  const readDisk = useCallback(() => {
-    callCommand('disk_stats').then(
-      (d) => setDisk(isDiskStats(d) ? d : null),
-      () => setDisk(null),
-    );
-  }, []);
+  const readDisk = useMemo(
+    () => latestOnly(() => callCommand('disk_stats'), (d) => setDisk(isDiskStats(d) ? d : null)),
+    [],
+  );
 
   useEffect(() => {
     callCommand('home_dir').then(
@@ -81,8 +79,16 @@ export function App({
     readDisk();
   }, [readDisk]);
 
+  const searchOpenNow = useRef(searchOpen);
+  searchOpenNow.current = searchOpen;
   const openSearch = useCallback(() => {
     if (!SearchPanel) return;
+    // Asking again while it is open keeps what was typed and only brings the focus back to it.
+    if (searchOpenNow.current) {
+      document.querySelector<HTMLInputElement>('.search-backdrop input[type="text"]')?.select();
+      return;
+    }
+    searchOpenNow.current = true;
     setSearchKey((k) => k + 1);
     setSearchOpen(true);
   }, [SearchPanel]);
@@ -94,7 +100,7 @@ export function App({
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
       const o = overlays.current;
-      if ((e.ctrlKey || e.metaKey) && !e.altKey && (e.key === 'f' || e.key === 'F')) {
+      if ((e.ctrlKey || e.metaKey) && (e.key === 'f' || e.key === 'F')) {
         e.preventDefault();
         o.openSearch();
         return;

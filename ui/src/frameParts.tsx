@@ -1,4 +1,5 @@
 // Pieces of the frame shared by every view: the sidebar head, the About link and panel.
+import { useRef } from 'preact/hooks';
 import { openUrl } from './bridge';
 import { APP_VERSION, type ViewId } from './frame';
 import { Emblem, Icon } from './icons';
@@ -67,15 +68,17 @@ export function issueBody(version: string): string {
 }
 
 export function AboutPanel({ words, onClose }: { words: PlatformWords; onClose: () => void }) {
+  // A press that starts on the card and is released on the backdrop is still a click inside the card.
+  const pressedBackdrop = useRef(false);
   return (
-    <div class="overlay about-backdrop" onClick={onClose}>
-      <div
-        class="about-card"
-        role="dialog"
-        aria-modal="true"
-        aria-label="About Quillbay"
-        onClick={(e) => e.stopPropagation()}
-      >
+    <div
+      class="overlay about-backdrop"
+      onMouseDown={(e) => (pressedBackdrop.current = e.target === e.currentTarget)}
+      onClick={(e) => {
+        if (e.target === e.currentTarget && pressedBackdrop.current) onClose();
+      }}
+    >
+      <div class="about-card" role="dialog" aria-modal="true" aria-label="About Quillbay">
         <button type="button" class="close-btn" aria-label="Close" title="Close" onClick={onClose}>
           ×
         </button>
