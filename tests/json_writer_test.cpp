@@ -50,6 +50,12 @@ TEST(JsonWriter, StringsAreEscapedAndMadeValidUtf8) {
         {"cut\xC3", "\"cut\xEF\xBF\xBD\""},
         {"overlong\xC0\xAF", "\"overlong\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"surrogate\xED\xA0\x80", "\"surrogate\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        // A sequence cut short is one replacement, whatever its length so far.
+        {"euro\xE2\x82!", "\"euro\xEF\xBF\xBD!\""},
+        {"smile\xF0\x9F\x98", "\"smile\xEF\xBF\xBD\""},
+        // Past U+10FFFF and overlong three-byte forms are wrong from their second byte on.
+        {"big\xF4\x90\x80\x80", "\"big\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"long\xE0\x80\xAF", "\"long\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
     for (const auto& c : cases) {
         JsonWriter w;

@@ -8,48 +8,53 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not valid.
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+// One piece of text: a valid UTF-8 sequence, or an invalid stretch that stands for one U+FFFD.
+struct Piece {
+    std::size_t length;
+    bool valid;
+};
+
+// The piece starting at s[i]. An invalid stretch is the longest start of a well-formed sequence
+// found there, or a single byte, so a sequence cut short costs one U+FFFD, as in every common
+// UTF-8 decoder.
+Piece next_piece(std::string_view s, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return 1;
+    if (b0 < 0x80) return {1, true};
     std::size_t len;
-    std::uint32_t cp;
+    // The second byte's range depends on the first: it rules out overlong forms, surrogates and
+    // code points past U+10FFFF.
+    unsigned char lo = 0x80, hi = 0xBF;
     if (b0 >= 0xC2 && b0 <= 0xDF) {
         len = 2;
-        cp = b0 & 0x1F;
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         len = 3;
-        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         len = 4;
-        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
     } else {
-        return 0;
+        return {1, false};
     }
-    if (i + len > s.size()) return 0;
     for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= s.size()) return {k, false};
         const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
+        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return {k, false};
     }
-    // Overlong forms, surrogates and code points past U+10FFFF are not valid.
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-    return len;
+    return {len, true};
 }
 
 template <class Emit>
 void for_each_valid_piece(std::string_view s, Emit emit) {
     std::size_t i = 0;
     while (i < s.size()) {
-        std::size_t n = utf8_sequence_length(s, i);
-        if (n == 0) {
+        const Piece p = next_piece(s, i);
+        if (p.valid)
+            emit(s.substr(i, p.length), false);
+        else
             emit(kReplacement, true);
-            ++i;
-        } else {
-            emit(s.substr(i, n), false);
-            i += n;
-        }
+        i += p.length;
     }
 }
 
