@@ -1,3 +1,5 @@
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -18,9 +20,14 @@ std::string describe_unexpected(const nlohmann::json& v) {
         case nlohmann::json::value_t::number_integer:
             return "integer `" + std::to_string(v.get<std::int64_t>()) + "`";
         case nlohmann::json::value_t::number_float: {
-            JsonWriter w;
-            w.value(v.get<double>());
-            return "floating point `" + w.str() + "`";
+            // All the digits, never an exponent, and always a decimal point: 1e20 reads
+            // "100000000000000000000.0".
+            const double d = v.get<double>();
+            char buf[400];
+            auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+            std::string shown(buf, res.ptr);
+            if (std::isfinite(d) && shown.find('.') == std::string::npos) shown += ".0";
+            return "floating point `" + shown + "`";
         }
         case nlohmann::json::value_t::string: {
             std::string quoted;
