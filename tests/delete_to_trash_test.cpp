@@ -89,6 +89,13 @@ TEST_F(DeleteToTrash, StopsAtTheFirstItemThatCannotBeMoved) {
          {"first"},
          {"later"},
          "work/missing"},
+        // Read only up to its NUL, the path would name "victim".
+        {"a path holding a NUL",
+         {"first", "victim"},
+         {"work/first", std::string("work/victim\0x", 13)},
+         {"first"},
+         {"victim"},
+         std::string("work/victim\0x", 13)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -198,6 +198,17 @@ TEST(ScanDirectory, EmptyFolderFileRootAndMissingPath) {
     EXPECT_EQ(dangling.error(), "Path does not exist: " + t.path("dangling"));
 }
 
+TEST(ScanDirectory, APathHoldingANulNamesNothing) {
+    TempTree t;
+    t.sparse("root/big.bin", MiB);
+    // Cut at the NUL, the path would name the folder "root".
+    const std::string path = t.path("root") + std::string("\0/elsewhere", 11);
+    auto r = scan_directory(path);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "Path does not exist: " + path);
+    EXPECT_EQ(measure_path(path).size, 0u);
+}
+
 TEST(ScanDirectory, PathsJoinTheParentsPath) {
     TempTree t;
     t.sparse("root/sub/big.bin", MiB);

@@ -298,7 +298,9 @@ TEST(SearchFiles, ScopesThatCannotBeListedAnswerNothing) {
     TempTree t;
     t.file("plain.txt", 1);
     t.dir("empty");
-    for (const auto& scope : {t.path("missing"), t.path("plain.txt"), t.path("empty")}) {
+    // A scope holding a NUL names nothing, not the folder before the NUL.
+    const std::string with_nul = t.root() + std::string("\0/x", 3);
+    for (const auto& scope : {t.path("missing"), t.path("plain.txt"), t.path("empty"), with_nul}) {
         auto r = search("", scope);
         EXPECT_TRUE(r.hits.empty()) << scope;
         EXPECT_EQ(r.scanned, 0u) << scope;

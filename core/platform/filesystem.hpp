@@ -96,6 +96,10 @@ bool Folder::list(Visit&& visit) const {
         &visit);
 }
 
+// True for a path that can name no item at all (it holds a NUL character); every operation on
+// it fails as on a missing path.
+bool names_nothing(std::string_view path);
+
 // Metadata of a path; `follow_links` decides whether a link is read or its target.
 std::optional<Metadata> path_metadata(const std::string& path, bool follow_links);
 

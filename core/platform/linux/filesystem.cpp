@@ -124,6 +124,11 @@ private:
 
 }  // namespace
 
+bool names_nothing(std::string_view path) {
+    // The system would read such a path only up to the NUL and reach some other item.
+    return path.find('\0') != std::string_view::npos;
+}
+
 Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 Folder& Folder::operator=(Folder&& other) noexcept {
@@ -140,6 +145,7 @@ Folder::~Folder() {
 }
 
 std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
+    if (names_nothing(path)) return std::nullopt;
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) return std::nullopt;
     return Folder(fd);
@@ -197,6 +203,7 @@ bool Folder::list_raw(ListFn fn, void* ctx) const {
 }
 
 std::optional<Metadata> path_metadata(const std::string& path, bool follow_links) {
+    if (names_nothing(path)) return std::nullopt;
     struct stat st;
     int rc = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (rc != 0) return std::nullopt;

@@ -6,9 +6,12 @@
 
 #include <gio/gio.h>
 
+#include "core/platform/filesystem.hpp"
+
 namespace quillbay::platform {
 
 std::expected<void, std::string> move_to_trash(const std::string& path) {
+    if (names_nothing(path)) return std::unexpected(std::string("No such file or directory"));
     g_autoptr(GFile) file = g_file_new_for_path(path.c_str());
     g_autoptr(GError) error = nullptr;
     if (g_file_trash(file, nullptr, &error)) return {};
