@@ -101,9 +101,12 @@ TEST(ScanDirectory, SkippedNamesAreNeitherShownNorCounted) {
     EXPECT_EQ(measure_path(t.path("root/deeper")).size, MiB);
 
     // A skipped folder named directly fails; so does its measurement, quietly.
-    auto direct = scan_directory(t.path("root/$RECYCLE.BIN"));
-    ASSERT_FALSE(direct.has_value());
-    EXPECT_EQ(direct.error(), "Failed to scan: " + t.path("root/$RECYCLE.BIN"));
+    for (auto suffix : {"", "/", "/."}) {
+        const std::string path = t.path("root/$RECYCLE.BIN") + suffix;
+        auto direct = scan_directory(path);
+        ASSERT_FALSE(direct.has_value()) << path;
+        EXPECT_EQ(direct.error(), "Failed to scan: " + path);
+    }
     EXPECT_EQ(measure_path(t.path("root/Application Data")).size, 0u);
 }
 
@@ -217,6 +220,14 @@ TEST(ScanDirectory, PathsJoinTheParentsPath) {
     EXPECT_EQ(r.tree.name, "root");
     EXPECT_EQ(r.tree.children[0].path, t.path("root/sub"));
     EXPECT_EQ(r.tree.children[0].children[0].path, t.path("root/sub/big.bin"));
+
+    // Trailing "." components name the same folder; the root keeps the path as it was given.
+    for (auto suffix : {"/.", "/./", "//.", "/./."}) {
+        const std::string path = t.path("root") + suffix;
+        auto dotted = scan_ok(path);
+        EXPECT_EQ(dotted.tree.name, "root") << path;
+        EXPECT_EQ(dotted.tree.path, path);
+    }
 }
 
 TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {

@@ -211,7 +211,12 @@ std::optional<Metadata> path_metadata(const std::string& path, bool follow_links
 }
 
 std::string_view last_component(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    // Trailing separators and "." components do not change the item a path names.
+    for (;;) {
+        while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+        if (!path.ends_with("/.")) break;
+        path.remove_suffix(2);
+    }
     if (path.empty() || path == "/") return {};
     auto slash = path.rfind('/');
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
