@@ -231,9 +231,12 @@ TEST(ScanDirectory, PathsJoinTheParentsPath) {
 }
 
 TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {
-    auto r = scan_directory("/proc");
-    ASSERT_FALSE(r.has_value());
-    EXPECT_EQ(r.error(), "Failed to scan: /proc");
+    // Neither the folder nor a single file or link on it.
+    for (auto path : {"/proc", "/proc/cpuinfo", "/proc/self"}) {
+        auto r = scan_directory(path);
+        ASSERT_FALSE(r.has_value()) << path;
+        EXPECT_EQ(r.error(), std::string("Failed to scan: ") + path);
+    }
 }
 
 TEST(MeasurePath, DeepChainOfFoldersDoesNotExhaustTheStack) {

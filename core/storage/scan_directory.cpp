@@ -141,11 +141,11 @@ std::optional<BuiltNode> build_root(const std::string& path, int depth, const Sc
 
     auto own_name = platform::last_component(path);
     std::string name(own_name.empty() ? std::string_view(path) : own_name);
+    // Nothing on a kernel's virtual file system is a file of the disk, not even a single one.
+    if (ctx.mounts->is_virtual(meta->device)) return std::nullopt;
     BuiltNode b;
     if (meta->kind != EntryKind::folder) {
         b = leaf(name, *meta);
-    } else if (ctx.mounts->is_virtual(meta->device)) {
-        return std::nullopt;
     } else {
         auto folder = Folder::open(path);
         if (!folder) {
