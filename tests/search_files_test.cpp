@@ -329,6 +329,22 @@ TEST(MountPoints, VirtualFileSystemsBelowTheRootAreHidden) {
     EXPECT_FALSE(platform::mount_points_below("/proc").contains("/proc"));
 }
 
+TEST(SearchFiles, MountPointsLeftUnenteredAreSingleEntries) {
+    // /dev/shm is a memory file system mounted below /dev on most systems.
+    auto mounts = platform::mount_points_below("/dev");
+    auto shm = mounts.find("/dev/shm");
+    if (shm == mounts.end() || shm->second != platform::MountPolicy::opaque)
+        GTEST_SKIP() << "no memory file system mounted on /dev/shm here";
+    auto r = search("shm", "/dev");
+    auto hit = std::ranges::find(r.hits, std::string("/dev/shm"), &SearchHit::path);
+    ASSERT_NE(hit, r.hits.end());
+    EXPECT_FALSE(hit->is_dir);
+    EXPECT_EQ(hit->category, FileCategory::other);
+    struct stat st;
+    ASSERT_EQ(::lstat("/dev/shm", &st), 0);
+    EXPECT_EQ(hit->size, static_cast<std::uint64_t>(st.st_size));
+}
+
 TEST(SearchFilesCommand, AnswersItsRecordInOrderAndNeedsBothArguments) {
     TempTree t;
     t.file("clip.mp4", 42);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/parallel.hpp"
@@ -51,6 +52,7 @@ struct FolderFinds {
     bool attempted = false;  // false when the time ran out before the folder's turn
     std::vector<std::string> matches;
     std::vector<std::string> folders;
+    std::vector<std::string> mount_points;  // matches that are mount points left unentered
 };
 
 FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRules& rules) {
@@ -61,18 +63,21 @@ FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRule
     platform::list_folder_names(path, is_root, [&](std::string_view name, EntryKind kind) {
         if (is_skipped_entry_name(name)) return;
         bool enter = kind == EntryKind::folder;
+        bool mount_point = false;
         std::string child;
         if (enter && !rules.mounts.empty()) {
             child = platform::join_path(path, name);
             if (auto it = rules.mounts.find(child); it != rules.mounts.end()) {
                 if (it->second == MountPolicy::hidden) return;
                 enter = false;
+                mount_point = true;
             }
         }
         lower_name(name, lowered);
         const bool matched = lowered.find(rules.needle) != std::string::npos;
         if (!matched && !enter) return;
         if (child.empty()) child = platform::join_path(path, name);
+        if (matched && mount_point) finds.mount_points.push_back(child);
         if (matched && enter) finds.matches.push_back(child);
         if (enter)
             finds.folders.push_back(std::move(child));
@@ -82,7 +87,7 @@ FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRule
     return finds;
 }
 
-std::optional<SearchHit> build_hit(const std::string& path) {
+std::optional<SearchHit> build_hit(const std::string& path, bool mount_point) {
     auto meta = platform::path_metadata(path, /*follow_links=*/false);
     if (!meta) return std::nullopt;
     auto name = platform::last_component(path);
@@ -92,7 +97,8 @@ std::optional<SearchHit> build_hit(const std::string& path) {
     hit.name = to_valid_utf8(name);
     hit.path = to_valid_utf8(path);
     hit.size = meta->length;
-    hit.is_dir = meta->kind == EntryKind::folder;
+    // A mount point the walk does not enter is one entry of its own, like a link.
+    hit.is_dir = meta->kind == EntryKind::folder && !mount_point;
     hit.category = hit.is_dir ? FileCategory::other : category_of_name(name);
     // The date is the target's for a link, as a file manager shows it.
     auto dated = meta->kind == EntryKind::link ? platform::path_metadata(path, true) : meta;
@@ -172,6 +178,7 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
                     return walk;
                 }
                 std::ranges::move(finds.matches, std::back_inserter(walk.paths));
+                std::ranges::move(finds.mount_points, std::back_inserter(walk.mount_points));
                 std::ranges::move(finds.folders, std::back_inserter(next));
             }
             begin = end;
@@ -182,8 +189,12 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
     return walk;
 }
 
-std::vector<SearchHit> build_hits(const std::vector<std::string>& paths) {
-    auto built = parallel_map(paths, build_hit);
+std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
+                                  const std::vector<std::string>& mount_points) {
+    const std::unordered_set<std::string> mounts(mount_points.begin(), mount_points.end());
+    auto built = parallel_map(paths, [&](const std::string& path) {
+        return build_hit(path, !mounts.empty() && mounts.contains(path));
+    });
     std::vector<SearchHit> hits;
     hits.reserve(built.size());
     for (auto& hit : built)
@@ -209,7 +220,7 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
     SearchResult result;
     result.scanned = walk.paths.size();
     result.truncated = walk.truncated;
-    result.hits = build_hits(walk.paths);
+    result.hits = build_hits(walk.paths, walk.mount_points);
     rank_hits(result.hits);
     return result;
 }

@@ -52,6 +52,8 @@ struct SearchLimits {
 struct SearchWalk {
     std::vector<std::string> paths;
     bool truncated = false;
+    // The matched paths that are mount points the walk did not enter.
+    std::vector<std::string> mount_points;
 };
 
 // The folder a search starts from: `scope` as given, or `default_root` for an empty scope.
@@ -67,8 +69,10 @@ std::string search_needle(std::string_view query);
 SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
                             const SearchLimits& limits = {});
 
-// A hit for every path that can still be read, in parallel, in the paths' order.
-std::vector<SearchHit> build_hits(const std::vector<std::string>& paths);
+// A hit for every path that can still be read, in parallel, in the paths' order. The paths in
+// `mount_points` are answered as single entries, not folders.
+std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
+                                  const std::vector<std::string>& mount_points = {});
 
 // Files before folders, larger first, equal sizes by name in byte order; at most `keep`.
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep = kSearchHitsAnswered);
