@@ -59,8 +59,20 @@ export function StorageView(props: ViewProps) {
     [current, chosen, filter.length],
   );
 
-  const scan = useCallback(async (path: string, keepMessage = false) => {
+  // A removal still in flight rescans when it ends, possibly while the user's own scan runs:
+  // the view stays busy (and its scan controls disabled) until the last scan has answered.
+  const running = useRef(0);
+  const beginScan = useCallback(() => {
+    running.current += 1;
     setScanning(true);
+  }, []);
+  const endScan = useCallback(() => {
+    running.current -= 1;
+    if (running.current === 0) setScanning(false);
+  }, []);
+
+  const scan = useCallback(async (path: string, keepMessage = false) => {
+    beginScan();
     if (!keepMessage) setMessage(null);
     setSelected(null);
     try {
@@ -70,9 +82,9 @@ export function StorageView(props: ViewProps) {
     } catch (e) {
       setMessage({ kind: 'error', text: errorText(e) });
     } finally {
-      setScanning(false);
+      endScan();
     }
-  }, []);
+  }, [beginScan, endScan]);
 
   const zoom = useCallback(async (node: ScanNode) => {
     if (!node.is_dir) return;
@@ -82,7 +94,7 @@ export function StorageView(props: ViewProps) {
       return;
     }
     // Folders below the scan's depth arrive without children: scan that folder alone.
-    setScanning(true);
+    beginScan();
     setMessage(null);
     try {
       const result = readScanResult(await callCommand('scan_directory', { path: node.path }));
@@ -90,9 +102,9 @@ export function StorageView(props: ViewProps) {
     } catch (e) {
       setMessage({ kind: 'error', text: errorText(e) });
     } finally {
-      setScanning(false);
+      endScan();
     }
-  }, []);
+  }, [beginScan, endScan]);
 
   const goTo = useCallback((depth: number) => {
     setStack((s) => (depth < s.length - 1 ? s.slice(0, depth + 1) : s));
@@ -441,12 +453,13 @@ export function StorageView(props: ViewProps) {
         {mode === 'list' && current && ticked.size > 0 && (
           <div class="pick-bar">
             <span class="pick-count">
-              <b>{formatCount(ticked.size)}</b> selected · {formatBytes(tickedBytes)}
+              <b>{ticked.size}</b> selected · {formatBytes(tickedBytes)}
             </span>
             <button type="button" class="link-btn" onClick={() => setTicked(new Set())}>
               Clear
             </button>
-            <button type="button" class="btn danger" onClick={removeTicked}>
+            {/* The removal ends in a rescan, so it waits like every other control that scans. */}
+            <button type="button" class="btn danger" disabled={scanning} onClick={removeTicked}>
               <Icon name="trash" />
               {words.trashVerb}
             </button>
