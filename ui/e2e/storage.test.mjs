@@ -245,6 +245,36 @@ describe('a scan in list mode', () => {
     assert.equal(await view.locator('.pill').count(), 0);
     assert.equal((await rowNames(page)).length, 8);
   });
+
+  test('the trail, the legend and the rows are drawn as designed', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const style = (locator, prop) => locator.evaluate((el, p) => getComputedStyle(el)[p], prop);
+    assert.equal(await style(view.locator('.crumb.current'), 'fontWeight'), '700');
+    assert.equal(await view.locator('tbody tr').first().evaluate((el) => el.getBoundingClientRect().height), 32);
+
+    // A folder's icon keeps the text colour; a file's takes its category's colour.
+    const videos = view.locator('tbody tr', { hasText: 'Videos' });
+    assert.equal(await style(videos.locator('.name-cell .icon'), 'color'), await style(videos.locator('.name-text'), 'color'));
+    const zip = view.locator('tbody tr', { hasText: 'backup.zip' });
+    assert.equal(await style(zip.locator('.name-cell .icon'), 'color'), 'rgb(153, 121, 195)'); // hsl(266, 38%, 62%)
+
+    // A chosen legend button is raised, bordered and in the text colour (waits out the transition).
+    await view.getByTitle('Filter to Video').click();
+    await page.waitForFunction(() => {
+      const root = getComputedStyle(document.documentElement);
+      const on = getComputedStyle(document.querySelector('.view-storage .legend-item.on'));
+      const token = (name) => root.getPropertyValue(name).trim();
+      const probe = document.createElement('i');
+      document.body.append(probe);
+      const resolve = (value) => ((probe.style.color = value), getComputedStyle(probe).color);
+      const want = [resolve(token('--raised')), resolve(token('--line-hi')), resolve(token('--text'))];
+      probe.remove();
+      return on.backgroundColor === want[0] && on.borderTopColor === want[1] && on.color === want[2];
+    });
+    await view.getByTitle('Filter to Video').click();
+    assert.equal(await view.locator('.legend-item.on').count(), 0);
+  });
 });
 
 describe('moving ticked rows to the trash', () => {
@@ -383,5 +413,199 @@ describe('folders below the depth of a scan', () => {
     assert.equal(await view.getByRole('navigation', { name: 'Breadcrumb' }).textContent(), 'home›deep›a›b›c›d›e');
     // The sidebar's file types still describe the whole first scan.
     await view.locator('.rings-total', { hasText: '22 MB' }).waitFor();
+  });
+});
+
+describe('ticks, the reveal buttons and the selection bar', () => {
+  let s;
+  const reveals = [];
+  before(async () => {
+    s = await openSession();
+    // Nothing may open a real file manager: answer reveal_in_finder here and record its arguments.
+    await s.page.route('**/call', async (route) => {
+      const { cmd, args } = JSON.parse(route.request().postData() ?? '{}');
+      if (cmd !== 'reveal_in_finder') return route.continue();
+      reveals.push(args);
+      await route.fulfill({ status: 200, contentType: 'application/json', body: 'null' });
+    });
+    await storage(s.page).getByRole('button', { name: 'Scan Home' }).click();
+    await storage(s.page).getByRole('tab', { name: 'List' }).click();
+    await storage(s.page).locator('tbody tr').first().waitFor();
+  });
+  after(async () => s?.close());
+
+  test('tick boxes and the reveal button leave the selection alone; reveal sends the path', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    const footer = view.locator('.sidebar-footer');
+    const revealed = () => page.waitForResponse((r) => r.request().postData()?.includes('"reveal_in_finder"'));
+    await Promise.all([revealed(), view.getByRole('button', { name: 'Reveal Music in File Manager' }).click()]);
+    assert.equal(await view.getByRole('button', { name: 'Reveal Music in File Manager' }).getAttribute('title'), 'Reveal in File Manager');
+    await view.getByRole('checkbox', { name: 'Select Music' }).check();
+    await footer.getByText('Click a tile to select it.').waitFor();
+    assert.equal(await view.locator('tbody tr.selected').count(), 0);
+    assert.deepEqual(reveals, [{ path: path.join(fixture.home, 'Music') }]);
+
+    await view.locator('tbody tr', { hasText: 'Documents' }).click();
+    await Promise.all([revealed(), footer.getByRole('button', { name: 'Reveal' }).click()]);
+    assert.equal(reveals.length, 2);
+    assert.deepEqual(reveals[1], { path: path.join(fixture.home, 'Documents') });
+    await view.getByRole('checkbox', { name: 'Select Music' }).uncheck();
+  });
+
+  test('the header box ticks every shown row, then unticks them all', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const all = view.getByRole('checkbox', { name: 'Select every row' });
+    await view.getByTitle('Filter to Image').click(); // only Pictures holds images
+    assert.deepEqual(await rowNames(page), ['Pictures']);
+    await all.check();
+    assert.ok(await view.getByRole('checkbox', { name: 'Select Pictures' }).isChecked());
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 2.7 MB');
+    await all.uncheck();
+    assert.equal(await view.locator('.pick-bar').count(), 0);
+    await view.getByTitle('Filter to Image').click();
+
+    await view.getByRole('checkbox', { name: 'Select Videos' }).check();
+    await view.getByRole('checkbox', { name: 'Select Music' }).check();
+    assert.ok(!(await all.isChecked()));
+    await all.check();
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '8 selected · 21 MB');
+    await all.uncheck();
+    assert.equal(await view.getByRole('checkbox', { name: /^Select / }).and(page.locator(':checked')).count(), 0);
+  });
+
+  test('ticks outside the current folder are counted but neither summed nor removed', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('checkbox', { name: 'Select backup.zip' }).check();
+    await view.locator('tbody tr', { hasText: 'Videos' }).dblclick();
+    await view.getByRole('checkbox', { name: 'Select clip.mkv' }).check();
+    const bar = view.locator('.pick-bar');
+    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 2.4 MB');
+
+    await bar.getByRole('button', { name: 'Move to Trash' }).click();
+    await view.locator('.banner.info').getByText('Freed 2.4 MB. Moved to the Trash.').waitFor();
+    assert.equal(
+      s.dialogs.at(-1).message,
+      'Move 1 item to the Trash?\n\nThis frees about 2.4 MB. Everything goes to the Trash, so it can be put back until you empty it.',
+    );
+    assert.ok(fs.existsSync(path.join(fixture.home, 'backup.zip')), 'the tick outside the folder is not removed');
+    assert.ok(!fs.existsSync(path.join(fixture.home, 'Videos', 'clip.mkv')));
+    // Back at the root of the new scan, with every tick gone.
+    await view.locator('tbody tr', { hasText: 'backup.zip' }).waitFor();
+    assert.equal(await view.getByRole('navigation', { name: 'Breadcrumb' }).textContent(), 'home');
+    assert.ok(!(await view.getByRole('checkbox', { name: 'Select backup.zip' }).isChecked()));
+    assert.equal(await bar.count(), 0);
+  });
+});
+
+describe('a removal that ends while another scan runs', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  /** Holds the next call of `cmd` at the door until `release()`; `arrived` settles when it is held. */
+  function holdNext(holds, cmd) {
+    const h = {};
+    h.arrived = new Promise((r) => (h.arrive = r));
+    h.released = new Promise((r) => (h.release = r));
+    holds.set(cmd, h);
+    return h;
+  }
+
+  test('keeps the view busy until the last scan has answered', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tab', { name: 'List' }).click();
+    await view.getByRole('checkbox', { name: 'Select backup.zip' }).check();
+
+    const holds = new Map();
+    await page.route('**/call', async (route) => {
+      const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+      const h = holds.get(cmd);
+      if (h) {
+        holds.delete(cmd);
+        h.arrive();
+        await h.released;
+      }
+      await route.continue();
+    });
+
+    const removal = holdNext(holds, 'delete_to_trash');
+    await view.locator('.pick-bar').getByRole('button', { name: 'Move to Trash' }).click();
+    await removal.arrived;
+    const userScan = holdNext(holds, 'scan_directory');
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await userScan.arrived;
+    await view.getByText('Scanning…').waitFor();
+    assert.ok(await view.locator('.pick-bar').getByRole('button', { name: 'Move to Trash' }).isDisabled());
+
+    // The removal ends and its own rescan answers first, while the user's scan is still held.
+    removal.release();
+    await view.locator('.fact', { hasText: 'Size' }).getByText('18 MB').waitFor();
+    await view.locator('.banner.info').getByText('Freed 3.4 MB. Moved to the Trash.').waitFor();
+    assert.ok(await view.getByText('Scanning…').isVisible(), 'a scan is still running');
+    assert.ok(await view.getByRole('button', { name: 'Scan Home' }).isDisabled());
+    assert.ok(await view.getByRole('button', { name: 'Scan Full Computer' }).isDisabled());
+
+    userScan.release();
+    await view.locator('tbody tr', { hasText: 'Videos' }).waitFor();
+    assert.ok(await view.getByRole('button', { name: 'Scan Home' }).isEnabled());
+    assert.equal(await view.locator('tbody tr', { hasText: 'backup.zip' }).count(), 0);
+    assert.ok(fs.existsSync(path.join(fixture.data, 'Trash', 'files', 'backup.zip')));
+    await page.unroute('**/call');
+  });
+});
+
+describe('the file types panel', () => {
+  let s;
+  before(async () => {
+    // No audio at all, so one category has 0 bytes.
+    s = await openSession((fixture) => fs.rmSync(path.join(fixture.home, 'Music'), { recursive: true }));
+    await storage(s.page).getByRole('button', { name: 'Scan Home' }).click();
+    await storage(s.page).locator('.rings').waitFor();
+  });
+  after(async () => s?.close());
+
+  test('rings for the five largest types, each naming its share and filtering on a click', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const rings = view.locator('.rings g.ring');
+    assert.equal(await rings.count(), 5);
+    assert.equal(await view.locator('.rings-total').textContent(), '20 MB');
+    assert.equal(await view.locator('.rings-caption').textContent(), 'scanned');
+    // 8500 KB of video in 20000 KB.
+    assert.equal(await rings.first().locator('title').textContent(), 'Video: 8.3 MB (42.5%)');
+
+    // On the outer arc just after twelve o'clock, where it starts.
+    await view.locator('.rings svg').click({ position: { x: 76, y: 4.5 } });
+    assert.equal(await view.locator('.pill').textContent(), 'Video Only');
+    const opacities = await rings.evaluateAll((gs) => gs.map((g) => g.style.opacity));
+    assert.deepEqual(opacities, ['1', '0.28', '0.28', '0.28', '0.28']);
+    await view.locator('.panel', { hasText: 'File types' }).getByRole('button', { name: 'Clear' }).click();
+    assert.equal(await view.locator('.pill').count(), 0);
+  });
+
+  test('a type with no bytes cannot be ticked in the list but the legend still filters on it', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const audio = view.locator('.cat-row', { hasText: 'Audio' });
+    assert.ok(await view.getByRole('checkbox', { name: 'Audio' }).isDisabled());
+    assert.equal(await audio.locator('.cat-share').textContent(), '');
+    assert.equal(await audio.locator('.cat-bytes').textContent(), '0 B');
+    assert.equal(await audio.evaluate((el) => getComputedStyle(el).opacity), '0.4');
+    assert.equal(await view.locator('.cat-row', { hasText: 'Video' }).locator('.cat-share').textContent(), '43%');
+
+    await view.getByTitle('Filter to Audio').click();
+    assert.equal(await view.locator('.pill').textContent(), 'Audio Only');
+    await view.getByText('Nothing matches this filter').waitFor();
+    await view.getByText('No files of the selected types in this folder.').waitFor();
+    assert.ok(await view.getByRole('checkbox', { name: 'Audio' }).isChecked());
+    await view.locator('.panel', { hasText: 'File types' }).getByRole('button', { name: 'Clear' }).click();
+    await view.locator('g.cell').first().waitFor();
   });
 });
