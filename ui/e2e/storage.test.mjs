@@ -414,6 +414,22 @@ describe('folders below the depth of a scan', () => {
     // The sidebar's file types still describe the whole first scan.
     await view.locator('.rings-total', { hasText: '22 MB' }).waitFor();
   });
+
+  test('a zoom scan that fails leaves the trail and the list as they were', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    const crumbs = view.getByRole('navigation', { name: 'Breadcrumb' });
+    await crumbs.getByRole('button', { name: 'd', exact: true }).click();
+    await crumbs.getByRole('button', { name: 'e', exact: true }).waitFor({ state: 'detached' });
+    // "e" came without children from the first scan; take it away behind the page's back.
+    const gone = path.join(fixture.home, 'deep/a/b/c/d/e');
+    fs.rmSync(gone, { recursive: true });
+    await view.locator('tbody tr', { hasText: /^e/ }).dblclick();
+    await view.locator('.banner.error').getByText(`Path does not exist: ${gone}`).waitFor();
+    assert.equal(await crumbs.textContent(), 'home›deep›a›b›c›d');
+    assert.deepEqual(await rowNames(page), ['e']);
+    assert.ok(await view.getByRole('button', { name: 'Back', exact: true }).isEnabled());
+  });
 });
 
 describe('ticks, the reveal buttons and the selection bar', () => {
