@@ -96,6 +96,7 @@ TEST_F(DeleteToTrash, StopsAtTheFirstItemThatCannotBeMoved) {
          {"first"},
          {"victim"},
          std::string("work/victim\0x", 13)},
+        {"an empty path", {"first"}, {"work/first", ""}, {"first"}, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

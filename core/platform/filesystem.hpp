@@ -96,8 +96,8 @@ bool Folder::list(Visit&& visit) const {
         &visit);
 }
 
-// True for a path that can name no item at all (it holds a NUL character); every operation on
-// it fails as on a missing path.
+// True for a path that can name no item at all (it is empty or holds a NUL character); every
+// operation on it fails as on a missing path.
 bool names_nothing(std::string_view path);
 
 // Metadata of a path; `follow_links` decides whether a link is read or its target.

@@ -125,8 +125,9 @@ private:
 }  // namespace
 
 bool names_nothing(std::string_view path) {
-    // The system would read such a path only up to the NUL and reach some other item.
-    return path.find('\0') != std::string_view::npos;
+    // The system would read a path only up to a NUL and reach some other item; an empty path
+    // is taken by some libraries for the working folder.
+    return path.empty() || path.find('\0') != std::string_view::npos;
 }
 
 Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
