@@ -10,16 +10,15 @@
 #include <string_view>
 
 #include "app/app_context.hpp"
-#include "app/usage.hpp"
 #include "app/loopback_door.hpp"
 #include "app/native_plugins.hpp"
+#include "app/usage.hpp"
 #include "app/window_door.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
 namespace quillbay {
 namespace {
-
 
 int usage_error(std::string_view message) {
     std::cerr << "quillbay: " << message << "\n" << kUsage;

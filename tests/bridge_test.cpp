@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <atomic>
 #include <future>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
 
@@ -51,20 +51,30 @@ TEST(Dispatcher, ArgumentErrorsAreReportedBeforeAnyWork) {
     const Case cases[] = {
         {json::object(), "command probe missing required key pid"},
         {json::array(), "command probe missing required key pid"},
-        {with({{"pid", "7"}}), "invalid args `pid` for command `probe`: invalid type: string \"7\", expected u32"},
-        {with({{"pid", -1}}), "invalid args `pid` for command `probe`: invalid value: integer `-1`, expected u32"},
+        {with({{"pid", "7"}}),
+         "invalid args `pid` for command `probe`: invalid type: string \"7\", expected u32"},
+        {with({{"pid", -1}}),
+         "invalid args `pid` for command `probe`: invalid value: integer `-1`, expected u32"},
         {with({{"pid", 5000000000ULL}}),
-         "invalid args `pid` for command `probe`: invalid value: integer `5000000000`, expected u32"},
-        {with({{"pid", 1.5}}), "invalid args `pid` for command `probe`: invalid type: floating point `1.5`, expected u32"},
+         "invalid args `pid` for command `probe`: invalid value: integer `5000000000`, expected "
+         "u32"},
+        {with({{"pid", 1.5}}),
+         "invalid args `pid` for command `probe`: invalid type: floating point `1.5`, expected "
+         "u32"},
         {with({{"pid", 1e20}}),
-         "invalid args `pid` for command `probe`: invalid type: floating point `100000000000000000000.0`, expected u32"},
+         "invalid args `pid` for command `probe`: invalid type: floating point "
+         "`100000000000000000000.0`, expected u32"},
         {with({{"pid", 1e-7}}),
-         "invalid args `pid` for command `probe`: invalid type: floating point `0.0000001`, expected u32"},
-        {with({{"pid", nullptr}}), "invalid args `pid` for command `probe`: invalid type: null, expected u32"},
+         "invalid args `pid` for command `probe`: invalid type: floating point `0.0000001`, "
+         "expected u32"},
+        {with({{"pid", nullptr}}),
+         "invalid args `pid` for command `probe`: invalid type: null, expected u32"},
         {json{{"pid", 1}, {"force", "yes"}, {"paths", json::array()}},
-         "invalid args `force` for command `probe`: invalid type: string \"yes\", expected a boolean"},
+         "invalid args `force` for command `probe`: invalid type: string \"yes\", expected a "
+         "boolean"},
         {json{{"pid", 1}, {"force", true}, {"paths", "a"}},
-         "invalid args `paths` for command `probe`: invalid type: string \"a\", expected a sequence"},
+         "invalid args `paths` for command `probe`: invalid type: string \"a\", expected a "
+         "sequence"},
         {json{{"pid", 1}, {"force", true}, {"paths", json::array({"a", 2})}},
          "invalid args `paths` for command `probe`: invalid type: integer `2`, expected a string"},
         {json{{"pid", 1}, {"force", true}}, "command probe missing required key paths"},
@@ -96,7 +106,8 @@ TEST(Dispatcher, NamesMatchExactly) {
     Dispatcher d(command_table());
     for (auto name : {"Scan_directory", "SCAN_DIRECTORY", "scan_directory ", "", "nope"}) {
         bool replied = false;
-        EXPECT_FALSE(d.dispatch(name, json::object(), [&](CommandOutcome) { replied = true; })) << name;
+        EXPECT_FALSE(d.dispatch(name, json::object(), [&](CommandOutcome) { replied = true; }))
+            << name;
         EXPECT_FALSE(replied);
     }
     auto missing = call_and_wait(d, "scan_directory", json::object());

@@ -23,12 +23,20 @@ TEST(CommandLine, ExitCodesTellAnswerErrorAndUsageApart) {
         std::string err_contains;
     };
     const Case cases[] = {
-        {{"call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"}, 0, "{\"tree\":", ""},
-        {{"call", "scan_directory", R"({"path":")" + t.path("gone") + R"("})"}, 1, "",
+        {{"call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"},
+         0,
+         "{\"tree\":",
+         ""},
+        {{"call", "scan_directory", R"({"path":")" + t.path("gone") + R"("})"},
+         1,
+         "",
          "Path does not exist: " + t.path("gone")},
         {{"call", "scan_directory"}, 1, "", "command scan_directory missing required key path"},
-        {{"call", "scan_directory", R"({"path": 7})"}, 1, "",
-         "invalid args `path` for command `scan_directory`: invalid type: integer `7`, expected a string"},
+        {{"call", "scan_directory", R"({"path": 7})"},
+         1,
+         "",
+         "invalid args `path` for command `scan_directory`: invalid type: integer `7`, expected a "
+         "string"},
         {{"call", "scan_directory", "{not json"}, 2, "", "usage: quillbay call NAME [JSON-ARGS]"},
         {{"call", "scan_directory", "[1]"}, 2, "", "usage"},
         {{"call", "Scan_Directory", "{}"}, 2, "", "Scan_Directory"},
@@ -58,8 +66,7 @@ TEST(CommandLine, UnreadableFolderBelowTheRootCountsNothing) {
     ::chmod(t.path("root/open/a.bin").c_str(), 0644);
 
     std::vector<std::string> argv;
-    if (::geteuid() == 0)
-        argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     argv.insert(argv.end(), {QUILLBAY_BIN, "call", "scan_directory",
                              R"({"path":")" + t.path("root") + R"("})"});
     auto run = run_program(argv);
@@ -86,7 +93,8 @@ TEST(CommandLine, UnreadableFolderBelowTheRootCountsNothing) {
 TEST(CommandLine, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
     testing::TempTree t;
     t.file("root/bad\xFFname.bin", 70'000);
-    auto run = run_program({QUILLBAY_BIN, "call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"});
+    auto run = run_program(
+        {QUILLBAY_BIN, "call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["tree"]["children"][0]["name"], "bad\xEF\xBF\xBDname.bin");

@@ -1,5 +1,5 @@
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 
 #include "core/bridge/json_writer.hpp"
@@ -13,8 +13,10 @@ TEST(JsonWriter, NumbersKeepTheirExactValue) {
         void (*write)(JsonWriter&);
     };
     const Case cases[] = {
-        {"18446744073709551615", [](JsonWriter& w) { w.value(std::numeric_limits<std::uint64_t>::max()); }},
-        {"-9223372036854775808", [](JsonWriter& w) { w.value(std::numeric_limits<std::int64_t>::min()); }},
+        {"18446744073709551615",
+         [](JsonWriter& w) { w.value(std::numeric_limits<std::uint64_t>::max()); }},
+        {"-9223372036854775808",
+         [](JsonWriter& w) { w.value(std::numeric_limits<std::int64_t>::min()); }},
         {"0.1", [](JsonWriter& w) { w.value(0.1); }},
         {"0.1", [](JsonWriter& w) { w.value(0.1f); }},
         {"1.0", [](JsonWriter& w) { w.value(1.0); }},
@@ -45,7 +47,8 @@ TEST(JsonWriter, StringsAreEscapedAndMadeValidUtf8) {
         {"tab\tnl\ncr\r", "\"tab\\tnl\\ncr\\r\""},
         {std::string("nul\0x", 5), "\"nul\\u0000x\""},
         {"\x01\x1f", "\"\\u0001\\u001f\""},
-        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
         {"bad\xFFname", "\"bad\xEF\xBF\xBDname\""},
         {"cut\xC3", "\"cut\xEF\xBF\xBD\""},
         {"overlong\xC0\xAF", "\"overlong\xEF\xBF\xBD\xEF\xBF\xBD\""},
@@ -68,7 +71,13 @@ TEST(JsonWriter, MembersComeOutInWrittenOrder) {
     JsonWriter w;
     w.begin_object();
     w.key("zeta").value(true);
-    w.key("alpha").begin_array().value(std::uint64_t{1}).null().begin_object().end_object().end_array();
+    w.key("alpha")
+        .begin_array()
+        .value(std::uint64_t{1})
+        .null()
+        .begin_object()
+        .end_object()
+        .end_array();
     w.key("mid").value("x");
     w.end_object();
     EXPECT_EQ(w.str(), R"({"zeta":true,"alpha":[1,null,{}],"mid":"x"})");

@@ -127,18 +127,21 @@ TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {
 
 TEST(ScanDirectory, EqualSizesKeepListingOrder) {
     TempTree t;
-    for (auto name : {"c.bin", "a.bin", "e.bin", "b.bin", "d.bin"}) t.sparse("root/" + std::string(name), MiB);
+    for (auto name : {"c.bin", "a.bin", "e.bin", "b.bin", "d.bin"})
+        t.sparse("root/" + std::string(name), MiB);
     t.sparse("root/big.bin", 2 * MiB);
     std::vector<std::string> listed;
     DIR* d = ::opendir(t.path("root").c_str());
     while (auto* e = ::readdir(d))
-        if (e->d_name[0] != '.' && std::string(e->d_name) != "big.bin") listed.emplace_back(e->d_name);
+        if (e->d_name[0] != '.' && std::string(e->d_name) != "big.bin")
+            listed.emplace_back(e->d_name);
     ::closedir(d);
 
     auto r = scan_ok(t.path("root"));
     ASSERT_EQ(r.tree.children.size(), 6u);
     EXPECT_EQ(r.tree.children[0].name, "big.bin");
-    for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(r.tree.children[i + 1].name, listed[i]);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(r.tree.children[i + 1].name, listed[i]);
 }
 
 TEST(DominantCategory, MostBytesWinsEarlierOnTiesOtherWhenEmpty) {
@@ -242,8 +245,9 @@ TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {
 TEST(MeasurePath, DeepChainOfFoldersDoesNotExhaustTheStack) {
     // A hundred thousand folders are made and removed far faster in memory than on a disk.
     std::error_code ec;
-    TempTree t(std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                             : std::filesystem::temp_directory_path());
+    TempTree t(std::filesystem::is_directory("/dev/shm", ec)
+                   ? std::filesystem::path("/dev/shm")
+                   : std::filesystem::temp_directory_path());
     constexpr int kDepth = 100'000;
     int fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);

@@ -13,7 +13,7 @@
 namespace quillbay::testing {
 
 class TempTree {
-public:
+  public:
     // `base` is where the tree is made; the system's temporary folder unless given.
     explicit TempTree(std::filesystem::path base = std::filesystem::temp_directory_path()) {
         std::string tmpl = (base / "quillbay-test-XXXXXX").string();
@@ -28,7 +28,9 @@ public:
     TempTree& operator=(const TempTree&) = delete;
 
     const std::string& root() const { return root_; }
-    std::string path(const std::string& rel) const { return rel.empty() ? root_ : root_ + "/" + rel; }
+    std::string path(const std::string& rel) const {
+        return rel.empty() ? root_ : root_ + "/" + rel;
+    }
 
     std::string dir(const std::string& rel) const {
         std::filesystem::create_directories(path(rel));
@@ -62,7 +64,7 @@ public:
         return p;
     }
 
-private:
+  private:
     std::string root_;
 };
 

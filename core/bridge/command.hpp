@@ -27,7 +27,7 @@ enum class Runs {
 
 // Reads a call's arguments, answering the bridge's texts for missing or mistyped ones.
 class CommandArgs {
-public:
+  public:
     CommandArgs(std::string_view command, const nlohmann::json& args);
 
     std::expected<std::string, std::string> text(std::string_view key) const;
@@ -35,7 +35,7 @@ public:
     std::expected<std::uint32_t, std::string> u32(std::string_view key) const;
     std::expected<bool, std::string> boolean(std::string_view key) const;
 
-private:
+  private:
     std::expected<const nlohmann::json*, std::string> find(std::string_view key) const;
     std::string invalid(std::string_view key, const std::string& reason) const;
     std::string command_;

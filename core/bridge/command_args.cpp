@@ -12,7 +12,8 @@ namespace {
 // How a value that came shows in a type error: the JSON reader's usual wording.
 std::string describe_unexpected(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::null:
+            return "null";
         case nlohmann::json::value_t::boolean:
             return std::string("boolean `") + (v.get<bool>() ? "true" : "false") + "`";
         case nlohmann::json::value_t::number_unsigned:
@@ -34,9 +35,12 @@ std::string describe_unexpected(const nlohmann::json& v) {
             append_json_string(quoted, v.get_ref<const std::string&>());
             return "string " + quoted;
         }
-        case nlohmann::json::value_t::array: return "sequence";
-        case nlohmann::json::value_t::object: return "map";
-        default: return "value";
+        case nlohmann::json::value_t::array:
+            return "sequence";
+        case nlohmann::json::value_t::object:
+            return "map";
+        default:
+            return "value";
     }
 }
 
@@ -68,7 +72,8 @@ std::expected<std::string, std::string> CommandArgs::text(std::string_view key) 
     return (*v)->get<std::string>();
 }
 
-std::expected<std::vector<std::string>, std::string> CommandArgs::texts(std::string_view key) const {
+std::expected<std::vector<std::string>, std::string> CommandArgs::texts(
+    std::string_view key) const {
     auto v = find(key);
     if (!v) return std::unexpected(v.error());
     if (!(*v)->is_array()) return std::unexpected(invalid(key, invalid_type(**v, "a sequence")));

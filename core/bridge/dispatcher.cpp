@@ -63,10 +63,9 @@ bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply repl
                 reply(std::unexpected(work.error()));
                 break;
             }
-            run_on_blocking_worker(
-                [&command, work = std::move(*work), reply = std::move(reply)] {
-                    reply(run_guarded(command, work));
-                });
+            run_on_blocking_worker([&command, work = std::move(*work), reply = std::move(reply)] {
+                reply(run_guarded(command, work));
+            });
             break;
         }
     }

@@ -20,7 +20,7 @@ class TaskPool;
 using Reply = std::function<void(CommandOutcome)>;
 
 class Dispatcher {
-public:
+  public:
     explicit Dispatcher(std::vector<Command> table);
     ~Dispatcher();
     Dispatcher(const Dispatcher&) = delete;
@@ -32,7 +32,7 @@ public:
 
     bool has(std::string_view name) const { return by_name_.contains(std::string(name)); }
 
-private:
+  private:
     std::vector<Command> table_;
     std::unordered_map<std::string, const Command*> by_name_;
     std::unique_ptr<TaskPool> async_pool_;

@@ -11,7 +11,7 @@
 namespace quillbay {
 
 class TaskPool {
-public:
+  public:
     explicit TaskPool(unsigned threads);
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
@@ -19,7 +19,7 @@ public:
 
     void post(std::function<void()> task);
 
-private:
+  private:
     void run();
     std::mutex mutex_;
     std::condition_variable wake_;

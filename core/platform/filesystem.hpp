@@ -21,9 +21,9 @@ enum class EntryKind : std::uint8_t {
 
 struct Metadata {
     EntryKind kind = EntryKind::file;
-    std::uint64_t length = 0;   // bytes, as the metadata reports them
-    std::uint64_t on_disk = 0;  // bytes allocated on disk
-    std::uint64_t device = 0;   // which file system holds it
+    std::uint64_t length = 0;              // bytes, as the metadata reports them
+    std::uint64_t on_disk = 0;             // bytes allocated on disk
+    std::uint64_t device = 0;              // which file system holds it
     std::optional<std::int64_t> modified;  // seconds since 1970 (may be negative)
 };
 
@@ -39,7 +39,7 @@ enum class MountPolicy : std::uint8_t {
 
 // The mount table, read once per walk.
 class MountTable {
-public:
+  public:
     static std::shared_ptr<const MountTable> read();
     MountPolicy policy_of(std::uint64_t device) const;
     // A walk may not start on a virtual file system at all.
@@ -48,13 +48,13 @@ public:
     struct Impl;
     explicit MountTable(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
 
-private:
+  private:
     std::shared_ptr<const Impl> impl_;
 };
 
 // An open folder; owns its descriptor.
 class Folder {
-public:
+  public:
     Folder() = default;
     Folder(Folder&& other) noexcept;
     Folder& operator=(Folder&& other) noexcept;
@@ -79,7 +79,7 @@ public:
 
     int descriptor() const { return fd_; }
 
-private:
+  private:
     explicit Folder(int fd) : fd_(fd) {}
     // A type-erased listing so the template stays in the header.
     using ListFn = void (*)(void* ctx, std::string_view name, ListedType type);

@@ -27,7 +27,9 @@ inline constexpr std::array<std::string_view, kCategoryCount> kCategoryNames = {
 constexpr std::string_view category_name(FileCategory c) {
     return kCategoryNames[static_cast<std::size_t>(c)];
 }
-constexpr std::size_t category_index(FileCategory c) { return static_cast<std::size_t>(c); }
+constexpr std::size_t category_index(FileCategory c) {
+    return static_cast<std::size_t>(c);
+}
 
 // By the last extension, compared after ASCII lower-casing; `other` when nothing matches.
 FileCategory category_of_name(std::string_view name);

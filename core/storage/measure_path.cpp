@@ -36,11 +36,13 @@ struct Walk {
             if (!meta) return;
             if (meta->device != item.parent_device) {
                 switch (mounts->policy_of(meta->device)) {
-                    case MountPolicy::hidden: return;
+                    case MountPolicy::hidden:
+                        return;
                     case MountPolicy::opaque:
                         totals.add_file(category_of_name(item.name), counted_size(*meta));
                         return;
-                    case MountPolicy::enter: break;
+                    case MountPolicy::enter:
+                        break;
                 }
             }
             device = meta->device;

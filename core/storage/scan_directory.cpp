@@ -69,9 +69,12 @@ Entry build_entry(const std::shared_ptr<const Folder>& parent, std::uint64_t par
     if (meta->kind != EntryKind::folder) return file_entry(name, *meta);
     if (meta->device != parent_device) {
         switch (ctx.mounts->policy_of(meta->device)) {
-            case MountPolicy::hidden: return {};
-            case MountPolicy::opaque: return file_entry(name, *meta);
-            case MountPolicy::enter: break;
+            case MountPolicy::hidden:
+                return {};
+            case MountPolicy::opaque:
+                return file_entry(name, *meta);
+            case MountPolicy::enter:
+                break;
         }
     }
 
@@ -122,8 +125,8 @@ BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t devic
         if (e.folder) {
             kept.push_back(std::move(e.folder->node));
         } else {
-            kept.push_back(ScanNode{names[i], platform::join_path(path, names[i]), {}, e.size, 1,
-                                    e.category, false});
+            kept.push_back(ScanNode{
+                names[i], platform::join_path(path, names[i]), {}, e.size, 1, e.category, false});
         }
     }
     std::ranges::stable_sort(kept, std::greater<>{}, &ScanNode::size);
@@ -153,8 +156,8 @@ std::optional<BuiltNode> build_root(const std::string& path, int depth, const Sc
         } else if (depth <= 0) {
             b = folder_from_totals(measure_folder(std::move(*folder), meta->device, ctx.mounts));
         } else {
-            b = build_folder(std::make_shared<const Folder>(std::move(*folder)), meta->device,
-                             path, depth, ctx);
+            b = build_folder(std::make_shared<const Folder>(std::move(*folder)), meta->device, path,
+                             depth, ctx);
         }
     }
     b.node.name = std::move(name);
@@ -179,8 +182,8 @@ std::expected<ScanResult, std::string> scan_directory(const std::string& path) {
     ScanResult result;
     result.tree = std::move(built->node);
     for (std::size_t i = 0; i < kCategoryCount; ++i)
-        result.categories.push_back(CategoryTotal{kCategoryNames[i], built->totals.category_bytes[i],
-                                                  built->totals.category_counts[i]});
+        result.categories.push_back(CategoryTotal{
+            kCategoryNames[i], built->totals.category_bytes[i], built->totals.category_counts[i]});
     const auto elapsed = std::chrono::steady_clock::now() - start;
     result.elapsed_ms = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());

@@ -8,11 +8,10 @@ namespace quillbay {
 namespace {
 
 constexpr std::array<std::string_view, 14> kSkipped = {
-    "recent",           "sendto",       "cookies",
-    "nethood",          "printhood",    "templates",
-    "start menu",       "my documents", "local settings",
-    "application data", "$recycle.bin", "system volume information",
-    "$windows.~ws",     "$windows.~bt"};
+    "recent",         "sendto",           "cookies",      "nethood",
+    "printhood",      "templates",        "start menu",   "my documents",
+    "local settings", "application data", "$recycle.bin", "system volume information",
+    "$windows.~ws",   "$windows.~bt"};
 
 bool equals_ascii_lower(std::string_view name, std::string_view lower) {
     if (name.size() != lower.size()) return false;

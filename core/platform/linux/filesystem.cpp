@@ -28,12 +28,13 @@ namespace {
 
 MountPolicy policy_of_type(std::string_view type) {
     static constexpr std::array<std::string_view, 21> kVirtual = {
-        "proc",     "sysfs",      "devtmpfs", "devpts",     "cgroup",   "cgroup2",   "debugfs",
-        "tracefs",  "securityfs", "pstore",   "bpf",        "configfs", "fusectl",   "mqueue",
-        "hugetlbfs", "autofs",    "binfmt_misc", "efivarfs", "nsfs",    "rpc_pipefs", "selinuxfs"};
+        "proc",    "sysfs",      "devtmpfs",   "devpts", "cgroup",      "cgroup2",
+        "debugfs", "tracefs",    "securityfs", "pstore", "bpf",         "configfs",
+        "fusectl", "mqueue",     "hugetlbfs",  "autofs", "binfmt_misc", "efivarfs",
+        "nsfs",    "rpc_pipefs", "selinuxfs"};
     static constexpr std::array<std::string_view, 14> kLocalDisk = {
-        "ext2", "ext3",  "ext4",    "xfs",   "btrfs", "f2fs", "jfs",
-        "vfat", "exfat", "ntfs",    "ntfs3", "fuseblk", "zfs", "bcachefs"};
+        "ext2", "ext3",  "ext4", "xfs",   "btrfs",   "f2fs", "jfs",
+        "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "zfs",  "bcachefs"};
     for (auto v : kVirtual)
         if (type == v) return MountPolicy::hidden;
     for (auto l : kLocalDisk)
@@ -103,7 +104,7 @@ Metadata from_stat(const struct stat& st) {
 
 // A C string of a name that is not NUL-terminated where it stands.
 class NameZ {
-public:
+  public:
     explicit NameZ(std::string_view name) {
         if (name.size() < sizeof small_) {
             name.copy(small_, name.size());
@@ -116,7 +117,7 @@ public:
     }
     const char* c_str() const { return ptr_; }
 
-private:
+  private:
     char small_[256];
     std::string big_;
     const char* ptr_;
@@ -130,7 +131,9 @@ bool names_nothing(std::string_view path) {
     return path.empty() || path.find('\0') != std::string_view::npos;
 }
 
-Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
 
 Folder& Folder::operator=(Folder&& other) noexcept {
     if (this != &other) {
@@ -147,7 +150,8 @@ Folder::~Folder() {
 
 std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
     if (names_nothing(path)) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+    int fd =
+        ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
     if (fd < 0) return std::nullopt;
     return Folder(fd);
 }
@@ -193,10 +197,18 @@ bool Folder::list_raw(ListFn fn, void* ctx) const {
                 continue;
             ListedType type;
             switch (d_type) {
-                case DT_DIR: type = ListedType::folder; break;
-                case DT_LNK: type = ListedType::link; break;
-                case DT_UNKNOWN: type = ListedType::unknown; break;
-                default: type = ListedType::other; break;
+                case DT_DIR:
+                    type = ListedType::folder;
+                    break;
+                case DT_LNK:
+                    type = ListedType::link;
+                    break;
+                case DT_UNKNOWN:
+                    type = ListedType::unknown;
+                    break;
+                default:
+                    type = ListedType::other;
+                    break;
             }
             fn(ctx, std::string_view(name), type);
         }

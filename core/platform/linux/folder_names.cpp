@@ -12,9 +12,14 @@ bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn,
     return folder->list([&](std::string_view name, ListedType type) {
         EntryKind kind = EntryKind::file;
         switch (type) {
-            case ListedType::folder: kind = EntryKind::folder; break;
-            case ListedType::link: kind = EntryKind::link; break;
-            case ListedType::other: break;
+            case ListedType::folder:
+                kind = EntryKind::folder;
+                break;
+            case ListedType::link:
+                kind = EntryKind::link;
+                break;
+            case ListedType::other:
+                break;
             case ListedType::unknown: {
                 // Some network and older file systems leave the type out of the listing.
                 auto meta = folder->child_metadata(name);
