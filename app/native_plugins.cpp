@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kOpen = "plugin:dialog|open";
 constexpr const char* kMessage = "plugin:dialog|message";
 constexpr const char* kOpenUrl = "plugin:opener|open_url";
+constexpr const char* kStartDragging = "plugin:window|start_dragging";
 
 std::string json_text(std::string_view text) {
     JsonWriter w;
@@ -191,11 +192,26 @@ void open_url(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle
     settle(std::string("null"));
 }
 
+// The page's title strip and stage bar move the window as a title bar does: the page asks on a
+// press there, and the window manager takes the drag from the pointer's current place.
+void start_dragging(GtkWindow* window, const nlohmann::json&, PluginSettle settle) {
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window)));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer) {
+        gint x = 0;
+        gint y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        gtk_window_begin_move_drag(window, GDK_BUTTON_PRIMARY, x, y, GDK_CURRENT_TIME);
+    }
+    settle(std::string("null"));
+}
+
 }  // namespace
 
 NativePlugins native_plugins(DialogShown shown) {
     NativePlugins plugins;
     plugins.emplace(kOpenUrl, open_url);
+    plugins.emplace(kStartDragging, start_dragging);
     plugins.emplace(kOpen,
                     [shown](GtkWindow* parent, const nlohmann::json& args, PluginSettle settle) {
                         dialog_open(parent, args, std::move(settle), shown);

@@ -19,8 +19,8 @@ namespace quillbay {
 using PluginSettle = std::function<void(CommandOutcome)>;
 using PluginCall = std::function<void(GtkWindow* parent, const nlohmann::json& args, PluginSettle)>;
 
-// "plugin:dialog|open", "plugin:dialog|message" and "plugin:opener|open_url", by name. All run on
-// the GTK thread.
+// "plugin:dialog|open", "plugin:dialog|message", "plugin:opener|open_url" and
+// "plugin:window|start_dragging", by name. All run on the GTK thread.
 using NativePlugins = std::map<std::string, PluginCall, std::less<>>;
 
 // Called with each dialog once it is on screen; the window's self test answers them through it.

@@ -75,6 +75,7 @@ return {
     buttons: { OkCancelCustom: ['Move to Trash', 'Keep'] },
   }),
   folder: await call('plugin:dialog|open', { options: { directory: true, multiple: false } }),
+  drag: await call('plugin:window|start_dragging', {}),
 };
 )js";
 

@@ -127,6 +127,8 @@ TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandl
     // second button, and Select in the picker showing the test's folder.
     EXPECT_EQ(report["message"], nlohmann::json({{"resolved", "Keep"}}));
     EXPECT_EQ(report["folder"], nlohmann::json({{"resolved", (root_ / "chosen folder").string()}}));
+    // Asking the window to follow the pointer settles at once, whether or not a drag follows.
+    EXPECT_EQ(report["drag"], nlohmann::json({{"resolved", nullptr}}));
     EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.out;
 #endif
 }

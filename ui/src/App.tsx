@@ -1,7 +1,7 @@
 // The frame: start-up calls, the four views, the overlays and the window-wide keys.
 import type { ComponentType } from 'preact';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { callCommand } from './bridge';
+import { callCommand, startWindowDrag, startsWindowDrag } from './bridge';
 import { latestOnly, type ViewId, type ViewProps } from './frame';
 import { AboutLink, AboutPanel, SidebarHead, TranslocatedNotice } from './frameParts';
 import type { PlatformWords } from './platform';
@@ -114,6 +114,15 @@ export function App({
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
+
+  // The window's web view does not honour drag regions on its own.
+  useEffect(() => {
+    const onPress = (e: MouseEvent) => {
+      if (e.button === 0 && e.detail === 1 && startsWindowDrag(e.target as Element | null)) startWindowDrag();
+    };
+    window.addEventListener('mousedown', onPress);
+    return () => window.removeEventListener('mousedown', onPress);
   }, []);
 
   if (translocated) return <TranslocatedNotice />;

@@ -154,3 +154,19 @@ export function openUrl(url: string): void {
   }
   callCommand('plugin:opener|open_url', { url }).catch(() => undefined);
 }
+
+/** In the program's window, lets the window manager move the window from the pointer, as a
+ *  title bar does. A browser moves its own window, so nothing happens there. */
+export function startWindowDrag(): void {
+  if (!inNativeWindow()) return;
+  callCommand('plugin:window|start_dragging').catch(() => undefined);
+}
+
+/** Whether a press on `target` starts moving the window: the title strip and the stage bars,
+ *  but none of the controls on them (a stage bar's own children are controls and titles). */
+export function startsWindowDrag(target: Element | null): boolean {
+  const strip = target?.closest('.drag-region, .stage-bar');
+  if (!target || !strip) return false;
+  if (target.closest('button, a, input, select, textarea, [role="tablist"]')) return false;
+  return !strip.classList.contains('stage-bar') || target === strip;
+}
