@@ -1,10 +1,15 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 type Bridge = typeof import('./bridge');
+type Commands = typeof import('./commands');
 
-/** Loads the bridge in a fake page: a location fragment, session storage, and optionally the window's handler. */
+/**
+ * Loads the bridge, and the commands over it, in a fake page: a location fragment, session storage,
+ * and optionally the window's handler.
+ */
 async function loadBridge(opts: { hash?: string; stored?: string; handler?: (m: unknown) => void } = {}): Promise<{
   bridge: Bridge;
+  commands: Commands;
   win: Record<string, unknown>;
   storage: Map<string, string>;
 }> {
@@ -22,7 +27,7 @@ async function loadBridge(opts: { hash?: string; stored?: string; handler?: (m: 
     getItem: (k: string) => storage.get(k) ?? null,
     setItem: (k: string, v: string) => storage.set(k, v),
   });
-  return { bridge: await import('./bridge'), win, storage };
+  return { bridge: await import('./bridge'), commands: await import('./commands'), win, storage };
 }
 
 function reply(status: number, body: string) {
@@ -68,15 +73,15 @@ describe('the loopback door', () => {
   });
 
   it('answers dialogs and links in the page itself', async () => {
-    const { bridge, win } = await loadBridge({ hash: '#token=t' });
+    const { commands, win } = await loadBridge({ hash: '#token=t' });
     const fetch = reply(200, 'null');
     vi.stubGlobal('fetch', fetch);
-    await expect(bridge.confirmDialog('Move it?', 'Confirm delete')).resolves.toBe(true);
+    await expect(commands.confirmDialog('Move it?', 'Confirm delete')).resolves.toBe(true);
     expect(win.confirm).toHaveBeenCalledWith('Move it?');
-    await expect(bridge.pickFolder()).resolves.toBe('/tmp/x');
+    await expect(commands.pickFolder()).resolves.toBe('/tmp/x');
     (win.prompt as ReturnType<typeof vi.fn>).mockReturnValueOnce(null);
-    await expect(bridge.pickFolder()).resolves.toBeNull();
-    bridge.openUrl('https://example.org/');
+    await expect(commands.pickFolder()).resolves.toBeNull();
+    commands.openUrl('https://example.org/');
     expect(win.open).toHaveBeenCalledWith('https://example.org/', '_blank', 'noopener');
     expect(fetch).not.toHaveBeenCalled();
   });
@@ -99,83 +104,23 @@ describe('the window door', () => {
 
   it('uses the native dialog and confirms only on "Ok"', async () => {
     const posted: { id: number; cmd: string; args: Record<string, unknown> }[] = [];
-    const { bridge, win } = await loadBridge({ handler: (m) => posted.push(m as (typeof posted)[0]) });
+    const { commands, win } = await loadBridge({ handler: (m) => posted.push(m as (typeof posted)[0]) });
     const settle = win.__quillbay as { resolve(id: number, v: unknown): void };
-    const yes = bridge.confirmDialog('Move it?', 'Confirm delete');
+    const yes = commands.confirmDialog('Move it?', 'Confirm delete');
     expect(posted[0]).toMatchObject({
       cmd: 'plugin:dialog|message',
       args: { message: 'Move it?', title: 'Confirm delete', kind: 'warning', buttons: 'OkCancel' },
     });
     settle.resolve(posted[0].id, 'Ok');
     await expect(yes).resolves.toBe(true);
-    const no = bridge.confirmDialog('Move it?', 'Confirm delete');
+    const no = commands.confirmDialog('Move it?', 'Confirm delete');
     settle.resolve(posted[1].id, 'Cancel');
     await expect(no).resolves.toBe(false);
 
-    const folder = bridge.pickFolder();
+    const folder = commands.pickFolder();
     expect(posted[2]).toMatchObject({ cmd: 'plugin:dialog|open', args: { options: { directory: true, multiple: false } } });
     settle.resolve(posted[2].id, null);
     await expect(folder).resolves.toBeNull();
     expect(win.confirm).not.toHaveBeenCalled();
-  });
-});
-
-describe('startsWindowDrag', () => {
-  // A minimal element tree: enough of closest() and classList for the rule.
-  interface FakeEl {
-    tag: string;
-    classes: string[];
-    attrs?: Record<string, string>;
-    parent?: FakeEl;
-  }
-  const matches = (el: FakeEl, selector: string) =>
-    selector.split(',').some((raw) => {
-      const s = raw.trim();
-      if (s.startsWith('.')) return el.classes.includes(s.slice(1));
-      const attr = /^\[(\w+)="(\w+)"\]$/.exec(s);
-      if (attr) return el.attrs?.[attr[1]] === attr[2];
-      return el.tag === s;
-    });
-  // One wrapper per element, so identity compares as it does in a page.
-  const wrappers = new Map<FakeEl, Element>();
-  const asElement = (el: FakeEl): Element => {
-    let w = wrappers.get(el);
-    if (!w) {
-      w = {
-        closest(selector: string) {
-          for (let at: FakeEl | undefined = el; at; at = at.parent) if (matches(at, selector)) return asElement(at);
-          return null;
-        },
-        classList: { contains: (c: string) => el.classes.includes(c) },
-      } as unknown as Element;
-      wrappers.set(el, w);
-    }
-    return w;
-  };
-
-  const titlebar: FakeEl = { tag: 'div', classes: ['titlebar', 'drag-region'] };
-  const productName: FakeEl = { tag: 'span', classes: [], parent: titlebar };
-  const stageBar: FakeEl = { tag: 'header', classes: ['stage-bar'] };
-  const crumb: FakeEl = { tag: 'span', classes: ['crumb'], parent: stageBar };
-  const backButton: FakeEl = { tag: 'button', classes: ['icon-btn'], parent: stageBar };
-  const tabs: FakeEl = { tag: 'div', classes: ['segmented'], attrs: { role: 'tablist' }, parent: titlebar };
-  const stage: FakeEl = { tag: 'div', classes: ['stage-body'] };
-
-  it.each([
-    ['the title strip itself', titlebar, true],
-    ['text on the title strip', productName, true],
-    ['the empty part of a stage bar', stageBar, true],
-    ['a title on a stage bar', crumb, false],
-    ['a button on a stage bar', backButton, false],
-    ['a tab list on the strip', tabs, false],
-    ['the stage body', stage, false],
-  ])('%s', async (_label, el, expected) => {
-    const { bridge } = await loadBridge();
-    expect(bridge.startsWindowDrag(asElement(el as FakeEl))).toBe(expected);
-  });
-
-  it('is false without a target', async () => {
-    const { bridge } = await loadBridge();
-    expect(bridge.startsWindowDrag(null)).toBe(false);
   });
 });

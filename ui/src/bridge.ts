@@ -1,5 +1,6 @@
 // The page's only way to the core. Two doors lead to the same dispatcher:
 // the window's script message handler, and the loopback HTTP bridge of `quillbay serve`.
+// Views never call this directly: they use the typed commands in commands.ts.
 
 interface Pending {
   resolve: (value: unknown) => void;
@@ -114,12 +115,12 @@ async function callLoopback(cmd: string, args: Record<string, unknown>): Promise
 }
 
 /** Runs one core command. Resolves with its JSON answer; rejects with its error text. */
-export function callCommand<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+export function callCommand(cmd: string, args: Record<string, unknown> = {}): Promise<unknown> {
   const handler = windowHandler();
-  if (!handler) return callLoopback(cmd, args) as Promise<T>;
-  return new Promise<T>((resolve, reject) => {
+  if (!handler) return callLoopback(cmd, args);
+  return new Promise<unknown>((resolve, reject) => {
     const id = nextId++;
-    pending.set(id, { resolve: resolve as (v: unknown) => void, reject });
+    pending.set(id, { resolve, reject });
     try {
       handler.postMessage({ id, cmd, args });
     } catch (e) {
@@ -127,46 +128,4 @@ export function callCommand<T = unknown>(cmd: string, args: Record<string, unkno
       reject(errorText(e));
     }
   });
-}
-
-/** A folder chosen by the user, or null when the choice was cancelled. */
-export async function pickFolder(): Promise<string | null> {
-  if (!inNativeWindow()) {
-    const answer = window.prompt('Folder to scan (full path):', '');
-    return answer && answer.trim() ? answer.trim() : null;
-  }
-  const answer = await callCommand('plugin:dialog|open', { options: { directory: true, multiple: false } });
-  return typeof answer === 'string' && answer !== '' ? answer : null;
-}
-
-/** An OK/Cancel warning box; true only when the user pressed OK. */
-export async function confirmDialog(message: string, title: string, kind = 'warning'): Promise<boolean> {
-  if (!inNativeWindow()) return window.confirm(message);
-  const answer = await callCommand('plugin:dialog|message', { message, title, kind, buttons: 'OkCancel' });
-  return answer === 'Ok';
-}
-
-/** Opens an address in the default browser. Failures are not shown. */
-export function openUrl(url: string): void {
-  if (!inNativeWindow()) {
-    window.open(url, '_blank', 'noopener');
-    return;
-  }
-  callCommand('plugin:opener|open_url', { url }).catch(() => undefined);
-}
-
-/** In the program's window, lets the window manager move the window from the pointer, as a
- *  title bar does. A browser moves its own window, so nothing happens there. */
-export function startWindowDrag(): void {
-  if (!inNativeWindow()) return;
-  callCommand('plugin:window|start_dragging').catch(() => undefined);
-}
-
-/** Whether a press on `target` starts moving the window: the title strip and the stage bars,
- *  but none of the controls on them (a stage bar's own children are controls and titles). */
-export function startsWindowDrag(target: Element | null): boolean {
-  const strip = target?.closest('.drag-region, .stage-bar');
-  if (!target || !strip) return false;
-  if (target.closest('button, a, input, select, textarea, [role="tablist"]')) return false;
-  return !strip.classList.contains('stage-bar') || target === strip;
 }

@@ -1,13 +1,12 @@
 import { render } from 'preact';
 import './styles.css';
-import { App } from './App';
-import { callCommand } from './bridge';
+import { platform } from './commands';
+import { App } from './frame/App';
 import { platformWords } from './platform';
-import { SearchPanel } from './search/SearchPanel';
 
 // Every platform word must be right from the first paint, so nothing draws before `platform` settles.
-callCommand('platform')
+platform()
   .catch(() => null)
   .then((answer) => {
-    render(<App words={platformWords(answer)} searchPanel={SearchPanel} />, document.getElementById('root')!);
+    render(<App words={platformWords(answer)} />, document.getElementById('root')!);
   });

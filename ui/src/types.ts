@@ -40,3 +40,20 @@ export interface DiskStats {
   used: number;
   available: number;
 }
+
+export interface SearchHit {
+  name: string;
+  path: string;
+  size: number;
+  is_dir: boolean;
+  /** Index into CATEGORIES (0 video … 7 other). */
+  category: number;
+  /** Seconds since 1970, or null when unknown. */
+  modified: number | null;
+}
+
+export interface SearchResult {
+  hits: SearchHit[];
+  scanned: number;
+  truncated: boolean;
+}

@@ -1,16 +1,16 @@
 // The search overlay: find files by name anywhere, narrow them by type, reveal or trash them.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import type { SearchPanelProps } from '../App';
-import { callCommand, confirmDialog, errorText } from '../bridge';
+import { revealInFinder, searchFiles } from '../commands';
 import { CATEGORIES, categoryColor, categoryOf } from '../categories';
 import { formatBytes, formatDate } from '../format';
-import { Icon } from '../icons';
+import { Icon } from '../kit/icons';
+import { Modal } from '../kit/Modal';
+import { confirmAndTrash } from '../kit/trash';
+import { Placeholder, Spinner } from '../kit/widgets';
 import type { PlatformWords } from '../platform';
-import type { CategoryKey } from '../types';
-import { Placeholder, Spinner } from '../widgets';
+import type { CategoryKey, SearchHit, SearchResult } from '../types';
 import {
-  asSearchResult,
   bodyMode,
   createSearchRunner,
   deleteMessage,
@@ -20,9 +20,7 @@ import {
   summarize,
   toggleType,
   withoutPath,
-  type SearchHit,
   type SearchPatch,
-  type SearchResult,
   type SearchScope,
 } from './searchModel';
 import './search.css';
@@ -30,6 +28,14 @@ import './search.css';
 export const HINT_TITLE = 'Search by file name';
 export const HINT_TEXT =
   'Walks the folder as you type, so the first answers come in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.';
+
+export interface SearchPanelProps {
+  words: PlatformWords;
+  home: string;
+  onClose: () => void;
+  /** Something was moved to the trash: the disk's figures changed. */
+  onDiskChanged: () => void;
+}
 
 interface Found {
   result: SearchResult | null;
@@ -48,7 +54,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
   const runner = useMemo(
     () =>
       createSearchRunner({
-        search: (q, s) => callCommand('search_files', { query: q, scope: s }).then(asSearchResult),
+        search: searchFiles,
         apply: (patch: SearchPatch) => setFound((f) => ({ ...f, ...patch })),
       }),
     [],
@@ -69,126 +75,109 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
     };
   }, []);
 
-  const reveal = (hit: SearchHit) => {
-    callCommand('reveal_in_finder', { path: hit.path }).catch(() => undefined);
-  };
+  const reveal = (hit: SearchHit) => revealInFinder(hit.path);
 
-  const trash = async (hit: SearchHit) => {
-    if (!(await confirmDialog(deleteMessage(hit, words), 'Confirm delete', 'warning'))) return;
-    try {
-      await callCommand('delete_to_trash', { paths: [hit.path] });
-    } catch (e) {
-      setFound((f) => ({ ...f, error: errorText(e) }));
-      return;
-    }
-    setFound((f) => (f.result ? { ...f, result: withoutPath(f.result, hit.path) } : f));
-    onDiskChanged();
-  };
-
-  // A press that starts inside the card and ends on the backdrop (dragging over the input's text)
-  // must not close the panel. Any other click on the backdrop does, also one that comes without a
-  // press at all (assistive tools click that way).
-  const pressedInCard = useRef(false);
+  // The hit leaves the list once it is gone; a failure takes the body's error banner.
+  const trash = (hit: SearchHit) =>
+    confirmAndTrash({
+      question: deleteMessage(hit, words),
+      paths: [hit.path],
+      onMoved: () => {
+        setFound((f) => (f.result ? { ...f, result: withoutPath(f.result, hit.path) } : f));
+        onDiskChanged();
+      },
+      onFailed: (text) => setFound((f) => ({ ...f, error: text })),
+    });
 
   const mode = bodyMode(found.error, query, found.result);
   const shown = found.result ? shownHits(found.result.hits, types) : [];
 
   return (
-    <div
-      class="search-backdrop"
-      onMouseDown={(e) => (pressedInCard.current = e.target !== e.currentTarget)}
-      onClick={(e) => {
-        const fromCard = pressedInCard.current;
-        pressedInCard.current = false;
-        if (e.target === e.currentTarget && !fromCard) onClose();
-      }}
-    >
-      <div class="search-card" role="dialog" aria-modal="true" aria-label="Search files">
-        <div class="search-field">
-          <Icon name="search" size={17} class="search-lens" />
-          <input
-            ref={input}
-            class="search-input"
-            type="text"
-            value={query}
-            placeholder={`Search every file on this ${words.machine}…`}
-            aria-label="File name"
-            spellcheck={false}
-            autocomplete="off"
-            autocorrect="off"
-            autocapitalize="off"
-            onInput={(e) => setQuery((e.currentTarget as HTMLInputElement).value)}
-          />
-          {found.searching && <Spinner small />}
-          <button type="button" class="icon-btn search-close" aria-label="Close search" title="Close search" onClick={onClose}>
-            ×
-          </button>
-        </div>
+    <Modal backdropClass="search-backdrop" cardClass="search-card" label="Search files" onClose={onClose}>
+      <div class="search-field">
+        <Icon name="search" size={17} class="search-lens" />
+        <input
+          ref={input}
+          class="search-input"
+          type="text"
+          value={query}
+          placeholder={`Search every file on this ${words.machine}…`}
+          aria-label="File name"
+          spellcheck={false}
+          autocomplete="off"
+          autocorrect="off"
+          autocapitalize="off"
+          onInput={(e) => setQuery((e.currentTarget as HTMLInputElement).value)}
+        />
+        {found.searching && <Spinner small />}
+        <button type="button" class="icon-btn search-close" aria-label="Close search" title="Close search" onClick={onClose}>
+          ×
+        </button>
+      </div>
 
-        <div class="search-filters">
-          <div class="chip-row" role="group" aria-label="Where to search">
-            <ScopeChip on={scope === 'mac'} onClick={() => setScope('mac')}>
-              Whole {words.machine}
-            </ScopeChip>
-            <ScopeChip on={scope === 'home'} disabled={!home} onClick={() => setScope('home')}>
-              Home folder
-            </ScopeChip>
-          </div>
-          <div class="chip-row wrap" role="group" aria-label="File types">
-            {CATEGORIES.map((c) => {
-              const on = types.includes(c.key);
-              const color = categoryColor(c.key);
-              return (
-                <button
-                  key={c.key}
-                  type="button"
-                  class={on ? 'chip on' : 'chip'}
-                  aria-pressed={on}
-                  style={on ? { borderColor: color } : undefined}
-                  onClick={() => setTypes((t) => toggleType(t, c.key))}
-                >
-                  <Icon name={c.icon} size={12} color={color} />
-                  {c.label}
-                </button>
-              );
-            })}
-            {types.length > 0 && (
-              <button type="button" class="link-btn" onClick={() => setTypes([])}>
-                Clear
+      <div class="search-filters">
+        <div class="chip-row" role="group" aria-label="Where to search">
+          <ScopeChip on={scope === 'mac'} onClick={() => setScope('mac')}>
+            Whole {words.machine}
+          </ScopeChip>
+          <ScopeChip on={scope === 'home'} disabled={!home} onClick={() => setScope('home')}>
+            Home folder
+          </ScopeChip>
+        </div>
+        <div class="chip-row wrap" role="group" aria-label="File types">
+          {CATEGORIES.map((c) => {
+            const on = types.includes(c.key);
+            const color = categoryColor(c.key);
+            return (
+              <button
+                key={c.key}
+                type="button"
+                class={on ? 'chip on' : 'chip'}
+                aria-pressed={on}
+                style={on ? { borderColor: color } : undefined}
+                onClick={() => setTypes((t) => toggleType(t, c.key))}
+              >
+                <Icon name={c.icon} size={12} color={color} />
+                {c.label}
               </button>
-            )}
-          </div>
-        </div>
-
-        <div class="search-body">
-          {mode === 'error' && (
-            <div class="banner error" role="alert">
-              <span class="banner-text">{found.error}</span>
-            </div>
-          )}
-          {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={HINT_TEXT} />}
-          {mode === 'results' && found.result && (
-            <>
-              <SummaryLine shown={shown} result={found.result} />
-              <div class="search-results">
-                {shown.map((hit) => (
-                  <ResultRow
-                    key={hit.path}
-                    hit={hit}
-                    home={home}
-                    words={words}
-                    selected={hit.path === selected}
-                    onSelect={() => setSelected(hit.path)}
-                    onReveal={() => reveal(hit)}
-                    onTrash={() => void trash(hit)}
-                  />
-                ))}
-              </div>
-            </>
+            );
+          })}
+          {types.length > 0 && (
+            <button type="button" class="link-btn" onClick={() => setTypes([])}>
+              Clear
+            </button>
           )}
         </div>
       </div>
-    </div>
+
+      <div class="search-body">
+        {mode === 'error' && (
+          <div class="banner error" role="alert">
+            <span class="banner-text">{found.error}</span>
+          </div>
+        )}
+        {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={HINT_TEXT} />}
+        {mode === 'results' && found.result && (
+          <>
+            <SummaryLine shown={shown} result={found.result} />
+            <div class="search-results">
+              {shown.map((hit) => (
+                <ResultRow
+                  key={hit.path}
+                  hit={hit}
+                  home={home}
+                  words={words}
+                  selected={hit.path === selected}
+                  onSelect={() => setSelected(hit.path)}
+                  onReveal={() => reveal(hit)}
+                  onTrash={() => void trash(hit)}
+                />
+              ))}
+            </div>
+          </>
+        )}
+      </div>
+    </Modal>
   );
 }
 

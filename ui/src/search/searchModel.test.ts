@@ -1,8 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { platformWords } from '../platform';
-import type { CategoryKey } from '../types';
+import type { CategoryKey, SearchHit, SearchResult } from '../types';
 import {
-  asSearchResult,
   bodyMode,
   createSearchRunner,
   deleteMessage,
@@ -10,9 +9,7 @@ import {
   queryToSend,
   shownHits,
   summarize,
-  type SearchHit,
   type SearchPatch,
-  type SearchResult,
 } from './searchModel';
 
 const hit = (name: string, size: number, category: number, is_dir = false): SearchHit => ({
@@ -44,23 +41,6 @@ describe('queryToSend', () => {
     ['😀x', '😀x'],
   ])('%j sends %j', (typed, sent) => {
     expect(queryToSend(typed)).toBe(sent);
-  });
-});
-
-describe('asSearchResult', () => {
-  it.each<[string, unknown]>([
-    ['null', null],
-    ['a text', 'oops'],
-    ['an object without hits', { scanned: 3 }],
-    ['hits that are not a list', { hits: {} }],
-  ])('refuses %s', (_, value) => {
-    expect(() => asSearchResult(value)).toThrow();
-  });
-
-  it('keeps the hits and reads missing figures as nothing found, not cut short', () => {
-    const hits = [hit('a.txt', 1, 3)];
-    expect(asSearchResult({ hits })).toEqual({ hits, scanned: 0, truncated: false });
-    expect(asSearchResult({ hits, scanned: 4000, truncated: true })).toEqual({ hits, scanned: 4000, truncated: true });
   });
 });
 

@@ -1,27 +1,10 @@
 // The search panel's rules, kept free of the DOM so they can be checked with tables:
 // what gets sent and when, which answers still apply, and what the panel shows of them.
-import { errorText } from '../bridge';
+import { errorText } from '../commands';
 import { categoryOf } from '../categories';
 import { formatBytes, formatCount, shortenHome } from '../format';
 import type { PlatformWords } from '../platform';
-import type { CategoryKey } from '../types';
-
-export interface SearchHit {
-  name: string;
-  path: string;
-  size: number;
-  is_dir: boolean;
-  /** Index into CATEGORIES (0 video … 7 other). */
-  category: number;
-  /** Seconds since 1970, or null when unknown. */
-  modified: number | null;
-}
-
-export interface SearchResult {
-  hits: SearchHit[];
-  scanned: number;
-  truncated: boolean;
-}
+import type { CategoryKey, SearchHit, SearchResult } from '../types';
 
 /** Where to search: `mac` is the whole machine, whatever the platform (the core picks the root). */
 export type SearchScope = 'mac' | 'home';
@@ -39,13 +22,6 @@ export function queryToSend(typed: string): string | null {
 /** The `scope` argument: the home path for the home chip, empty for the whole machine. */
 export function scopeArgument(scope: SearchScope, home: string): string {
   return scope === 'home' ? home : '';
-}
-
-/** Reads the core's answer, refusing anything that is not a search result. */
-export function asSearchResult(value: unknown): SearchResult {
-  const v = value as Partial<SearchResult> | null;
-  if (!v || typeof v !== 'object' || !Array.isArray(v.hits)) throw 'Unexpected answer to search_files';
-  return { hits: v.hits, scanned: Number(v.scanned) || 0, truncated: v.truncated === true };
 }
 
 export function toggleType(types: readonly CategoryKey[], key: CategoryKey): CategoryKey[] {

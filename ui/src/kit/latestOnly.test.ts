@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { latestOnly } from './frame';
+import { latestOnly } from './latestOnly';
 
 /** A reading whose answers the test settles by hand, in any order. */
 function manualReads() {

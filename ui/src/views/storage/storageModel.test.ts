@@ -1,12 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import type { ScanNode } from '../types';
+import { platformWords } from '../../platform';
+import type { ScanNode } from '../../types';
 import {
   dominantCategory,
-  normaliseTree,
   filterByCategory,
   nextSort,
   pillText,
   placesFor,
+  removeManyQuestion,
+  removeOneQuestion,
   shareText,
   sortRows,
 } from './storageModel';
@@ -132,31 +134,14 @@ describe('texts', () => {
   });
 });
 
-describe('normaliseTree', () => {
-  it('turns a malformed answer into a tree the view can draw', () => {
-    const t = normaliseTree({
-      name: 'r',
-      path: '/r',
-      size: '12',
-      is_dir: true,
-      file_count: 2,
-      category: 99,
-      children: [{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }, 'junk', { name: 'x' }],
-    })!;
-    expect(t).toMatchObject({ size: 12, category: 7 });
-    expect(t.children).toEqual([{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }]);
-  });
-
-  it.each([[null], ['text'], [{ name: 'no path' }]])('answers null for %o', (v) => {
-    expect(normaliseTree(v)).toBeNull();
-  });
-
-  it('leaves children out when none are usable and survives a very deep chain', () => {
-    expect(normaliseTree({ path: '/e', children: {} })!.children).toBeUndefined();
-    let raw: Record<string, unknown> = { path: '/leaf', size: 1 };
-    for (let i = 0; i < 20000; i++) raw = { path: `/d${i}`, is_dir: true, children: [raw] };
-    let depth = 0;
-    for (let n = normaliseTree(raw); n?.children; n = n.children[0]) depth++;
-    expect(depth).toBe(20000);
+describe('removal questions', () => {
+  const linux = platformWords('linux');
+  const windows = platformWords('windows');
+  it.each<[string, string]>([
+    [removeOneQuestion(file('a.mp4', 3 * 1024 * 1024, 0), windows), 'Move "a.mp4" (3.0 MB) to the Recycle Bin?'],
+    [removeManyQuestion([file('a', 1024, 0)], linux), 'Move 1 item to the Trash?\n\nThis frees about 1.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
+    [removeManyQuestion([file('a', 1024, 0), file('b', 2048, 1)], linux), 'Move 2 items to the Trash?\n\nThis frees about 3.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
+  ])('%j', (question, expected) => {
+    expect(question).toBe(expected);
   });
 });

@@ -1,11 +1,11 @@
 // The list mode of the Storage view: the shown folder's children as a sortable table.
 import { useMemo, useState } from 'preact/hooks';
-import { categoryColor, categoryOf } from '../categories';
-import { formatBytes, formatCount } from '../format';
-import { Icon } from '../icons';
-import type { PlatformWords } from '../platform';
-import type { ScanNode } from '../types';
-import { Placeholder, TickBox } from '../widgets';
+import { categoryColor, categoryOf } from '../../categories';
+import { formatBytes, formatCount } from '../../format';
+import { Icon } from '../../kit/icons';
+import type { PlatformWords } from '../../platform';
+import type { ScanNode } from '../../types';
+import { Placeholder, TickBox } from '../../kit/widgets';
 import { INITIAL_SORT, nextSort, sortRows, type SortKey, type SortState } from './storageModel';
 
 export function FileList({

@@ -1,7 +1,9 @@
-// Pure rules of the Storage view: filtering a tree by category, list sorting, the places list.
-import type { ScanNode } from '../types';
-import type { IconName } from '../icons';
-import type { PlatformId } from '../platform';
+// Pure rules of the Storage view: filtering a tree by category, list sorting, the places list and
+// the texts of its questions. Reading the scan answer is the commands module's (readScanResult).
+import { formatBytes } from '../../format';
+import type { IconName } from '../../kit/icons';
+import type { PlatformId, PlatformWords } from '../../platform';
+import type { ScanNode } from '../../types';
 
 /** Category that holds most of the children's bytes; ties go to the category met first. */
 export function dominantCategory(children: readonly ScanNode[]): number {
@@ -127,42 +129,14 @@ export function placesFor(platform: PlatformId): Place[] {
   ];
 }
 
-/**
- * A scan tree as the view can rely on it, or null when the answer is no tree at all.
- * The core's answers are trusted for their values but not for their shape: a malformed node
- * must cost a banner, never a blank page. Walks with an explicit stack, so depth is no concern.
- */
-export function normaliseTree(value: unknown): ScanNode | null {
-  const read = (v: unknown): ScanNode | null => {
-    if (!v || typeof v !== 'object') return null;
-    const o = v as Record<string, unknown>;
-    if (typeof o.path !== 'string') return null;
-    const category = Number(o.category);
-    return {
-      name: typeof o.name === 'string' ? o.name : String(o.name ?? ''),
-      path: o.path,
-      size: Number(o.size) || 0,
-      is_dir: o.is_dir === true,
-      file_count: Number(o.file_count) || 0,
-      category: Number.isInteger(category) && category >= 0 && category <= 7 ? category : 7,
-    };
-  };
-  const root = read(value);
-  if (!root) return null;
-  const work: [unknown, ScanNode][] = [[value, root]];
-  while (work.length > 0) {
-    const [raw, node] = work.pop()!;
-    const kids = (raw as { children?: unknown }).children;
-    if (!Array.isArray(kids) || kids.length === 0) continue;
-    const children: ScanNode[] = [];
-    for (const k of kids) {
-      const child = read(k);
-      if (child) {
-        children.push(child);
-        work.push([k, child]);
-      }
-    }
-    if (children.length > 0) node.children = children;
-  }
-  return root;
+/** The question before one file or folder goes to the trash. */
+export function removeOneQuestion(node: ScanNode, words: PlatformWords): string {
+  return `Move "${node.name}" (${formatBytes(node.size)}) to the ${words.trash}?`;
+}
+
+/** The question before the ticked rows go to the trash. */
+export function removeManyQuestion(items: readonly ScanNode[], words: PlatformWords): string {
+  const n = items.length;
+  const size = formatBytes(items.reduce((s, c) => s + c.size, 0));
+  return `Move ${n} ${n === 1 ? 'item' : 'items'} to the ${words.trash}?\n\nThis frees about ${size}. Everything goes to the ${words.trash}, so it can be put back until you empty it.`;
 }

@@ -1,6 +1,6 @@
 // Line icons on a 16-unit grid, drawn in the current text colour.
 import type { ComponentChildren, JSX } from 'preact';
-import type { CategoryKey } from './types';
+import type { CategoryKey } from '../types';
 
 export type IconName =
   | 'disk'

@@ -1,0 +1,76 @@
+import { describe, expect, it } from 'vitest';
+import { normaliseTree, readScanResult, readSearchResult } from './commands';
+import type { SearchHit } from './types';
+
+const hit = (name: string, size: number, category: number): SearchHit => ({
+  name,
+  path: `/home/ana/${name}`,
+  size,
+  is_dir: false,
+  category,
+  modified: 1_700_000_000,
+});
+
+describe('readSearchResult', () => {
+  it.each<[string, unknown]>([
+    ['null', null],
+    ['a text', 'oops'],
+    ['an object without hits', { scanned: 3 }],
+    ['hits that are not a list', { hits: {} }],
+  ])('refuses %s', (_, value) => {
+    expect(() => readSearchResult(value)).toThrow();
+  });
+
+  it('keeps the hits and reads missing figures as nothing found, not cut short', () => {
+    const hits = [hit('a.txt', 1, 3)];
+    expect(readSearchResult({ hits })).toEqual({ hits, scanned: 0, truncated: false });
+    expect(readSearchResult({ hits, scanned: 4000, truncated: true })).toEqual({ hits, scanned: 4000, truncated: true });
+  });
+});
+
+describe('normaliseTree', () => {
+  it('turns a malformed answer into a tree the view can draw', () => {
+    const t = normaliseTree({
+      name: 'r',
+      path: '/r',
+      size: '12',
+      is_dir: true,
+      file_count: 2,
+      category: 99,
+      children: [{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }, 'junk', { name: 'x' }],
+    })!;
+    expect(t).toMatchObject({ size: 12, category: 7 });
+    expect(t.children).toEqual([{ name: 'a', path: '/r/a', size: 12, is_dir: false, file_count: 1, category: 2 }]);
+  });
+
+  it.each([[null], ['text'], [{ name: 'no path' }]])('answers null for %o', (v) => {
+    expect(normaliseTree(v)).toBeNull();
+  });
+
+  it('leaves children out when none are usable and survives a very deep chain', () => {
+    expect(normaliseTree({ path: '/e', children: {} })!.children).toBeUndefined();
+    let raw: Record<string, unknown> = { path: '/leaf', size: 1 };
+    for (let i = 0; i < 20000; i++) raw = { path: `/d${i}`, is_dir: true, children: [raw] };
+    let depth = 0;
+    for (let n = normaliseTree(raw); n?.children; n = n.children[0]) depth++;
+    expect(depth).toBe(20000);
+  });
+});
+
+describe('readScanResult', () => {
+  it.each([[null], [{ categories: [] }], [{ tree: 'x' }]])('refuses %o with the banner text', (v) => {
+    expect(() => readScanResult(v)).toThrow('Unexpected answer from scan_directory');
+  });
+
+  it('keeps well-formed category totals and reads missing figures as zero', () => {
+    const r = readScanResult({
+      tree: { path: '/r' },
+      categories: [{ key: 'video', bytes: 5, count: 1 }, { key: 3 }, null, { key: 'audio' }],
+    });
+    expect(r.categories).toEqual([
+      { key: 'video', bytes: 5, count: 1 },
+      { key: 'audio', bytes: 0, count: 0 },
+    ]);
+    expect(r.elapsed_ms).toBe(0);
+  });
+});

@@ -1,0 +1,166 @@
+// Every command the page sends, one typed function each. Each answer goes through its reader, which
+// turns the JSON into the records of types.ts (or fails with a text the page can show), so no view
+// ever looks at a raw answer. Dialogs and links are here too: in the window they are commands, in a
+// browser the page answers them itself.
+import { callCommand, errorText, inNativeWindow } from './bridge';
+import type { CategoryTotal, DiskStats, ScanNode, ScanResult, SearchHit, SearchResult } from './types';
+
+export { errorText };
+
+// ---- readers -----------------------------------------------------------------------------------
+
+/**
+ * A scan tree as the view can rely on it, or null when the answer is no tree at all.
+ * The core's answers are trusted for their values but not for their shape: a malformed node
+ * must cost a banner, never a blank page. Walks with an explicit stack, so depth is no concern.
+ */
+export function normaliseTree(value: unknown): ScanNode | null {
+  const read = (v: unknown): ScanNode | null => {
+    if (!v || typeof v !== 'object') return null;
+    const o = v as Record<string, unknown>;
+    if (typeof o.path !== 'string') return null;
+    const category = Number(o.category);
+    return {
+      name: typeof o.name === 'string' ? o.name : String(o.name ?? ''),
+      path: o.path,
+      size: Number(o.size) || 0,
+      is_dir: o.is_dir === true,
+      file_count: Number(o.file_count) || 0,
+      category: Number.isInteger(category) && category >= 0 && category <= 7 ? category : 7,
+    };
+  };
+  const root = read(value);
+  if (!root) return null;
+  const work: [unknown, ScanNode][] = [[value, root]];
+  while (work.length > 0) {
+    const [raw, node] = work.pop()!;
+    const kids = (raw as { children?: unknown }).children;
+    if (!Array.isArray(kids) || kids.length === 0) continue;
+    const children: ScanNode[] = [];
+    for (const k of kids) {
+      const child = read(k);
+      if (child) {
+        children.push(child);
+        work.push([k, child]);
+      }
+    }
+    if (children.length > 0) node.children = children;
+  }
+  return root;
+}
+
+/** The answer to `scan_directory`; throws the banner text when it holds no tree. */
+export function readScanResult(v: unknown): ScanResult {
+  const r = v as { tree?: unknown; categories?: unknown; elapsed_ms?: unknown } | null;
+  const tree = r && typeof r === 'object' ? normaliseTree(r.tree) : null;
+  if (!tree) throw 'Unexpected answer from scan_directory';
+  const categories = (Array.isArray(r!.categories) ? r!.categories : [])
+    .filter((c): c is CategoryTotal => !!c && typeof c === 'object' && typeof (c as CategoryTotal).key === 'string')
+    .map((c) => ({ key: c.key, bytes: Number(c.bytes) || 0, count: Number(c.count) || 0 }));
+  return { tree, categories, elapsed_ms: Number(r!.elapsed_ms) || 0 };
+}
+
+/** The answer to `search_files`, refusing anything that is not a search result. */
+export function readSearchResult(value: unknown): SearchResult {
+  const v = value as Partial<SearchResult> | null;
+  if (!v || typeof v !== 'object' || !Array.isArray(v.hits)) throw 'Unexpected answer to search_files';
+  return { hits: v.hits as SearchHit[], scanned: Number(v.scanned) || 0, truncated: v.truncated === true };
+}
+
+/** The answer to `disk_stats`, or null when it does not describe a volume. */
+export function readDiskStats(v: unknown): DiskStats | null {
+  const d = v as DiskStats | null;
+  return !!d && typeof d === 'object' && typeof d.total === 'number' && typeof d.used === 'number' ? d : null;
+}
+
+/** Bytes freed, as `delete_to_trash` answers them; anything else counts as nothing freed. */
+export function readFreed(v: unknown): number {
+  return Number(v) || 0;
+}
+
+// ---- commands ----------------------------------------------------------------------------------
+
+/** The platform's name (`"linux"`, `"windows"`, …), or null when the answer is not a name. */
+export async function platform(): Promise<string | null> {
+  const v = await callCommand('platform');
+  return typeof v === 'string' ? v : null;
+}
+
+/** The home folder, or "" when the core knows none. */
+export async function homeDir(): Promise<string> {
+  const v = await callCommand('home_dir');
+  return typeof v === 'string' ? v : '';
+}
+
+export async function diskStats(): Promise<DiskStats | null> {
+  return readDiskStats(await callCommand('disk_stats'));
+}
+
+/** True, false, or null when the platform cannot tell. */
+export async function hasFullDiskAccess(): Promise<boolean | null> {
+  const v = await callCommand('has_full_disk_access');
+  return typeof v === 'boolean' ? v : null;
+}
+
+export async function isTranslocated(): Promise<boolean> {
+  return (await callCommand('is_translocated')) === true;
+}
+
+export async function scanDirectory(path: string): Promise<ScanResult> {
+  return readScanResult(await callCommand('scan_directory', { path }));
+}
+
+/** Moves the paths to the trash; resolves with the bytes freed. */
+export async function deleteToTrash(paths: readonly string[]): Promise<number> {
+  return readFreed(await callCommand('delete_to_trash', { paths: [...paths] }));
+}
+
+/** `scope` is a folder to search below, or "" for the whole machine. */
+export async function searchFiles(query: string, scope: string): Promise<SearchResult> {
+  return readSearchResult(await callCommand('search_files', { query, scope }));
+}
+
+/** Shows the path in the file manager. Failures are not shown. */
+export function revealInFinder(path: string): void {
+  callCommand('reveal_in_finder', { path }).catch(() => undefined);
+}
+
+/** Opens the system's privacy settings. Failures are not shown. */
+export function openFullDiskAccessSettings(): void {
+  callCommand('open_full_disk_access_settings').catch(() => undefined);
+}
+
+// ---- dialogs, links and the window -------------------------------------------------------------
+
+/** A folder chosen by the user, or null when the choice was cancelled. */
+export async function pickFolder(): Promise<string | null> {
+  if (!inNativeWindow()) {
+    const answer = window.prompt('Folder to scan (full path):', '');
+    return answer && answer.trim() ? answer.trim() : null;
+  }
+  const answer = await callCommand('plugin:dialog|open', { options: { directory: true, multiple: false } });
+  return typeof answer === 'string' && answer !== '' ? answer : null;
+}
+
+/** An OK/Cancel warning box; true only when the user pressed OK. */
+export async function confirmDialog(message: string, title: string, kind = 'warning'): Promise<boolean> {
+  if (!inNativeWindow()) return window.confirm(message);
+  const answer = await callCommand('plugin:dialog|message', { message, title, kind, buttons: 'OkCancel' });
+  return answer === 'Ok';
+}
+
+/** Opens an address in the default browser. Failures are not shown. */
+export function openUrl(url: string): void {
+  if (!inNativeWindow()) {
+    window.open(url, '_blank', 'noopener');
+    return;
+  }
+  callCommand('plugin:opener|open_url', { url }).catch(() => undefined);
+}
+
+/** In the program's window, lets the window manager move the window from the pointer, as a
+ *  title bar does. A browser moves its own window, so nothing happens there. */
+export function startWindowDrag(): void {
+  if (!inNativeWindow()) return;
+  callCommand('plugin:window|start_dragging').catch(() => undefined);
+}

@@ -1,0 +1,88 @@
+// Concentric arcs on tracks, starting at twelve o'clock: one arc for a fill level (the disk, later
+// the processor and memory), several for shares (the file types). What sits in the middle is the
+// caller's, drawn over the rings.
+import type { ComponentChildren } from 'preact';
+
+export interface GaugeArc {
+  /** How much of the full circle the arc covers, 0 to 1. */
+  fraction: number;
+  color: string;
+  /** Tooltip of the arc. */
+  title?: string;
+  /** Drawn faint (a share left out by a filter). */
+  dimmed?: boolean;
+  onClick?: () => void;
+}
+
+export function ArcGauge({
+  class: cls,
+  size,
+  thickness,
+  arcs,
+  gap = 0,
+  minLength = 0,
+  arcClass,
+  ringClass,
+  label,
+  children,
+}: {
+  /** Class of the wrapper, which the centre is placed in. */
+  class: string;
+  /** Width and height in pixels. */
+  size: number;
+  /** Stroke width of every ring. */
+  thickness: number;
+  /** Outermost first; each further arc sits one ring further in. */
+  arcs: readonly GaugeArc[];
+  /** Space between two rings. */
+  gap?: number;
+  /** Shortest drawn arc in pixels, so a tiny share stays visible. */
+  minLength?: number;
+  arcClass?: string;
+  ringClass?: string;
+  /** Names the drawing for screen readers; without it the drawing is hidden from them. */
+  label?: string;
+  children?: ComponentChildren;
+}) {
+  const c = size / 2;
+  return (
+    <div class={cls}>
+      <svg
+        width={size}
+        height={size}
+        viewBox={`0 0 ${size} ${size}`}
+        {...(label ? { role: 'img', 'aria-label': label } : { 'aria-hidden': 'true' })}
+      >
+        {arcs.map((arc, i) => {
+          const r = c - thickness / 2 - i * (thickness + gap);
+          const circumference = 2 * Math.PI * r;
+          const length = Math.max(minLength, circumference * arc.fraction);
+          return (
+            // Keyed by position: each ring keeps its radius and only its arc length animates.
+            <g key={i} class={ringClass} style={{ opacity: arc.dimmed ? 0.28 : 1 }}>
+              <circle cx={c} cy={c} r={r} fill="none" stroke="var(--track)" stroke-width={thickness} />
+              <circle
+                class={arcClass}
+                cx={c}
+                cy={c}
+                r={r}
+                fill="none"
+                stroke={arc.color}
+                stroke-width={thickness}
+                stroke-linecap="round"
+                stroke-dasharray={`${length} ${circumference}`}
+                transform={`rotate(-90 ${c} ${c})`}
+                // A round cap would still draw a dot for an empty arc.
+                style={{ opacity: length > 0 ? 1 : 0 }}
+                onClick={arc.onClick}
+              >
+                {arc.title && <title>{arc.title}</title>}
+              </circle>
+            </g>
+          );
+        })}
+      </svg>
+      {children}
+    </div>
+  );
+}

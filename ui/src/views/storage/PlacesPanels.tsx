@@ -1,0 +1,109 @@
+// Before a scan (or when asked for): where to start, and a few tips.
+import { Icon, type IconName } from '../../kit/icons';
+import { KeyCap, Panel } from '../../kit/widgets';
+import type { PlatformWords } from '../../platform';
+import type { ViewId } from '../index';
+import { placesFor } from './storageModel';
+
+export function PlacesPanels({
+  words,
+  home,
+  scanning,
+  hasScan,
+  onScan,
+  onBack,
+  onOpenSearch,
+  setView,
+}: {
+  words: PlatformWords;
+  home: string;
+  scanning: boolean;
+  /** A scan is there to go back to. */
+  hasScan: boolean;
+  onScan: (path: string) => void;
+  onBack: () => void;
+  onOpenSearch: () => void;
+  setView: (view: ViewId) => void;
+}) {
+  const disabled = home === '' || scanning;
+  return (
+    <>
+      {hasScan && (
+        <button type="button" class="strip-btn" onClick={onBack}>
+          <Icon name="back" size={13} />
+          Back to this scan
+        </button>
+      )}
+      <Panel title="Start somewhere">
+        <div class="places">
+          <PlaceRow icon="home" label="Home folder" hint="everything you own" disabled={disabled} onClick={() => onScan(home)} />
+          {placesFor(words.id).map((p) => (
+            <PlaceRow
+              key={p.rel}
+              icon={p.icon}
+              label={p.label}
+              hint={p.hint}
+              disabled={disabled}
+              onClick={() => onScan(`${home}/${p.rel}`)}
+            />
+          ))}
+        </div>
+      </Panel>
+      <Panel title="Good to know">
+        <ul class="tips">
+          <li>
+            <KeyCap>Double-click</KeyCap> a tile to zoom into that folder.
+          </li>
+          <li>
+            <KeyCap>Esc</KeyCap> goes back up a level.
+          </li>
+          <li>
+            <KeyCap>{words.findKey}</KeyCap> searches every file on the {words.machine}.{' '}
+            <button type="button" class="link-btn" onClick={onOpenSearch}>
+              Try it
+            </button>
+          </li>
+          <li>
+            Chasing build caches?{' '}
+            <button type="button" class="link-btn" onClick={() => setView('dev')}>
+              Dev finds them
+            </button>
+          </li>
+          <li>
+            Removing an app?{' '}
+            <button type="button" class="link-btn" onClick={() => setView('apps')}>
+              Apps takes the leftovers too
+            </button>
+          </li>
+        </ul>
+      </Panel>
+    </>
+  );
+}
+
+function PlaceRow({
+  icon,
+  label,
+  hint,
+  disabled,
+  onClick,
+}: {
+  icon: IconName;
+  label: string;
+  hint?: string;
+  disabled: boolean;
+  onClick: () => void;
+}) {
+  return (
+    <button type="button" class="place" disabled={disabled} onClick={onClick}>
+      <Icon name={icon} size={15} class="place-icon" />
+      <span class="place-text">
+        <span class="place-label">{label}</span>
+        {hint && <span class="place-hint">{hint}</span>}
+      </span>
+      <span class="place-chevron" aria-hidden="true">
+        ›
+      </span>
+    </button>
+  );
+}

@@ -1,0 +1,49 @@
+// The foot of the sidebar: the selected tile with its actions, or a hint, then the About link.
+import { formatBytes, formatCount } from '../../format';
+import { AboutLink } from '../../kit/AboutLink';
+import { Icon } from '../../kit/icons';
+import type { PlatformWords } from '../../platform';
+import type { ScanNode } from '../../types';
+
+export function SelectionFooter({
+  selected,
+  words,
+  onReveal,
+  onRemove,
+  onOpenAbout,
+}: {
+  selected: ScanNode | null;
+  words: PlatformWords;
+  onReveal: (path: string) => void;
+  onRemove: () => void;
+  onOpenAbout: () => void;
+}) {
+  return (
+    <div class="sidebar-footer">
+      {selected ? (
+        <div class="selection">
+          <div class="selection-name" title={selected.path}>
+            {selected.name}
+          </div>
+          <div class="selection-line">
+            {formatBytes(selected.size)}
+            {selected.is_dir && ` · ${formatCount(selected.file_count)} files`}
+          </div>
+          <div class="selection-actions">
+            <button type="button" class="btn" title={`Show this in ${words.fileManager}`} onClick={() => onReveal(selected.path)}>
+              <Icon name="reveal" />
+              Reveal
+            </button>
+            <button type="button" class="btn danger" title={`Move this to the ${words.trash}`} onClick={onRemove}>
+              <Icon name="trash" />
+              Delete
+            </button>
+          </div>
+        </div>
+      ) : (
+        <div class="footer-hint">Click a tile to select it.</div>
+      )}
+      <AboutLink onOpen={onOpenAbout} />
+    </div>
+  );
+}

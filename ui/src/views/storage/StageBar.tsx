@@ -1,0 +1,77 @@
+// The bar over the stage: back, the trail of folders zoomed through, the filter pill and the
+// map/list switch.
+import { Fragment } from 'preact';
+import { Icon } from '../../kit/icons';
+import { Segmented } from '../../kit/widgets';
+import type { ScanNode } from '../../types';
+import { pillText } from './storageModel';
+
+export type Mode = 'treemap' | 'list';
+
+const MODES = [
+  { id: 'treemap', label: 'Treemap' },
+  { id: 'list', label: 'List' },
+] as const;
+
+export function StageBar({
+  stack,
+  filter,
+  mode,
+  setMode,
+  onUp,
+  onGoTo,
+}: {
+  stack: ScanNode[];
+  filter: string[];
+  mode: Mode;
+  setMode: (mode: Mode) => void;
+  onUp: () => void;
+  onGoTo: (depth: number) => void;
+}) {
+  return (
+    <header class="stage-bar">
+      <button
+        type="button"
+        class="icon-btn"
+        title="Back to parent folder (Esc)"
+        aria-label="Back"
+        disabled={stack.length <= 1}
+        onClick={onUp}
+      >
+        <Icon name="back" />
+      </button>
+      <nav class="breadcrumb" aria-label="Breadcrumb">
+        {stack.length === 0 ? (
+          <span class="crumb current">No folder scanned</span>
+        ) : (
+          stack.map((node, i) => {
+            const last = i === stack.length - 1;
+            return (
+              <Fragment key={node.path + i}>
+                {i > 0 && (
+                  <span class="crumb-sep" aria-hidden="true">
+                    ›
+                  </span>
+                )}
+                <button
+                  type="button"
+                  class={last ? 'crumb current' : 'crumb'}
+                  title={node.path}
+                  disabled={last}
+                  aria-current={last ? 'page' : undefined}
+                  onClick={() => onGoTo(i)}
+                >
+                  {i === 0 && node.name === '' ? node.path : node.name}
+                </button>
+              </Fragment>
+            );
+          })
+        )}
+      </nav>
+      {filter.length > 0 && <span class="pill">{pillText(filter)}</span>}
+      {stack.length > 0 && (
+        <Segmented label="How to show this folder" value={mode} options={MODES} onChange={setMode} width={168} />
+      )}
+    </header>
+  );
+}

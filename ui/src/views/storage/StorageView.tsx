@@ -1,0 +1,98 @@
+// The Storage view: scan a folder, see it as a map or a list, zoom, filter, reveal and remove.
+// This file only lays the pieces out; the state lives in useStorage.
+import './storage.css';
+import { useState } from 'preact/hooks';
+import { isBackKey, isTextTarget, useWindowEvent } from '../../kit/keys';
+import { MessageBanner } from '../../kit/widgets';
+import type { ViewProps } from '../viewProps';
+import { CurrentViewPanel } from './CurrentViewPanel';
+import { DiskPanel } from './DiskPanel';
+import { FdaBanner } from './FdaBanner';
+import { FileTypesPanel } from './FileTypesPanel';
+import { Legend } from './Legend';
+import { PickBar } from './PickBar';
+import { PlacesPanels } from './PlacesPanels';
+import { ScanActions } from './ScanActions';
+import { SelectionFooter } from './SelectionFooter';
+import { StageBar, type Mode } from './StageBar';
+import { StageContent } from './StageContent';
+import { useStorage } from './useStorage';
+
+export function StorageView(props: ViewProps) {
+  const { active, head, words, home, disk, hasFda, overlayOpen, onDiskChanged, setView, onOpenSearch, onOpenAbout } = props;
+  const s = useStorage({ words, onDiskChanged });
+  const [mode, setMode] = useState<Mode>('treemap');
+  const [placesShown, setPlacesShown] = useState(false);
+
+  // Esc and Backspace go up a level; the overlays catch Esc before it gets here.
+  useWindowEvent('keydown', (e) => {
+    if (!isBackKey(e)) return;
+    if (!active || overlayOpen || s.stack.length <= 1 || e.defaultPrevented) return;
+    if (isTextTarget(e.target)) return;
+    e.preventDefault();
+    s.goUp();
+  });
+
+  const scanFromPlaces = (path: string) => {
+    setPlacesShown(false);
+    void s.scan(path);
+  };
+
+  return (
+    <div class="view view-storage" hidden={!active}>
+      <aside class="sidebar">
+        {head}
+        <ScanActions words={words} home={home} scanning={s.scanning} onScan={(path) => void s.scan(path)} onChooseFolder={s.chooseFolder} />
+        {disk && <DiskPanel disk={disk} />}
+        <div class="sidebar-scroll">
+          {/* Each mode gets fresh panels: WebKitGTK leaves a reused sticky panel title painted with
+              its old text. */}
+          {!s.current || placesShown ? (
+            <PlacesPanels
+              words={words}
+              home={home}
+              scanning={s.scanning}
+              hasScan={!!s.current}
+              onScan={scanFromPlaces}
+              onBack={() => setPlacesShown(false)}
+              onOpenSearch={onOpenSearch}
+              setView={setView}
+            />
+          ) : (
+            <>
+              <CurrentViewPanel folder={s.current} home={home} onShowPlaces={() => setPlacesShown(true)} />
+              <FileTypesPanel categories={s.categories} filter={s.filter} onToggle={s.toggleCategory} onClear={s.clearFilter} />
+            </>
+          )}
+        </div>
+        <SelectionFooter
+          selected={s.selected}
+          words={words}
+          onReveal={s.reveal}
+          onRemove={s.removeSelected}
+          onOpenAbout={onOpenAbout}
+        />
+      </aside>
+
+      <section class={s.scanning ? 'stage busy' : 'stage'} aria-busy={s.scanning}>
+        <StageBar stack={s.stack} filter={s.filter} mode={mode} setMode={setMode} onUp={s.goUp} onGoTo={s.goTo} />
+        {hasFda === false && <FdaBanner />}
+        <MessageBanner message={s.message} onDismiss={s.dismissMessage} />
+        <div class="stage-body">
+          <StageContent storage={s} mode={mode} words={words} />
+        </div>
+        {mode === 'list' && s.current && s.ticked.size > 0 && (
+          <PickBar
+            count={s.ticked.size}
+            bytes={s.tickedBytes}
+            words={words}
+            scanning={s.scanning}
+            onClear={() => s.setTicked(new Set())}
+            onRemove={s.removeTicked}
+          />
+        )}
+        <Legend filter={s.filter} onToggle={s.toggleCategory} />
+      </section>
+    </div>
+  );
+}
