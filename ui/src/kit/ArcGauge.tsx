@@ -19,7 +19,8 @@ export function ArcGauge({
   size,
   thickness,
   arcs,
-  gap = 0,
+  radius = size / 2 - thickness / 2,
+  spacing = 0,
   minLength = 0,
   arcClass,
   ringClass,
@@ -34,8 +35,10 @@ export function ArcGauge({
   thickness: number;
   /** Outermost first; each further arc sits one ring further in. */
   arcs: readonly GaugeArc[];
-  /** Space between two rings. */
-  gap?: number;
+  /** Radius of the outermost ring's centre line; by default the ring touches the edge. */
+  radius?: number;
+  /** How much smaller each further ring's radius is. */
+  spacing?: number;
   /** Shortest drawn arc in pixels, so a tiny share stays visible. */
   minLength?: number;
   arcClass?: string;
@@ -54,7 +57,7 @@ export function ArcGauge({
         {...(label ? { role: 'img', 'aria-label': label } : { 'aria-hidden': 'true' })}
       >
         {arcs.map((arc, i) => {
-          const r = c - thickness / 2 - i * (thickness + gap);
+          const r = radius - i * spacing;
           const circumference = 2 * Math.PI * r;
           const length = Math.max(minLength, circumference * arc.fraction);
           return (

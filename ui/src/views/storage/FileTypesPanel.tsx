@@ -61,7 +61,8 @@ function FileTypes({
           class="rings"
           size={146}
           thickness={7}
-          gap={3}
+          radius={68.5}
+          spacing={10}
           minLength={2}
           ringClass="ring"
           arcClass="ring-arc"
