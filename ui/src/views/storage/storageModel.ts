@@ -101,32 +101,20 @@ const BASE_PLACES: Place[] = [
   { label: 'Documents', rel: 'Documents', icon: 'folder' },
 ];
 
+const videos = (folder: string): Place => ({ label: folder, rel: folder, icon: 'video', hint: 'video is the biggest by far' });
+const pictures: Place = { label: 'Pictures', rel: 'Pictures', icon: 'image' };
+const caches = (label: string, rel: string): Place => ({ label, rel, icon: 'archive', hint: 'safe to clear' });
+const trash = (rel: string): Place => ({ label: 'Trash', rel, icon: 'trash', hint: 'already deleted, still on disk' });
+
+const PLATFORM_PLACES: Record<PlatformId, Place[]> = {
+  windows: [videos('Videos'), pictures, caches('Temporary files', 'AppData/Local/Temp')],
+  linux: [videos('Videos'), pictures, caches('Caches', '.cache'), trash('.local/share/Trash')],
+  other: [videos('Movies'), pictures, caches('Library caches', 'Library/Caches'), trash('.Trash')],
+};
+
 /** Where to start, in each platform's own folder names. The Recycle Bin is never offered on Windows. */
 export function placesFor(platform: PlatformId): Place[] {
-  if (platform === 'windows') {
-    return [
-      ...BASE_PLACES,
-      { label: 'Videos', rel: 'Videos', icon: 'video', hint: 'video is the biggest by far' },
-      { label: 'Pictures', rel: 'Pictures', icon: 'image' },
-      { label: 'Temporary files', rel: 'AppData/Local/Temp', icon: 'archive', hint: 'safe to clear' },
-    ];
-  }
-  if (platform === 'linux') {
-    return [
-      ...BASE_PLACES,
-      { label: 'Videos', rel: 'Videos', icon: 'video', hint: 'video is the biggest by far' },
-      { label: 'Pictures', rel: 'Pictures', icon: 'image' },
-      { label: 'Caches', rel: '.cache', icon: 'archive', hint: 'safe to clear' },
-      { label: 'Trash', rel: '.local/share/Trash', icon: 'trash', hint: 'already deleted, still on disk' },
-    ];
-  }
-  return [
-    ...BASE_PLACES,
-    { label: 'Movies', rel: 'Movies', icon: 'video', hint: 'video is the biggest by far' },
-    { label: 'Pictures', rel: 'Pictures', icon: 'image' },
-    { label: 'Library caches', rel: 'Library/Caches', icon: 'archive', hint: 'safe to clear' },
-    { label: 'Trash', rel: '.Trash', icon: 'trash', hint: 'already deleted, still on disk' },
-  ];
+  return [...BASE_PLACES, ...PLATFORM_PLACES[platform]];
 }
 
 /** The question before one file or folder goes to the trash. */
