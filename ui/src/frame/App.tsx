@@ -4,9 +4,10 @@ import { diskStats, hasFullDiskAccess, homeDir, isTranslocated } from '../comman
 import { isFindKey, useWindowEvent } from '../kit/keys';
 import { latestOnly } from '../kit/latestOnly';
 import type { PlatformWords } from '../platform';
-import { SearchPanel } from '../search/SearchPanel';
 import type { DiskStats } from '../types';
 import { FIRST_VIEW, VIEWS, type ViewId, type ViewProps } from '../views';
+// After the views, so the search panel's stylesheet comes last, over theirs.
+import { SearchPanel } from '../search/SearchPanel';
 import { AboutPanel } from './AboutPanel';
 import { SidebarHead } from './SidebarHead';
 import { TranslocatedNotice } from './TranslocatedNotice';

@@ -91,26 +91,6 @@ export function Placeholder({
   );
 }
 
-export function StatBox({
-  label,
-  value,
-  sub,
-  accent,
-}: {
-  label: string;
-  value: ComponentChildren;
-  sub?: ComponentChildren;
-  accent?: boolean;
-}) {
-  return (
-    <div class="stat">
-      <div class="stat-label">{label}</div>
-      <div class={accent ? 'stat-value accent' : 'stat-value'}>{value}</div>
-      {sub != null && <div class="stat-sub">{sub}</div>}
-    </div>
-  );
-}
-
 /**
  * A tick box: the native checkbox stays in place, transparent, over the drawn square, so a click,
  * the keyboard and screen readers all reach the real control.

@@ -25,8 +25,8 @@ import {
 } from './searchModel';
 import './search.css';
 
-export const HINT_TITLE = 'Search by file name';
-export const HINT_TEXT =
+const HINT_TITLE = 'Search by file name';
+const HINT_TEXT =
   'Walks the folder as you type, so the first answers come in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.';
 
 export interface SearchPanelProps {
