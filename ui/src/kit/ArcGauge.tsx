@@ -1,7 +1,8 @@
 // Concentric arcs on tracks, starting at twelve o'clock: one arc for a fill level (the disk, later
-// the processor and memory), several for shares (the file types). What sits in the middle is the
-// caller's, drawn over the rings.
+// the processor and memory), several for shares (the file types). The children are drawn centred
+// over the rings.
 import type { ComponentChildren } from 'preact';
+import './arcGauge.css';
 
 export interface GaugeArc {
   /** How much of the full circle the arc covers, 0 to 1. */
@@ -25,9 +26,10 @@ export function ArcGauge({
   arcClass,
   ringClass,
   label,
+  centreClass,
   children,
 }: {
-  /** Class of the wrapper, which the centre is placed in. */
+  /** Class of the wrapper, which gives the gauge its size. */
   class: string;
   /** Width and height in pixels. */
   size: number;
@@ -45,11 +47,13 @@ export function ArcGauge({
   ringClass?: string;
   /** Names the drawing for screen readers; without it the drawing is hidden from them. */
   label?: string;
+  /** Class of the box the children are centred in. */
+  centreClass?: string;
   children?: ComponentChildren;
 }) {
   const c = size / 2;
   return (
-    <div class={cls}>
+    <div class={`arc-gauge ${cls}`}>
       <svg
         width={size}
         height={size}
@@ -85,7 +89,7 @@ export function ArcGauge({
           );
         })}
       </svg>
-      {children}
+      {children != null && <div class={centreClass ? `arc-gauge-centre ${centreClass}` : 'arc-gauge-centre'}>{children}</div>}
     </div>
   );
 }

@@ -10,13 +10,18 @@ export function DiskPanel({ disk }: { disk: DiskStats }) {
   return (
     <Panel title={disk.name ? `${disk.name} storage` : 'Disk'} pinned class="disk-panel">
       <div class="disk-gauge">
-        <ArcGauge class="gauge" size={78} thickness={8} arcs={[{ fraction: f, color: colour }]} arcClass="gauge-arc">
-          <div class="gauge-centre">
-            <span class="gauge-pct" style={{ color: colour }}>
-              {Math.round(f * 100)}%
-            </span>
-            <span class="gauge-caption">used</span>
-          </div>
+        <ArcGauge
+          class="gauge"
+          size={78}
+          thickness={8}
+          arcs={[{ fraction: f, color: colour }]}
+          arcClass="gauge-arc"
+          centreClass="gauge-centre"
+        >
+          <span class="gauge-pct" style={{ color: colour }}>
+            {Math.round(f * 100)}%
+          </span>
+          <span class="gauge-caption">used</span>
         </ArcGauge>
         <dl class="disk-figures">
           <div>

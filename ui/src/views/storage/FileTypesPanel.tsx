@@ -67,6 +67,7 @@ function FileTypes({
           ringClass="ring"
           arcClass="ring-arc"
           label="Scanned bytes by file type"
+          centreClass="rings-centre"
           arcs={ringCats.slice(0, 5).map((c) => {
             const share = c.bytes / ringTotal;
             return {
@@ -78,10 +79,8 @@ function FileTypes({
             };
           })}
         >
-          <div class="rings-centre">
-            <span class="rings-total">{formatBytes(ringTotal)}</span>
-            <span class="rings-caption">scanned</span>
-          </div>
+          <span class="rings-total">{formatBytes(ringTotal)}</span>
+          <span class="rings-caption">scanned</span>
         </ArcGauge>
       )}
       <div class="cat-list">

@@ -2,7 +2,6 @@
 import { Placeholder } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import { Treemap } from '../../treemap/Treemap';
-import type { ScanNode } from '../../types';
 import { FileList } from './FileList';
 import type { Mode } from './StageBar';
 import type { StorageState } from './useStorage';
@@ -28,7 +27,7 @@ export function StageContent({ storage: s, mode, words }: { storage: StorageStat
     );
   }
   if (!s.shown) return <Placeholder title="Nothing matches this filter" hint="No files of the selected types in this folder." />;
-  const shown: ScanNode = s.shown;
+  const shown = s.shown;
   return mode === 'treemap' ? (
     <Treemap root={shown} selectedPath={selectedPath} onSelect={s.setSelected} onZoom={s.zoom} />
   ) : (
