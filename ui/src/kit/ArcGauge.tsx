@@ -43,6 +43,7 @@ export function ArcGauge({
   spacing?: number;
   /** Shortest drawn arc in pixels, so a tiny share stays visible. */
   minLength?: number;
+  /** Class of each arc and of each ring (track and arc together), for the view's stylesheet. */
   arcClass?: string;
   ringClass?: string;
   /** Names the drawing for screen readers; without it the drawing is hidden from them. */
