@@ -1,13 +1,13 @@
-// The list of views. The frame draws one per entry, in this order; the view switch shows their
-// labels; the active one is chosen by `id`. Adding a view touches one line here:
+// The list of views. The frame draws one per entry, in this order, and shows the one whose `id` is
+// chosen; the view switch shows their labels. Adding a view (see ui/README.md):
 //
-//   1. Make ui/src/views/<id>/ with <Name>View.tsx (a component taking ViewProps from ./viewProps and
-//      drawing `<div class="view view-<id>" hidden={!active}>` with `{head}` at the top of its
-//      sidebar, as views/storage/StorageView.tsx does), its hook (use<Name>.ts), its model of pure
-//      rules (<id>Model.ts with <id>Model.test.ts) and its stylesheet (<id>.css, imported by the
-//      view). Share what the kit has (ui/src/kit/) and call the core only through ../commands.ts,
-//      adding a typed function and a reader there for each new command.
-//   2. Point the view's line below at the new component, in place of EmptyView.
+//   1. Make ui/src/views/<id>/ with <Name>View.tsx (takes ViewProps; draws
+//      `<div class="view view-<id>" hidden={!active}>` with `{head}` at the top of its sidebar and
+//      <AboutLink> at its foot, as storage/StorageView.tsx does), use<Name>.ts (its state and calls),
+//      <id>Model.ts + <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the
+//      core only through ../commands.ts, adding a typed function and a reader per new command.
+//   2. Point the view's line below at the new component, in place of EmptyView. Nothing else in
+//      the frame changes.
 import type { ComponentType } from 'preact';
 import type { IconName } from '../kit/icons';
 import { EmptyView } from './EmptyView';
