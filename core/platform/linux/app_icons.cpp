@@ -90,7 +90,9 @@ std::optional<IconName> program_icon(const std::string& path, const IconRoots& r
 std::optional<IconName> application_icon_name(const std::string& key, const AppLocations& where) {
     if (key.empty()) return std::nullopt;
     if (key.front() != '/') {
-        // A package: its own menu entry.
+        // A package: its own menu entry. Package names hold no separator; anything else is not
+        // a package and must not reach other files of the database.
+        if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
         for (const auto& file : package_desktop_files(where.packages, key)) {
             auto e = read_entry(file);
             if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};
