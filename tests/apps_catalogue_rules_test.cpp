@@ -30,32 +30,49 @@ TEST(UninstallEntryValues, NamesMarksAndLocations) {
         {"display name as a number", V{{"DisplayName", std::uint32_t{5}}}, false, false, {}},
         {"plain", V{{"DisplayName", std::string("Tool")}}, true, false, {}},
         {"system component 1",
-         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::uint32_t{1}}}, true,
-         true, {}},
-        {"system component 0",
-         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::uint32_t{0}}}, true,
-         false, {}},
-        {"system component as text",
-         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::string("1")}}, true,
-         false, {}},
-        {"any parent key",
-         V{{"DisplayName", std::string("Tool")}, {"ParentKeyName", std::string("")}}, true, true,
+         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::uint32_t{1}}},
+         true,
+         true,
          {}},
-        {"Hotfix", V{{"DisplayName", std::string("KB1")}, {"ReleaseType", std::string("Hotfix")}},
-         true, true, {}},
+        {"system component 0",
+         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::uint32_t{0}}},
+         true,
+         false,
+         {}},
+        {"system component as text",
+         V{{"DisplayName", std::string("Tool")}, {"SystemComponent", std::string("1")}},
+         true,
+         false,
+         {}},
+        {"any parent key",
+         V{{"DisplayName", std::string("Tool")}, {"ParentKeyName", std::string("")}},
+         true,
+         true,
+         {}},
+        {"Hotfix",
+         V{{"DisplayName", std::string("KB1")}, {"ReleaseType", std::string("Hotfix")}},
+         true,
+         true,
+         {}},
         {"Security Update",
          V{{"DisplayName", std::string("KB1")}, {"ReleaseType", std::string("Security Update")}},
-         true, true, {}},
+         true,
+         true,
+         {}},
         {"lower-case hotfix",
-         V{{"DisplayName", std::string("KB1")}, {"ReleaseType", std::string("hotfix")}}, true,
-         false, {}},
+         V{{"DisplayName", std::string("KB1")}, {"ReleaseType", std::string("hotfix")}},
+         true,
+         false,
+         {}},
         {"quoted location in spaces",
          V{{"DisplayName", std::string("Foo")},
            {"InstallLocation", std::string("  \"C:\\Program Files\\Foo\"  ")}},
          true, false, "C:\\Program Files\\Foo"},
         {"location of quotes only",
-         V{{"DisplayName", std::string("Foo")}, {"InstallLocation", std::string(" \"\" ")}}, true,
-         false, {}},
+         V{{"DisplayName", std::string("Foo")}, {"InstallLocation", std::string(" \"\" ")}},
+         true,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         auto e = uninstall_entry_from_values("key", c.values);
@@ -67,10 +84,10 @@ TEST(UninstallEntryValues, NamesMarksAndLocations) {
 }
 
 TEST(UninstallEntryValues, TrimsTheNameAndReadsVersionAndSize) {
-    auto e = uninstall_entry_from_values(
-        "{GUID}", {{"DisplayName", std::string("  Example Tool \n")},
-                   {"DisplayVersion", std::string(" 2.1 ")},
-                   {"EstimatedSize", std::uint32_t{2048}}});
+    auto e =
+        uninstall_entry_from_values("{GUID}", {{"DisplayName", std::string("  Example Tool \n")},
+                                               {"DisplayVersion", std::string(" 2.1 ")},
+                                               {"EstimatedSize", std::uint32_t{2048}}});
     ASSERT_TRUE(e);
     EXPECT_EQ(e->key_name, "{GUID}");
     EXPECT_EQ(e->display_name, "Example Tool");
@@ -87,10 +104,10 @@ UninstallEntry entry(std::string key, std::string name, std::string version) {
 }
 
 TEST(CatalogueRepeats, SameNameInAnyCaseAndSameVersionIsListedOnce) {
-    auto kept = remove_repeats({entry("machine64", "Editor", "1.0"),
-                                entry("machine32", "EDITOR", "1.0"),
-                                entry("user", "editor", "2.0"), entry("other", "Ëditor", "1.0"),
-                                entry("other32", "ëditor", "1.0")});
+    auto kept =
+        remove_repeats({entry("machine64", "Editor", "1.0"), entry("machine32", "EDITOR", "1.0"),
+                        entry("user", "editor", "2.0"), entry("other", "Ëditor", "1.0"),
+                        entry("other32", "ëditor", "1.0")});
     std::vector<std::string> keys;
     for (const auto& e : kept) keys.push_back(e.key_name);
     EXPECT_EQ(keys, (std::vector<std::string>{"machine64", "user", "other"}));
@@ -171,7 +188,9 @@ TEST(CatalogueFolderOnly, KeepsUnlistedProgramFoldersOnly) {
             asked.push_back(p);
             return p != "/opt/Empty";
         },
-        [](const std::string& p) { return std::pair<std::uint64_t, std::uint64_t>{p.size(), 1}; });
+        [](const std::string& p) {
+            return std::pair<std::uint64_t, std::uint64_t>{p.size(), 1};
+        });
     std::vector<std::string> names;
     for (const auto& a : apps) names.push_back(a.name + "@" + a.path);
     EXPECT_EQ(names, (std::vector<std::string>{"Tool@/opt/Tool", "Viewer@/opt/Viewer.AppImage",
@@ -202,8 +221,8 @@ TEST(CatalogueOrder, LargestFirstThenNameInByteOrder) {
         a.size = size;
         return a;
     };
-    std::vector<AppInfo> apps = {app("b", 10), app("Zed", 10), app("a", 10), app("big", 99),
-                                 app("é", 10), app("small", 1)};
+    std::vector<AppInfo> apps = {app("b", 10),   app("Zed", 10), app("a", 10),
+                                 app("big", 99), app("é", 10),   app("small", 1)};
     sort_applications(apps);
     std::vector<std::string> names;
     for (const auto& a : apps) names.push_back(a.name);

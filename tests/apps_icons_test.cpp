@@ -40,9 +40,13 @@ TEST(IconImage, PngSizeAndBase64) {
     EXPECT_EQ(size->height, 32u);
     EXPECT_FALSE(png_size(png(48, 32).substr(0, 23)));
     EXPECT_FALSE(png_size("GIF89a............................"));
-    for (auto [in, out] : std::map<std::string, std::string>{
-             {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-             {std::string("\xff\xfe\x00", 3), "//4A"}})
+    for (auto [in, out] :
+         std::map<std::string, std::string>{{"", ""},
+                                            {"f", "Zg=="},
+                                            {"fo", "Zm8="},
+                                            {"foo", "Zm9v"},
+                                            {"foob", "Zm9vYg=="},
+                                            {std::string("\xff\xfe\x00", 3), "//4A"}})
         EXPECT_EQ(base64(in), out) << in;
 }
 
@@ -95,15 +99,16 @@ TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
                png(64, 64));
     // A hand-installed program, found through the menu entry that starts it.
     tree.dir("opt/tool/bin");
-    write_text(tree.path("apps/tool.desktop"), "[Desktop Entry]\nType=Application\nName=Tool\n"
-                                               "Icon=tool-icon\nExec=" +
-                                                   tree.path("opt/tool/bin/tool") + " %F\n");
+    write_text(tree.path("apps/tool.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Tool\n"
+               "Icon=tool-icon\nExec=" +
+                   tree.path("opt/tool/bin/tool") + " %F\n");
     write_text(tree.path("pixmaps/tool-icon.svg"), svg);
 
-    auto icons = application_icons({"editor", "viewer", "huge", "direct", "sneaky", "",
-                                    tree.path("flatpak/org.example.Notes"), tree.path("opt/tool"),
-                                    tree.path("opt/other"), "editor", "not-installed"},
-                                   where);
+    auto icons = application_icons(
+        {"editor", "viewer", "huge", "direct", "sneaky", "", tree.path("flatpak/org.example.Notes"),
+         tree.path("opt/tool"), tree.path("opt/other"), "editor", "not-installed"},
+        where);
     std::map<std::string, std::string> kinds;
     for (const auto& [key, url] : icons) kinds[key] = url.substr(0, url.find(';'));
     EXPECT_EQ(icons.size(), kinds.size()) << "each key once";

@@ -56,7 +56,9 @@ TEST(SearchTerms, MatchAnywhereInTheLowerCaseName) {
 
 TEST(RemovalRule, OnResolvedPaths) {
     RemovalFolders f{{"/usr", "/etc", "/lib64"},
-                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"}};
+                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"},
+                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local",
+                      "/home/u/.config/autostart"}};
     struct Case {
         std::optional<std::string> resolved;
         bool removable;
@@ -65,8 +67,13 @@ TEST(RemovalRule, OnResolvedPaths) {
         {std::nullopt, false},
         {"/home/u/.config/nova", true},
         {"/home/u", false},  // the home folder itself never
-        {"/home/u/.config", true},  // an allowed folder below another one
-        {"/home/u/.local/opt", true},
+        // Shared folders, and what holds them, stay even below an allowed folder.
+        {"/home/u/.config", false},
+        {"/home/u/.local/opt", false},
+        {"/home/u/.local", false},
+        {"/home/u/.config/autostart", false},
+        {"/home/u/.config/autostart/nova.desktop", true},
+        {"/home/u/.local/share", true},  // not among this table's shared folders
         {"/home/user2/x", false},
         {"/home/u2", false},
         {"/tmp", false},
@@ -94,7 +101,8 @@ class FixtureHome : public ::testing::Test {
                  {"", "Profile folder"},
                  {".local/share/applications", "Menu entry"},
                  {".config/autostart", "Autostart entry"}})
-            where_.leftover_places.push_back({tree_.path("home") + (rel.empty() ? "" : "/" + rel), kind});
+            where_.leftover_places.push_back(
+                {tree_.path("home") + (rel.empty() ? "" : "/" + rel), kind});
         // The fixture's temporary and shared folders live in the home too, so the places and the
         // allowed folders are all the test's own.
         where_.leftover_places[4].path = tree_.path("tmp");
@@ -165,8 +173,9 @@ TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
 
     JsonWriter w;
     write_json(w, detail->related[2]);
-    EXPECT_EQ(w.str(), R"({"path":")" + tree_.path("home/Nova Notes.txt") +
-                           R"(","kind":"Profile folder","size":5,"file_count":1,"removable":true})");
+    EXPECT_EQ(w.str(),
+              R"({"path":")" + tree_.path("home/Nova Notes.txt") +
+                  R"(","kind":"Profile folder","size":5,"file_count":1,"removable":true})");
 
     EXPECT_EQ(application_detail(tree_.path("opt/Gone"), where_).error(),
               "That application is no longer installed.");
@@ -190,15 +199,18 @@ TEST_F(FixtureHome, RemovalRuleOnDisk) {
     tree_.file("home/.config/nova/a", 1);
     tree_.file("outside/x", 1);
     tree_.symlink("home/.config/out-link", tree_.path("outside"));
-    tree_.symlink("home/.config/in-link", tree_.path("home/.cache"));
-    tree_.dir("home/.cache");
+    tree_.symlink("home/.config/in-link", tree_.path("home/.cache/nova"));
+    tree_.dir("home/.cache/nova");
     tree_.dir("opt/Tool");
+    tree_.dir("home/.local/share");
     auto f = removal_folders(where_);
     EXPECT_TRUE(is_removable(tree_.path("home/.config/nova"), f));
     EXPECT_TRUE(is_removable(tree_.path("home/.config/in-link"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link/x"), f));
     EXPECT_FALSE(is_removable(home_, f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.local"), f));
     EXPECT_FALSE(is_removable(home_ + "/.config/..", f));
     EXPECT_TRUE(is_removable(tree_.path("opt/Tool"), f));
     EXPECT_FALSE(is_removable(tree_.path("opt"), f));

@@ -21,8 +21,8 @@
 namespace quillbay {
 namespace {
 
-using platform::parse_dpkg_status;
 using platform::parse_desktop_entry;
+using platform::parse_dpkg_status;
 
 std::string write_text(const std::string& path, const std::string& text, int mode = 0644) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -100,8 +100,7 @@ TEST(DesktopEntryText, MainGroupOnlyUntranslatedAndUnescaped) {
     const char* hidden[] = {"[Desktop Entry]\nType=Application\nName=A\nNoDisplay=true\n",
                             "[Desktop Entry]\nType=Application\nName=A\nHidden=true\n",
                             "[Desktop Entry]\nType=Link\nName=A\n",
-                            "[Desktop Entry]\nType=Application\n",
-                            "Type=Application\nName=A\n"};
+                            "[Desktop Entry]\nType=Application\n", "Type=Application\nName=A\n"};
     for (const char* text : hidden)
         EXPECT_FALSE(platform::is_visible_application(parse_desktop_entry(text))) << text;
 }

@@ -79,18 +79,29 @@ TEST(Uninstall, MovesEachOnceAndReportsWhatCouldNotMove) {
         std::expected<std::uint64_t, std::string> answer;
     };
     const Case cases[] = {
-        {"folder and leftovers", "/opt/a", {"/c/a", "/d/a"}, {}, {},
-         {"/opt/a", "/c/a", "/d/a"}, 111},
+        {"folder and leftovers",
+         "/opt/a",
+         {"/c/a", "/d/a"},
+         {},
+         {},
+         {"/opt/a", "/c/a", "/d/a"},
+         111},
         {"only leftovers", "", {"/d/a"}, {}, {}, {"/d/a"}, 100},
         {"the same path twice", "/opt/a", {"/opt/a", "/c/a"}, {}, {}, {"/opt/a", "/c/a"}, 11},
         {"a vanished target", "/opt/a", {"/c/a"}, {"/c/a"}, {}, {"/opt/a"}, 1},
-        {"the middle one stuck", "/opt/a", {"/c/a", "/d/a"}, {},
+        {"the middle one stuck",
+         "/opt/a",
+         {"/c/a", "/d/a"},
+         {},
          {{"/c/a", "Permission denied"}},
          {"/opt/a", "/d/a"},
          std::unexpected(std::string("Freed 101 bytes, but these could not be removed:\n"
                                      "/c/a: Permission denied. Close the application if it is "
                                      "running."))},
-        {"two stuck", "", {"/c/a", "/d/a"}, {},
+        {"two stuck",
+         "",
+         {"/c/a", "/d/a"},
+         {},
          {{"/c/a", "busy"}, {"/d/a", "no trash"}},
          {},
          std::unexpected(std::string("Freed 0 bytes, but these could not be removed:\n"
@@ -137,8 +148,8 @@ TEST_F(UninstallCommand, MovesTheFolderAndLeftoversToTheTrash) {
     tree_.file("home/.config/nova/settings", 200);
     tree_.file("home/.cache/nova/blob", 30);
     std::string app = tree_.path("home/Applications/Nova");
-    auto run = uninstall(app, {tree_.path("home/.config/nova"), tree_.path("home/.cache/nova"),
-                               app});
+    auto run =
+        uninstall(app, {tree_.path("home/.config/nova"), tree_.path("home/.cache/nova"), app});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.out, "1230\n");
     EXPECT_FALSE(fs::exists(app));
