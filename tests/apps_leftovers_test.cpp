@@ -57,8 +57,7 @@ TEST(SearchTerms, MatchAnywhereInTheLowerCaseName) {
 TEST(RemovalRule, OnResolvedPaths) {
     RemovalFolders f{{"/usr", "/etc", "/lib64"},
                      {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"},
-                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local",
-                      "/home/u/.config/autostart"}};
+                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"}};
     struct Case {
         std::optional<std::string> resolved;
         bool removable;
@@ -67,13 +66,12 @@ TEST(RemovalRule, OnResolvedPaths) {
         {std::nullopt, false},
         {"/home/u/.config/nova", true},
         {"/home/u", false},  // the home folder itself never
-        // Shared folders, and what holds them, stay even below an allowed folder.
-        {"/home/u/.config", false},
-        {"/home/u/.local/opt", false},
+        // An allowed folder below another one may go; what holds an allowed folder never does.
+        {"/home/u/.config", true},
+        {"/home/u/.local/opt", true},
         {"/home/u/.local", false},
-        {"/home/u/.config/autostart", false},
-        {"/home/u/.config/autostart/nova.desktop", true},
-        {"/home/u/.local/share", true},  // not among this table's shared folders
+        {"/home/u/.config/autostart", true},
+        {"/home/u/.local/share", true},
         {"/home/user2/x", false},
         {"/home/u2", false},
         {"/tmp", false},
@@ -209,7 +207,7 @@ TEST_F(FixtureHome, RemovalRuleOnDisk) {
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link/x"), f));
     EXPECT_FALSE(is_removable(home_, f));
-    EXPECT_FALSE(is_removable(tree_.path("home/.config"), f));
+    EXPECT_TRUE(is_removable(tree_.path("home/.config"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.local"), f));
     EXPECT_FALSE(is_removable(home_ + "/.config/..", f));
     EXPECT_TRUE(is_removable(tree_.path("opt/Tool"), f));

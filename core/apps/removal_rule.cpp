@@ -14,10 +14,10 @@ bool is_removable_resolved(const std::optional<std::string>& resolved, const Rem
         return same_path(*resolved, folder) || lies_strictly_below(*resolved, folder);
     };
     if (std::any_of(f.protected_folders.begin(), f.protected_folders.end(), inside)) return false;
-    // ~/.config or ~/.local lie below the home folder, yet taking one away would take every
-    // application's data with it.
+    // ~/.local lies below the home folder, yet it holds ~/.local/share and ~/.local/opt whole:
+    // a leftover that holds an allowed folder would take every application's data with it.
     if (std::any_of(f.shared.begin(), f.shared.end(), [&](const std::string& folder) {
-            return same_path(folder, *resolved) || lies_strictly_below(folder, *resolved);
+            return lies_strictly_below(folder, *resolved);
         }))
         return false;
     return std::any_of(f.allowed.begin(), f.allowed.end(), [&](const std::string& folder) {
@@ -37,9 +37,6 @@ RemovalFolders removal_folders(const platform::AppLocations& where) {
         f.shared.push_back(*resolved);
         f.allowed.push_back(std::move(*resolved));
     }
-    for (const auto& place : where.leftover_places)
-        if (auto resolved = platform::resolve_path(place.path))
-            f.shared.push_back(std::move(*resolved));
     return f;
 }
 

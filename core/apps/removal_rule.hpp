@@ -15,8 +15,7 @@ namespace quillbay {
 struct RemovalFolders {
     std::vector<std::string> protected_folders;
     std::vector<std::string> allowed;
-    // Folders that hold what many applications share (the allowed folders themselves and the
-    // places leftovers are searched): never removed whole, nor with anything that holds them.
+    // The allowed folders again: nothing that holds one of them is removed whole.
     std::vector<std::string> shared;
 };
 
@@ -24,7 +23,7 @@ struct RemovalFolders {
 bool is_removable_resolved(const std::optional<std::string>& resolved, const RemovalFolders& f);
 
 // The rule's folders for these places: the system's protected folders, then the removal folders
-// and program roots, each resolved, and the shared folders (those and the leftover places).
+// and program roots, each resolved.
 RemovalFolders removal_folders(const platform::AppLocations& where);
 
 // The rule on a path as given: resolved (links followed) first.
