@@ -1,0 +1,26 @@
+#include "core/apps/app_detail.hpp"
+
+namespace quillbay {
+
+void write_json(JsonWriter& w, const RelatedPath& related) {
+    w.begin_object();
+    w.key("path").value(related.path);
+    w.key("kind").value(related.kind);
+    w.key("size").value(related.size);
+    w.key("file_count").value(related.file_count);
+    w.key("removable").value(related.removable);
+    w.end_object();
+}
+
+void write_json(JsonWriter& w, const AppDetail& detail) {
+    w.begin_object();
+    w.key("app");
+    write_json(w, detail.app);
+    w.key("related").begin_array();
+    for (const auto& r : detail.related) write_json(w, r);
+    w.end_array();
+    w.key("total_size").value(detail.total_size);
+    w.end_object();
+}
+
+}  // namespace quillbay

@@ -1,0 +1,32 @@
+#pragma once
+// What the detail of one application shows: the application and what it left elsewhere.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/apps/app_info.hpp"
+
+namespace quillbay {
+
+// One leftover entry found in a place applications keep data.
+struct RelatedPath {
+    std::string path;
+    std::string kind;  // the label of the place it was found in
+    std::uint64_t size = 0;
+    std::uint64_t file_count = 0;
+    bool removable = false;
+
+    bool operator==(const RelatedPath&) const = default;
+};
+
+struct AppDetail {
+    AppInfo app;
+    std::vector<RelatedPath> related;
+    std::uint64_t total_size = 0;  // the application's size plus every related entry's
+};
+
+void write_json(JsonWriter& w, const RelatedPath& related);
+void write_json(JsonWriter& w, const AppDetail& detail);
+
+}  // namespace quillbay

@@ -1,0 +1,22 @@
+#include "core/apps/app_info.hpp"
+
+namespace quillbay {
+
+void write_json(JsonWriter& w, const AppInfo& app) {
+    w.begin_object();
+    w.key("name").value(app.name);
+    w.key("path").value(app.path);
+    w.key("bundle_id").value(app.bundle_id);
+    w.key("version").value(app.version);
+    w.key("size").value(app.size);
+    w.key("file_count").value(app.file_count);
+    w.key("system").value(app.system);
+    // Times before 1970 cannot be written as the unsigned seconds the page reads.
+    if (app.modified && *app.modified >= 0)
+        w.key("modified").value(static_cast<std::uint64_t>(*app.modified));
+    else
+        w.key("modified").null();
+    w.end_object();
+}
+
+}  // namespace quillbay

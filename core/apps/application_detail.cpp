@@ -1,0 +1,67 @@
+#include "core/apps/application_detail.hpp"
+
+#include <algorithm>
+
+#include "core/apps/catalogue.hpp"
+#include "core/apps/list_applications.hpp"
+#include "core/apps/search_terms.hpp"
+#include "core/platform/filesystem.hpp"
+#include "core/platform/folder_names.hpp"
+#include "core/platform/text_case.hpp"
+#include "core/storage/measure_path.hpp"
+
+namespace quillbay {
+
+std::expected<AppInfo, std::string> find_application(const std::vector<AppInfo>& apps,
+                                                     const std::string& key) {
+    for (const auto& app : apps)
+        if (app.path == key || app.bundle_id == key) return app;
+    return std::unexpected(std::string("That application is no longer installed."));
+}
+
+void sort_leftovers(std::vector<RelatedPath>& related) {
+    std::stable_sort(related.begin(), related.end(),
+                     [](const RelatedPath& a, const RelatedPath& b) { return a.size > b.size; });
+    related.erase(
+        std::unique(related.begin(), related.end(),
+                    [](const RelatedPath& a, const RelatedPath& b) { return a.path == b.path; }),
+        related.end());
+}
+
+std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
+                                        const std::vector<platform::LeftoverPlace>& places,
+                                        const RemovalFolders& removal) {
+    std::vector<RelatedPath> related;
+    if (terms.empty()) return related;
+    for (const auto& place : places) {
+        std::vector<std::string> matches;
+        platform::list_folder_names(place.path, true, [&](std::string_view name, auto) {
+            if (name_matches_terms(platform::lower_case(name), terms))
+                matches.push_back(platform::join_path(place.path, name));
+        });
+        for (auto& path : matches) {
+            if (!platform::path_metadata(path, true)) continue;
+            auto totals = measure_path(path);
+            bool removable = is_removable(path, removal);
+            related.push_back(
+                {std::move(path), place.kind, totals.size, totals.file_count, removable});
+        }
+    }
+    sort_leftovers(related);
+    return related;
+}
+
+std::expected<AppDetail, std::string> application_detail(const std::string& key,
+                                                         const platform::AppLocations& where) {
+    auto app = find_application(list_applications(where), key);
+    if (!app) return std::unexpected(app.error());
+    AppDetail detail;
+    detail.app = std::move(*app);
+    auto terms = search_terms(detail.app, program_roots(where.program_root_candidates));
+    detail.related = find_leftovers(terms, where.leftover_places, removal_folders(where));
+    detail.total_size = detail.app.size;
+    for (const auto& r : detail.related) detail.total_size += r.size;
+    return detail;
+}
+
+}  // namespace quillbay

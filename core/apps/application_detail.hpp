@@ -1,0 +1,31 @@
+#pragma once
+// One application's detail: the application as listed, and what it left in the places
+// applications keep data, each sized and checked against the removal rule.
+
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "core/apps/app_detail.hpp"
+#include "core/apps/removal_rule.hpp"
+#include "core/platform/app_locations.hpp"
+
+namespace quillbay {
+
+// The first application whose path or bundle id is `key`.
+std::expected<AppInfo, std::string> find_application(const std::vector<AppInfo>& apps,
+                                                     const std::string& key);
+
+// The entries of the places whose names contain a term, largest first, repeats dropped.
+std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
+                                        const std::vector<platform::LeftoverPlace>& places,
+                                        const RemovalFolders& removal);
+
+// Sorts by size, largest first (stable), then drops an entry whose path repeats the one before.
+void sort_leftovers(std::vector<RelatedPath>& related);
+
+// "That application is no longer installed." when nothing listed has this path or bundle id.
+std::expected<AppDetail, std::string> application_detail(const std::string& key,
+                                                         const platform::AppLocations& where);
+
+}  // namespace quillbay

@@ -1,0 +1,76 @@
+#include "core/apps/apps_commands.hpp"
+
+#include "core/apps/application_detail.hpp"
+#include "core/apps/application_icons.hpp"
+#include "core/apps/list_applications.hpp"
+#include "core/apps/uninstall_application.hpp"
+#include "core/platform/home_folder.hpp"
+
+namespace quillbay {
+namespace {
+
+// Read afresh on every call: nothing is kept between calls.
+platform::AppLocations current_locations() {
+    return platform::app_locations(platform::home_folder());
+}
+
+}  // namespace
+
+std::vector<Command> apps_commands() {
+    std::vector<Command> commands;
+    commands.push_back(
+        Command{"list_applications", Runs::blocking_worker, "Could not list applications: {reason}",
+                [](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+                    return []() -> CommandOutcome {
+                        JsonWriter w;
+                        w.begin_array();
+                        for (const auto& app : list_applications(current_locations()))
+                            write_json(w, app);
+                        w.end_array();
+                        return w.take();
+                    };
+                }});
+    commands.push_back(Command{
+        "application_detail", Runs::blocking_worker, "Could not read application details: {reason}",
+        [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+            auto path = args.text("path");
+            if (!path) return std::unexpected(path.error());
+            return [path = *path]() -> CommandOutcome {
+                auto detail = application_detail(path, current_locations());
+                if (!detail) return std::unexpected(detail.error());
+                return json_answer(*detail);
+            };
+        }});
+    commands.push_back(
+        Command{"uninstall_application", Runs::blocking_worker, "Uninstall failed: {reason}",
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto app_path = args.text("appPath");
+                    if (!app_path) return std::unexpected(app_path.error());
+                    auto related = args.texts("relatedPaths");
+                    if (!related) return std::unexpected(related.error());
+                    return [app_path = *app_path, related = *related]() -> CommandOutcome {
+                        auto freed = uninstall_application(app_path, related, current_locations());
+                        if (!freed) return std::unexpected(freed.error());
+                        JsonWriter w;
+                        w.value(*freed);
+                        return w.take();
+                    };
+                }});
+    commands.push_back(
+        Command{"application_icons", Runs::async_task, "Could not read application icons: {reason}",
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto paths = args.texts("paths");
+                    if (!paths) return std::unexpected(paths.error());
+                    return [paths = *paths]() -> CommandOutcome {
+                        JsonWriter w;
+                        w.begin_object();
+                        for (const auto& [key, url] : application_icons(paths, current_locations()))
+                            w.key(key).value(url);
+                        w.end_object();
+                        return w.take();
+                    };
+                }});
+    return commands;
+}
+
+}  // namespace quillbay

@@ -1,0 +1,34 @@
+#pragma once
+// An application registered for uninstalling, as a source of registered applications reports it
+// (the registry's Uninstall keys on Windows, the package manager on Linux).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace quillbay {
+
+struct UninstallEntry {
+    std::string key_name;
+    std::string display_name;  // trimmed, never empty
+    std::string version;       // empty when absent
+    std::optional<std::string> install_location;
+    std::optional<std::uint32_t> estimated_size_kib;
+    bool system = false;
+
+    bool operator==(const UninstallEntry&) const = default;
+};
+
+// The values of one registry key as the registry layer hands them over: strings (multi-strings
+// already joined with line feeds, trailing NULs removed) and numbers. Values of other types are
+// left out, so they count as absent.
+using RegistryValue = std::variant<std::string, std::uint32_t>;
+using RegistryValues = std::map<std::string, RegistryValue>;
+
+// The entry a registry subkey describes, or nothing when it has no display name.
+std::optional<UninstallEntry> uninstall_entry_from_values(const std::string& key_name,
+                                                          const RegistryValues& values);
+
+}  // namespace quillbay

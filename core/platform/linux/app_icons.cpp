@@ -1,0 +1,138 @@
+// Application icons on Linux, without any toolkit: the menu entry of the application names an
+// icon; the icon theme folders (hicolor, the fallback theme every application installs into) and
+// the pixmaps folder hold the pictures.
+
+#include "core/platform/app_icons.hpp"
+
+#include <sys/stat.h>
+
+#include "core/platform/filesystem.hpp"
+#include "core/platform/folder_names.hpp"
+#include "core/platform/linux/read_file.hpp"
+#include "core/platform/linux/texts/desktop_entry.hpp"
+
+namespace quillbay::platform {
+namespace {
+
+constexpr std::size_t kMaxDesktopBytes = 1u << 20;
+
+bool exists_as_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<DesktopEntry> read_entry(const std::string& path) {
+    auto text = read_whole_file(path, kMaxDesktopBytes);
+    if (!text) return std::nullopt;
+    return parse_desktop_entry(*text);
+}
+
+// The first visible entry among the desktop files of a folder.
+std::optional<DesktopEntry> first_entry_in(const std::string& folder) {
+    std::optional<DesktopEntry> found;
+    list_folder_names(folder, true, [&](std::string_view name, EntryKind) {
+        if (found || !name.ends_with(".desktop")) return;
+        auto e = read_entry(join_path(folder, name));
+        if (e && is_visible_application(*e) && !e->icon.empty()) found = std::move(e);
+    });
+    return found;
+}
+
+bool is_below(std::string_view path, std::string_view folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// A Flatpak folder: <installation>/<app id>, its files under current/active.
+std::optional<IconName> flatpak_icon(const std::string& path, const std::string& id) {
+    std::string exports = path + "/current/active/export/share";
+    auto entry = read_entry(exports + "/applications/" + id + ".desktop");
+    if (!entry || entry->icon.empty()) entry = first_entry_in(exports + "/applications");
+    IconName icon{entry && !entry->icon.empty() ? entry->icon : id, {exports + "/icons"}};
+    return icon;
+}
+
+// A snap folder: its menu entry under current/meta/gui names the icon relative to the snap.
+std::optional<IconName> snap_icon(const std::string& path) {
+    std::string gui = path + "/current/meta/gui";
+    if (auto entry = first_entry_in(gui)) {
+        std::string icon = entry->icon;
+        if (icon.starts_with("${SNAP}")) icon = path + "/current" + icon.substr(7);
+        return IconName{icon, {}};
+    }
+    for (const char* file : {"icon.png", "icon.svg"})
+        if (exists_as_file(gui + "/" + file)) return IconName{gui + "/" + file, {}};
+    return std::nullopt;
+}
+
+// A program folder or AppImage: the menu entry whose program lies in it.
+std::optional<IconName> program_icon(const std::string& path, const IconRoots& roots) {
+    std::optional<IconName> found;
+    for (const auto& dir : roots.desktop_dirs) {
+        list_folder_names(dir, true, [&](std::string_view name, EntryKind) {
+            if (found || !name.ends_with(".desktop")) return;
+            auto e = read_entry(join_path(dir, name));
+            if (!e || !is_visible_application(*e) || e->icon.empty()) return;
+            for (const auto& program : {exec_program(e->try_exec), exec_program(e->exec)}) {
+                if (!program.empty() && (program == path || is_below(program, path))) {
+                    found = IconName{e->icon, {}};
+                    return;
+                }
+            }
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+}  // namespace
+
+std::optional<IconName> application_icon_name(const std::string& key, const AppLocations& where) {
+    if (key.empty()) return std::nullopt;
+    if (key.front() != '/') {
+        // A package: its own menu entry. Package names hold no separator; anything else is not
+        // a package and must not reach other files of the database.
+        if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
+        for (const auto& file : package_desktop_files(where.packages, key)) {
+            auto e = read_entry(file);
+            if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};
+        }
+        return std::nullopt;
+    }
+    std::string_view parent = key;
+    parent = parent.substr(0, parent.rfind('/'));
+    for (const auto& folder : where.packaged.flatpak)
+        if (parent == folder) return flatpak_icon(key, std::string(last_component(key)));
+    if (!where.packaged.snap.empty() && parent == where.packaged.snap) return snap_icon(key);
+    return program_icon(key, where.icons);
+}
+
+std::vector<std::string> icon_file_candidates(const IconName& icon, const IconRoots& roots) {
+    std::vector<std::string> out;
+    auto add = [&](std::string path) {
+        if (exists_as_file(path)) out.push_back(std::move(path));
+    };
+    if (icon.icon.empty()) return out;
+    if (icon.icon.front() == '/') {
+        add(icon.icon);
+        return out;
+    }
+    // A name is a plain word; anything that could climb out of the icon folders is no name.
+    if (icon.icon.find('/') != std::string::npos || icon.icon == "." || icon.icon == "..")
+        return out;
+    std::vector<std::string> themes = icon.extra_theme_dirs;
+    for (const auto& d : roots.theme_dirs) themes.push_back(d);
+    auto sized = [&](const char* size, const char* ext) {
+        for (const auto& d : themes) add(d + "/hicolor/" + size + "/apps/" + icon.icon + ext);
+    };
+    for (const char* size : {"64x64", "48x48"}) sized(size, ".png");
+    sized("scalable", ".svg");
+    for (const char* size : {"32x32", "24x24", "22x22", "16x16"}) sized(size, ".png");
+    for (const auto& d : roots.pixmap_dirs) {
+        add(d + "/" + icon.icon + ".png");
+        add(d + "/" + icon.icon + ".svg");
+    }
+    return out;
+}
+
+}  // namespace quillbay::platform

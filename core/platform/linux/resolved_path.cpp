@@ -1,0 +1,34 @@
+#include "core/platform/resolved_path.hpp"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "core/platform/filesystem.hpp"
+#include "core/platform/folder_names.hpp"
+
+namespace quillbay::platform {
+
+std::optional<std::string> resolve_path(const std::string& path) {
+    if (names_nothing(path)) return std::nullopt;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved) return std::nullopt;
+    return std::string(resolved.get());
+}
+
+std::vector<std::string> protected_system_folders() {
+    std::vector<std::string> out = {"/usr",  "/etc", "/bin", "/sbin", "/boot",
+                                    "/proc", "/sys", "/dev", "/run",  "/lib"};
+    // Every /lib* folder (lib32, lib64, libx32...), whatever this system has.
+    list_folder_names("/", false, [&](std::string_view name, EntryKind) {
+        if (name.starts_with("lib") && name != "lib") out.push_back("/" + std::string(name));
+    });
+    return out;
+}
+
+bool is_path_separator(char c) {
+    return c == '/';
+}
+
+}  // namespace quillbay::platform

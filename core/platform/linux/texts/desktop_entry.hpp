@@ -1,0 +1,30 @@
+#pragma once
+// Desktop entries (the freedesktop.org menu files): only what the catalogue and the icons read.
+
+#include <string>
+#include <string_view>
+
+namespace quillbay::platform {
+
+struct DesktopEntry {
+    std::string type;
+    std::string name;  // the untranslated Name
+    std::string icon;
+    std::string exec;
+    std::string try_exec;
+    bool no_display = false;
+    bool hidden = false;
+};
+
+// Reads the [Desktop Entry] group of a desktop file's text; other groups (actions) and translated
+// keys are passed over, escapes in string values are undone. Never fails: what is missing stays
+// empty.
+DesktopEntry parse_desktop_entry(std::string_view text);
+
+// An application entry that menus show.
+bool is_visible_application(const DesktopEntry& entry);
+
+// The program an Exec line starts: its first word, quotes removed.
+std::string exec_program(std::string_view exec);
+
+}  // namespace quillbay::platform

@@ -1,0 +1,88 @@
+#include "core/platform/linux/texts/dpkg_status.hpp"
+
+#include <charconv>
+
+namespace quillbay::platform {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+// "want flag state": only the state word says whether the files are on disk.
+bool is_installed(std::string_view status) {
+    auto last_space = status.rfind(' ');
+    return last_space != std::string_view::npos && status.substr(last_space + 1) == "installed";
+}
+
+std::optional<std::uint32_t> parse_kib(std::string_view text) {
+    std::uint32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::vector<DpkgPackage> parse_dpkg_status(std::string_view text) {
+    std::vector<DpkgPackage> packages;
+    DpkgPackage current;
+    bool installed = false;
+    auto finish = [&] {
+        if (installed && !current.name.empty()) packages.push_back(std::move(current));
+        current = DpkgPackage{};
+        installed = false;
+    };
+    while (!text.empty()) {
+        auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (trim(line).empty()) {
+            finish();
+            continue;
+        }
+        // Continuation lines belong to multi-line fields none of which is read here.
+        if (line.front() == ' ' || line.front() == '\t') continue;
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view field = line.substr(0, colon);
+        std::string_view value = trim(line.substr(colon + 1));
+        if (field == "Package")
+            current.name = value;
+        else if (field == "Version")
+            current.version = value;
+        else if (field == "Architecture")
+            current.architecture = value;
+        else if (field == "Status")
+            installed = is_installed(value);
+        else if (field == "Installed-Size")
+            current.installed_size_kib = parse_kib(value);
+    }
+    finish();
+    return packages;
+}
+
+std::vector<std::string> desktop_files_in_list(std::string_view list_text,
+                                               std::string_view applications_dir) {
+    while (applications_dir.size() > 1 && applications_dir.back() == '/')
+        applications_dir.remove_suffix(1);
+    std::vector<std::string> files;
+    while (!list_text.empty()) {
+        auto end = list_text.find('\n');
+        std::string_view line = list_text.substr(0, end);
+        list_text = end == std::string_view::npos ? std::string_view{} : list_text.substr(end + 1);
+        if (line.size() <= applications_dir.size() + 1 || !line.starts_with(applications_dir) ||
+            line[applications_dir.size()] != '/' || !line.ends_with(".desktop"))
+            continue;
+        std::string_view name = line.substr(applications_dir.size() + 1);
+        if (name.find('/') != std::string_view::npos) continue;
+        files.emplace_back(line);
+    }
+    return files;
+}
+
+}  // namespace quillbay::platform

@@ -1,0 +1,20 @@
+#pragma once
+// Final paths for the removal safety rule.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillbay::platform {
+
+// The path with every link followed and every "." and ".." taken away; nothing when the path does
+// not exist or cannot be reached.
+std::optional<std::string> resolve_path(const std::string& path);
+
+// The system's own folders (resolved), below which nothing is ever removed.
+std::vector<std::string> protected_system_folders();
+
+// True when `c` separates path components on this system.
+bool is_path_separator(char c);
+
+}  // namespace quillbay::platform

@@ -1,0 +1,225 @@
+// An application's leftovers: search terms, the places searched, the removal safety rule and the
+// detail that puts them together, over fixture homes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/apps/application_detail.hpp"
+#include "core/apps/removal_rule.hpp"
+#include "core/apps/search_terms.hpp"
+#include "core/platform/resolved_path.hpp"
+#include "tests/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+AppInfo app_named(std::string name, std::string path = "") {
+    AppInfo a;
+    a.name = std::move(name);
+    a.path = std::move(path);
+    return a;
+}
+
+TEST(SearchTerms, FromNameAndProgramFolder) {
+    const std::vector<std::string> roots = {"/opt", "/home/u/Applications"};
+    struct Case {
+        AppInfo app;
+        std::vector<std::string> terms;
+    };
+    const Case cases[] = {
+        {app_named("Example Tool (x64) 2.1"), {"example tool", "example tool (x64) 2.1"}},
+        {app_named("Nova"), {"nova"}},
+        {app_named("  Nova  "), {"nova"}},
+        {app_named("7-Zip"), {"7-zip"}},  // the cut before the digit leaves nothing
+        {app_named("Ink"), {}},
+        {app_named("Ink", "/opt/Example Suite/bin"), {"example suite"}},
+        {app_named("Ink", "/opt/Vendor/Tool/bin"), {"vendor"}},
+        {app_named("Ink", "/opt"), {}},  // the root itself has no component below it
+        {app_named("Ink", "/optional/Vendor"), {}},
+        {app_named("Ink", "/home/u/Applications/Ink Pro.AppImage"), {"ink pro.appimage"}},
+        {app_named("ÉDITEUR"), {"éditeur"}},
+        {app_named("Nova", "/opt/nova"), {"nova"}},  // no repeats
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search_terms(c.app, roots), c.terms) << c.app.name << " at " << c.app.path;
+}
+
+TEST(SearchTerms, MatchAnywhereInTheLowerCaseName) {
+    EXPECT_TRUE(name_matches_terms("nova_setup.log", {"nova"}));
+    EXPECT_TRUE(name_matches_terms("nova", {"nova"}));
+    EXPECT_FALSE(name_matches_terms("nov", {"nova"}));
+    EXPECT_FALSE(name_matches_terms("anything", {}));
+}
+
+TEST(RemovalRule, OnResolvedPaths) {
+    RemovalFolders f{{"/usr", "/etc", "/lib64"},
+                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"},
+                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"}};
+    struct Case {
+        std::optional<std::string> resolved;
+        bool removable;
+    };
+    const Case cases[] = {
+        {std::nullopt, false},
+        {"/home/u/.config/nova", true},
+        {"/home/u", false},  // the home folder itself never
+        // An allowed folder below another one may go; what holds an allowed folder never does.
+        {"/home/u/.config", true},
+        {"/home/u/.local/opt", true},
+        {"/home/u/.local", false},
+        {"/home/u/.config/autostart", true},
+        {"/home/u/.local/share", true},
+        {"/home/user2/x", false},
+        {"/home/u2", false},
+        {"/tmp", false},
+        {"/tmp/x", true},
+        {"/usr/local/x", false},  // below an allowed folder, but the system's own
+        {"/lib64/x", false},
+        {"/lib64x/y", false},
+        {"/", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_removable_resolved(c.resolved, f), c.removable) << c.resolved.value_or("-");
+}
+
+class FixtureHome : public ::testing::Test {
+  protected:
+    FixtureHome() {
+        where_.home = home_;
+        for (auto [rel, kind] : std::vector<std::pair<std::string, std::string>>{
+                 {".config", "Settings"},
+                 {".local/share", "Local data"},
+                 {".local/opt", "Local install"},
+                 {".cache", "Cache"},
+                 {"tmp", "Temporary files"},
+                 {"var-lib", "Shared data"},
+                 {"", "Profile folder"},
+                 {".local/share/applications", "Menu entry"},
+                 {".config/autostart", "Autostart entry"}})
+            where_.leftover_places.push_back(
+                {tree_.path("home") + (rel.empty() ? "" : "/" + rel), kind});
+        // The fixture's temporary and shared folders live in the home too, so the places and the
+        // allowed folders are all the test's own.
+        where_.leftover_places[4].path = tree_.path("tmp");
+        where_.leftover_places[5].path = tree_.path("var-lib");
+        where_.removal_folders = {home_ + "/.config", home_ + "/.local/share", home_ + "/.cache",
+                                  tree_.path("tmp"), home_};
+        where_.program_root_candidates = {tree_.path("opt"), home_ + "/.local/opt",
+                                          home_ + "/Applications"};
+        where_.packages = {tree_.path("no-status"), tree_.path("no-info"), tree_.path("no-apps")};
+    }
+    testing::TempTree tree_;
+    std::string home_ = tree_.dir("home");
+    platform::AppLocations where_;
+};
+
+TEST_F(FixtureHome, LeftoversAreMatchedSizedSortedAndChecked) {
+    tree_.file("home/.config/Nova/settings.json", 300);
+    tree_.file("home/nova_setup.log", 50);
+    tree_.file("home/.cache/NOVA-cache/blob", 2000);
+    tree_.file("home/.local/share/applications/nova.desktop", 20);
+    tree_.file("var-lib/nova/state", 700);
+    tree_.file("home/.config/other/x", 999);
+    tree_.file("outside/secret", 4000);
+    tree_.symlink("home/.config/nova-link", tree_.path("outside"));
+    auto related = find_leftovers({"nova"}, where_.leftover_places, removal_folders(where_));
+
+    std::vector<std::string> rows;
+    for (const auto& r : related)
+        rows.push_back(r.path.substr(tree_.root().size()) + "|" + r.kind + "|" +
+                       std::to_string(r.size) + "|" + (r.removable ? "yes" : "no"));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "/home/.cache/NOVA-cache|Cache|2000|yes",
+                        "/var-lib/nova|Shared data|700|no",
+                        "/home/.config/Nova|Settings|300|yes",
+                        "/home/nova_setup.log|Profile folder|50|yes",
+                        // A link counts its own length, and leads out of the allowed folders.
+                        "/home/.config/nova-link|Settings|" +
+                            std::to_string(tree_.path("outside").size()) + "|no",
+                        "/home/.local/share/applications/nova.desktop|Menu entry|20|yes",
+                    }));
+    EXPECT_TRUE(find_leftovers({}, where_.leftover_places, removal_folders(where_)).empty());
+}
+
+TEST_F(FixtureHome, SameEntryFromTwoPlacesListedOnce) {
+    tree_.file("home/.config/nova/a", 10);
+    where_.leftover_places.push_back(where_.leftover_places[0]);
+    auto related = find_leftovers({"nova"}, where_.leftover_places, removal_folders(where_));
+    ASSERT_EQ(related.size(), 1u);
+    EXPECT_EQ(related[0].kind, "Settings");
+}
+
+TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
+    tree_.file("opt/Nova/bin/nova", 1000);
+    std::filesystem::permissions(tree_.path("opt/Nova/bin/nova"),
+                                 std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    tree_.file("home/.config/nova/a", 10);
+    tree_.file("home/Nova Notes.txt", 5);
+    tree_.file("var-lib/nova/state", 100);
+
+    auto detail = application_detail(tree_.path("opt/Nova"), where_);
+    ASSERT_TRUE(detail) << detail.error();
+    EXPECT_EQ(detail->app.name, "Nova");
+    ASSERT_EQ(detail->related.size(), 3u);
+    // Entries that cannot be removed still count in the footprint.
+    EXPECT_FALSE(detail->related[0].removable);
+    EXPECT_EQ(detail->total_size, 1000u + 100 + 10 + 5);
+
+    JsonWriter w;
+    write_json(w, detail->related[2]);
+    EXPECT_EQ(w.str(),
+              R"({"path":")" + tree_.path("home/Nova Notes.txt") +
+                  R"(","kind":"Profile folder","size":5,"file_count":1,"removable":true})");
+
+    EXPECT_EQ(application_detail(tree_.path("opt/Gone"), where_).error(),
+              "That application is no longer installed.");
+    // An empty key finds the first application whose path or bundle id is empty: here the
+    // folder-only application, which has no bundle id.
+    EXPECT_EQ(application_detail("", where_)->app.name, "Nova");
+}
+
+TEST(FindApplication, ByPathOrBundleIdFirstMatchWins) {
+    std::vector<AppInfo> apps = {app_named("A", "/opt/a"), app_named("B"), app_named("C")};
+    apps[1].bundle_id = "org.example.B";
+    apps[2].bundle_id = "c";
+    EXPECT_EQ(find_application(apps, "/opt/a")->name, "A");
+    EXPECT_EQ(find_application(apps, "org.example.B")->name, "B");
+    // An empty key finds the first application whose path or bundle id is empty.
+    EXPECT_EQ(find_application(apps, "")->name, "A");
+    EXPECT_FALSE(find_application(apps, "/opt/A"));
+}
+
+TEST_F(FixtureHome, RemovalRuleOnDisk) {
+    tree_.file("home/.config/nova/a", 1);
+    tree_.file("outside/x", 1);
+    tree_.symlink("home/.config/out-link", tree_.path("outside"));
+    tree_.symlink("home/.config/in-link", tree_.path("home/.cache/nova"));
+    tree_.dir("home/.cache/nova");
+    tree_.dir("opt/Tool");
+    tree_.dir("home/.local/share");
+    auto f = removal_folders(where_);
+    EXPECT_TRUE(is_removable(tree_.path("home/.config/nova"), f));
+    EXPECT_TRUE(is_removable(tree_.path("home/.config/in-link"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link/x"), f));
+    EXPECT_FALSE(is_removable(home_, f));
+    EXPECT_TRUE(is_removable(tree_.path("home/.config"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.local"), f));
+    EXPECT_FALSE(is_removable(home_ + "/.config/..", f));
+    EXPECT_TRUE(is_removable(tree_.path("opt/Tool"), f));
+    EXPECT_FALSE(is_removable(tree_.path("opt"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config/missing"), f));
+    EXPECT_FALSE(is_removable("", f));
+
+    // A home of "/" allows nothing: the system is not "below the home folder".
+    where_.removal_folders = {"/"};
+    where_.program_root_candidates.clear();
+    EXPECT_TRUE(removal_folders(where_).allowed.empty());
+}
+
+}  // namespace
+}  // namespace quillbay
