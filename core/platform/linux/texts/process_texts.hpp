@@ -1,0 +1,21 @@
+#pragma once
+// Readers of a process's texts: /proc/[pid]/stat, status and io, and its socket links.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/platform/system_readings.hpp"
+
+namespace quillbay::platform::texts {
+
+// The name is between the first "(" and the last ")", since it may hold blanks and parentheses
+// itself. Nothing when the line is cut short or malformed.
+std::optional<ProcessStat> parse_process_stat(std::string_view text);
+ProcessStatus parse_process_status(std::string_view text);
+// rchar and wchar; nothing when either is missing.
+std::optional<ProcessIo> parse_process_io(std::string_view text);
+// The inode of a descriptor link "socket:[12345]"; nothing for any other link.
+std::optional<std::uint64_t> parse_socket_link(std::string_view link);
+
+}  // namespace quillbay::platform::texts
