@@ -49,10 +49,10 @@ TEST(SamplingRules, RatesTruncateAndNeedARealInterval) {
         std::uint64_t rate;
     };
     const Case cases[] = {
-        {1000, 0.0, 0},        // first call: no interval
-        {1000, 0.049, 0},      // too short to mean anything
+        {1000, 0.0, 0},    // first call: no interval
+        {1000, 0.049, 0},  // too short to mean anything
         {1000, 0.05, 20000},
-        {1000, 3.0, 333},      // truncated
+        {1000, 3.0, 333},  // truncated
         {0, 1.0, 0},
         {std::numeric_limits<std::uint64_t>::max(), 0.5, std::numeric_limits<std::uint64_t>::max()},
         {1000, std::nan(""), 0},
@@ -87,7 +87,7 @@ TEST(SamplingRules, InterfacesMoveForwardAndVanish) {
 TEST(SamplingRules, ProcessorFigures) {
     EXPECT_FLOAT_EQ(busy_percent({100, 1000}, {150, 1100}), 50.0f);
     EXPECT_EQ(busy_percent({100, 1000}, {100, 1000}), 0.0f);  // no time passed
-    EXPECT_EQ(busy_percent({100, 1000}, {50, 900}), 0.0f);     // counters went backwards
+    EXPECT_EQ(busy_percent({100, 1000}, {50, 900}), 0.0f);    // counters went backwards
 
     auto c = cpu_stats({10.0f, 30.0f}, "  Some CPU \n", {1.5, 1.0, 0.5});
     EXPECT_FLOAT_EQ(c.usage, 20.0f);
@@ -122,8 +122,9 @@ TEST(SamplingRules, NonFiniteFiguresAreWrittenAsNull) {
     c.load_avg = {std::nan(""), 0.25, 0};
     JsonWriter w;
     write_json(w, c);
-    EXPECT_EQ(w.str(),
-              R"({"usage":null,"per_core":[null,12.5],"core_count":2,"brand":"","load_avg":[null,0.25,0.0]})");
+    EXPECT_EQ(
+        w.str(),
+        R"({"usage":null,"per_core":[null,12.5],"core_count":2,"brand":"","load_avg":[null,0.25,0.0]})");
 }
 
 // ---- the process table ------------------------------------------------------------------------
@@ -152,8 +153,8 @@ TEST(ProcessTable, BusiestAndLargestJoinedByIdWithoutRepeats) {
     for (std::uint32_t pid = 100; pid < 130; ++pid) all.push_back(process(pid, 5.0f, pid));
     auto rows = select_process_rows(all, names, 1000, 1);
     ASSERT_EQ(rows.size(), 30u);
-    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
-                               [](auto& a, auto& b) { return a.pid < b.pid; }));
+    EXPECT_TRUE(
+        std::is_sorted(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.pid < b.pid; }));
 
     // 60 processes: busy ones are the low ids, large ones the high ids; the middle drops out.
     std::vector<ProcessFigures> many;
@@ -209,14 +210,14 @@ TEST(ProcessTable, Killable) {
         {1, 1000, "editor", 1000, false},
         {2, 1000, "editor", 1000, true},
         {self, 1000, "quillbay", 1000, false},
-        {500, 0, "editor", 1000, false},               // another user's
-        {500, std::nullopt, "editor", 1000, false},    // owner unknown
-        {500, 1000, "editor", std::nullopt, false},    // we do not know who we are
+        {500, 0, "editor", 1000, false},             // another user's
+        {500, std::nullopt, "editor", 1000, false},  // owner unknown
+        {500, 1000, "editor", std::nullopt, false},  // we do not know who we are
         {500, 1000, "WindowServer", 1000, false},
         {500, 1000, "gnome-shell", 1000, false},
         {500, 1000, "Hyprland", 1000, false},
-        {500, 1000, "hyprland", 1000, true},           // names compare case-sensitively
-        {500, 1000, "systemd-journald", 1000, true},   // and whole
+        {500, 1000, "hyprland", 1000, true},          // names compare case-sensitively
+        {500, 1000, "systemd-journald", 1000, true},  // and whole
     };
     for (const auto& c : cases)
         EXPECT_EQ(is_killable(c.pid, c.owner, c.name, c.current_user, self), c.killable)
@@ -253,8 +254,10 @@ TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
          "rights."},
         {StopCandidate{"editor", 1000}, 1000, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);
-    EXPECT_EQ(could_not_stop_text(77), "Could not stop process 77. It may need administrator rights.");
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);
+    EXPECT_EQ(could_not_stop_text(77),
+              "Could not stop process 77. It may need administrator rights.");
 }
 
 // ---- the battery ------------------------------------------------------------------------------
@@ -275,15 +278,15 @@ TEST(Battery, WindowsPowerStatus) {
         return b;
     };
     const Case cases[] = {
-        {{1, 128, 100, 0xFFFFFFFF}, std::nullopt},           // a desktop: no system battery
-        {{1, 255, 50, 100}, std::nullopt},                   // status unknown
-        {{1, 1, 255, 100}, std::nullopt},                    // percent unknown
+        {{1, 128, 100, 0xFFFFFFFF}, std::nullopt},  // a desktop: no system battery
+        {{1, 255, 50, 100}, std::nullopt},          // status unknown
+        {{1, 1, 255, 100}, std::nullopt},           // percent unknown
         {{1, 8, 60, 0xFFFFFFFF}, battery(60, true, true, false, std::nullopt)},
         {{0, 0, 40, 59}, battery(40, false, false, false, 0)},
         {{0, 0, 40, 3600}, battery(40, false, false, false, 60)},
         {{0, 0, 100, 7200}, battery(100, false, false, true, 120)},  // full on battery power
         {{1, 8, 100, 0xFFFFFFFF}, battery(100, true, true, false, std::nullopt)},
-        {{255, 1, 70, 600}, battery(70, false, false, false, 10)},   // line status unknown
+        {{255, 1, 70, 600}, battery(70, false, false, false, 10)},  // line status unknown
     };
     for (const auto& c : cases) {
         auto got = battery_from_power_status(c.status);
@@ -311,7 +314,7 @@ TEST(Battery, LinuxSuppliesWithEnergyFigures) {
                         {"energy_full_design", "80000000"},  // 80 Wh
                         {"voltage_min_design", "10000000"},  // 10 V
                         {"voltage_now", "12000000"},
-                        {"power_now", "15000000"},           // 15 W
+                        {"power_now", "15000000"},  // 15 W
                         {"cycle_count", "321"},
                         {"temp", "315"}}),
         supply("hidpp_battery_0", {{"type", "Battery"}, {"scope", "Device"}, {"capacity", "5"}}),
@@ -323,7 +326,7 @@ TEST(Battery, LinuxSuppliesWithEnergyFigures) {
     EXPECT_FALSE(b->fully_charged);
     EXPECT_EQ(b->cycle_count, 321u);
     EXPECT_DOUBLE_EQ(b->health.value(), 75);
-    EXPECT_EQ(b->design_capacity, 8000u);   // 80 Wh at 10 V
+    EXPECT_EQ(b->design_capacity, 8000u);  // 80 Wh at 10 V
     EXPECT_EQ(b->current_capacity, 6000u);
     EXPECT_DOUBLE_EQ(b->temperature.value(), 31.5);
     EXPECT_DOUBLE_EQ(b->voltage.value(), 12);
@@ -341,10 +344,10 @@ TEST(Battery, LinuxSuppliesWithChargeFiguresWhileCharging) {
     auto b = battery_from_power_supplies({
         supply("BAT1", {{"type", "Battery"},
                         {"status", "Charging"},
-                        {"charge_now", "2000000"},          // 2000 mAh
+                        {"charge_now", "2000000"},  // 2000 mAh
                         {"charge_full", "4000000"},
                         {"charge_full_design", "5000000"},
-                        {"current_now", "-1000000"},        // some drivers sign it; 1 A
+                        {"current_now", "-1000000"},  // some drivers sign it; 1 A
                         {"voltage_now", "8000000"},
                         {"time_to_full_now", "7259"}}),
         supply("ADP1", {{"type", "Mains"}, {"online", "1"}}),
@@ -370,8 +373,8 @@ TEST(Battery, LinuxSuppliesEdgeCases) {
     // No battery at all, a battery that is not present, and a peripheral's battery.
     EXPECT_FALSE(battery_from_power_supplies({}));
     EXPECT_FALSE(battery_from_power_supplies({supply("AC", {{"type", "Mains"}, {"online", "1"}})}));
-    EXPECT_FALSE(battery_from_power_supplies(
-        {supply("BAT0", {{"type", "Battery"}, {"present", "0"}})}));
+    EXPECT_FALSE(
+        battery_from_power_supplies({supply("BAT0", {{"type", "Battery"}, {"present", "0"}})}));
 
     // Full on the adapter; garbage in figures counts as unknown, never as a failure.
     auto full = battery_from_power_supplies({
@@ -400,11 +403,17 @@ TEST(Battery, LinuxSuppliesEdgeCases) {
 
     // Two cells read as one pack.
     auto pack = battery_from_power_supplies({
-        supply("BAT0", {{"type", "Battery"}, {"status", "Discharging"}, {"energy_now", "10000000"},
-                        {"energy_full", "20000000"}, {"voltage_min_design", "10000000"},
+        supply("BAT0", {{"type", "Battery"},
+                        {"status", "Discharging"},
+                        {"energy_now", "10000000"},
+                        {"energy_full", "20000000"},
+                        {"voltage_min_design", "10000000"},
                         {"power_now", "5000000"}}),
-        supply("BAT1", {{"type", "Battery"}, {"status", "Unknown"}, {"energy_now", "30000000"},
-                        {"energy_full", "40000000"}, {"voltage_min_design", "10000000"},
+        supply("BAT1", {{"type", "Battery"},
+                        {"status", "Unknown"},
+                        {"energy_now", "30000000"},
+                        {"energy_full", "40000000"},
+                        {"voltage_min_design", "10000000"},
                         {"power_now", "0"}}),
     });
     ASSERT_TRUE(pack);
@@ -416,9 +425,11 @@ TEST(Battery, LinuxSuppliesEdgeCases) {
 // ---- energy -----------------------------------------------------------------------------------
 
 TEST(Energy, RowsAreSharesOfAllProcessors) {
-    std::vector<ProcessCpu> ps = {
-        {10, "idle", 0.0f}, {11, "busy", 100.0f}, {12, "nan", std::nanf("")}, {13, "half", 50.0f},
-        {14, "also half", 50.0f}};
+    std::vector<ProcessCpu> ps = {{10, "idle", 0.0f},
+                                  {11, "busy", 100.0f},
+                                  {12, "nan", std::nanf("")},
+                                  {13, "half", 50.0f},
+                                  {14, "also half", 50.0f}};
     auto rows = energy_rows(ps, 8);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].pid, 11u);
@@ -550,8 +561,8 @@ TEST(Energy, PoisonedCacheStaysUnavailable) {
         return one_row(1);
     };
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(process_energy(cache, true, measure, [] { return t0; },
-                                 [](const std::string&) {})
+        EXPECT_EQ(process_energy(
+                      cache, true, measure, [] { return t0; }, [](const std::string&) {})
                       .error(),
                   "Energy cache is unavailable");
 }
@@ -586,7 +597,7 @@ TEST(ProcessTraffic, RatesSincePreviousReadingBusiestFirst) {
     std::vector<platform::SocketHolder> holders = {
         {10, "browser", {1, 2, 99}},  // 99 is not a TCP connection (a Unix socket)
         {20, "sync", {3}},
-        {30, "quiet", {4}},            // a connection that carried nothing
+        {30, "quiet", {4}},  // a connection that carried nothing
         {40, "unix only", {98}},
     };
     auto first = history.update({{1, 1000, 100}, {2, 500, 0}, {3, 10, 10}, {4, 0, 0}}, holders, t0);
@@ -599,8 +610,8 @@ TEST(ProcessTraffic, RatesSincePreviousReadingBusiestFirst) {
     // Two seconds later: connection 2 closed, 5 opened for the sync process and carried bytes.
     holders[0].inodes = {1};
     holders[1].inodes = {3, 5};
-    auto second = history.update({{1, 1100, 100}, {3, 10, 10}, {5, 4000, 2000}}, holders,
-                                 t0 + seconds(2));
+    auto second =
+        history.update({{1, 1100, 100}, {3, 10, 10}, {5, 4000, 2000}}, holders, t0 + seconds(2));
     ASSERT_EQ(second.size(), 2u);
     EXPECT_EQ(second[0].pid, 20u);
     EXPECT_EQ(second[0].rx_rate, 2000u);

@@ -13,8 +13,8 @@ TEST(SystemTexts, ProcStatGivesEachProcessorsBusyAndTotalTicks) {
     const char* text =
         "cpu  100 0 50 1000 10 0 0 0 0 0\n"
         "cpu0 10 1 2 100 4 5 6 7 8 9\n"
-        "cpu1 1 2 3 4\n"            // old kernels: four fields
-        "cpu2 1 2 x 4 5\n"          // garbage: left out
+        "cpu1 1 2 3 4\n"    // old kernels: four fields
+        "cpu2 1 2 x 4 5\n"  // garbage: left out
         "intr 1 2 3\n"
         "cpu3 0 0 0 0 0 0 0 0 0 0";  // no final newline
     auto cpus = parse_proc_stat_cpus(text);
@@ -67,7 +67,8 @@ TEST(SystemTexts, NetDevReadsReceivedAndSentBytes) {
     const char* text =
         "Inter-|   Receive                                                |  Transmit\n"
         " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets\n"
-        "    lo:  123456     100    0    0    0     0          0         0   123456     100 0 0 0 0 0 0\n"
+        "    lo:  123456     100    0    0    0     0          0         0   123456     100 0 0 0 "
+        "0 0 0\n"
         "  eth0:9876543210 5000 0 0 0 0 0 0 1234567 4000 0 0 0 0 0 0\n"
         "wlp2s0:1 2 3\n";  // cut short: left out
     auto ifs = parse_net_dev(text);
@@ -98,7 +99,8 @@ TEST(ProcessTexts, StatNameMayHoldBlanksAndParentheses) {
     // Fields after the name: state ppid pgrp session tty tpgid flags minflt cminflt majflt
     // cmajflt utime stime cutime cstime priority nice threads itreal starttime vsize rss ...
     const std::string tail =
-        " S 1 2 3 0 -1 4194560 100 0 0 0 250 50 0 0 20 0 4 0 98765 1000000 321 18446744073709551615";
+        " S 1 2 3 0 -1 4194560 100 0 0 0 250 50 0 0 20 0 4 0 98765 1000000 321 "
+        "18446744073709551615";
     for (std::string name : {"bash", "Web Content", "a) (b", "))", ""}) {
         auto stat = parse_process_stat("4242 (" + name + ")" + tail + "\n");
         ASSERT_TRUE(stat) << name;
@@ -112,8 +114,7 @@ TEST(ProcessTexts, StatNameMayHoldBlanksAndParentheses) {
     EXPECT_FALSE(parse_process_stat("no parentheses at all"));
     EXPECT_FALSE(parse_process_stat(""));
     // A negative resident size (seen on some kernels for exiting processes) counts 0.
-    auto exiting = parse_process_stat(
-        "7 (x) Z 1 2 3 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 5 0 -3 0");
+    auto exiting = parse_process_stat("7 (x) Z 1 2 3 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 5 0 -3 0");
     ASSERT_TRUE(exiting);
     EXPECT_EQ(exiting->rss_pages, 0u);
 }
