@@ -119,7 +119,7 @@ TEST(ProcessTexts, StatNameMayHoldBlanksAndParentheses) {
     EXPECT_EQ(exiting->rss_pages, 0u);
 }
 
-TEST(ProcessTexts, StatusIoAndSocketLinks) {
+TEST(ProcessTexts, StatusAndIo) {
     auto status = parse_process_status(
         "Name:\tbash\nUmask:\t0022\nState:\tS (sleeping)\nUid:\t1000\t0\t1000\t1000\n"
         "Gid:\t1000\t1000\t1000\t1000\nVmRSS:\t    5120 kB\n");
@@ -135,11 +135,6 @@ TEST(ProcessTexts, StatusIoAndSocketLinks) {
     EXPECT_EQ(io->read_bytes, 1000u);
     EXPECT_EQ(io->written_bytes, 2000u);
     EXPECT_FALSE(parse_process_io("rchar: 1000\n"));
-
-    EXPECT_EQ(parse_socket_link("socket:[123456]"), 123456u);
-    EXPECT_FALSE(parse_socket_link("pipe:[123]"));
-    EXPECT_FALSE(parse_socket_link("/dev/null"));
-    EXPECT_FALSE(parse_socket_link("socket:[]"));
 }
 
 TEST(PowerSupplyTexts, UeventKeysLoseTheirPrefixAndCase) {

@@ -1,5 +1,6 @@
 #include "core/system/system_commands.hpp"
 
+#include <future>
 #include <iostream>
 
 #include "core/platform/process_stop.hpp"
@@ -64,19 +65,21 @@ std::vector<Command> system_commands(MonitorState& state) {
             if (!force) return std::unexpected(force.error());
             return [&state, pid = *pid, force = *force]() { return stop(state, pid, force); };
         }});
-    commands.push_back(
-        Command{"process_network", Runs::async_task, kSamplerUnavailable,
-                [&state](const CommandArgs&) -> std::expected<CommandWork, std::string> {
-                    return [&state]() -> CommandOutcome {
-                        // The slow part, reading every connection and every process's descriptors,
-                        // happens before the lock; only the rates are worked out under it.
-                        auto connections = platform::read_tcp_traffic();
-                        auto holders = platform::read_socket_holders();
-                        auto sampler = state.sampler().lock();
-                        if (!sampler) return std::unexpected(kSamplerUnavailable);
-                        return json_answer((*sampler)->traffic(connections, holders, now()));
-                    };
-                }});
+    commands.push_back(Command{
+        "process_network", Runs::async_task, kSamplerUnavailable,
+        [&state](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+            return [&state]() -> CommandOutcome {
+                // The slow part, reading every connection and every process's descriptors
+                // (side by side), happens before the lock; only the rates are worked out
+                // under it.
+                auto holders_read = std::async(std::launch::async, platform::read_socket_holders);
+                auto connections = platform::read_tcp_traffic();
+                auto holders = holders_read.get();
+                auto sampler = state.sampler().lock();
+                if (!sampler) return std::unexpected(kSamplerUnavailable);
+                return json_answer((*sampler)->traffic(connections, holders, now()));
+            };
+        }});
     commands.push_back(Command{
         "process_energy", Runs::async_task, "Process sampling failed: {reason}",
         [&state](const CommandArgs& args) -> std::expected<CommandWork, std::string> {

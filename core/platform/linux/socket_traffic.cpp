@@ -12,17 +12,20 @@
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "core/platform/linux/read_text.hpp"
-#include "core/platform/linux/texts/process_texts.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
 
 namespace quillbay::platform {
 namespace {
+
+// The kernel's TCP state numbers (include/net/tcp_states.h).
+constexpr unsigned kSynRecv = 3, kTimeWait = 6, kListen = 10;
 
 class Descriptor {
   public:
@@ -52,7 +55,8 @@ void dump_family(int family, std::vector<SocketTraffic>& out) {
     message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
     message.request.sdiag_family = static_cast<std::uint8_t>(family);
     message.request.sdiag_protocol = IPPROTO_TCP;
-    message.request.idiag_states = ~0u;
+    // Listening sockets carry no traffic, and half-open or timed-wait ones belong to no process.
+    message.request.idiag_states = ~((1u << kListen) | (1u << kTimeWait) | (1u << kSynRecv));
     message.request.idiag_ext = 1u << (INET_DIAG_INFO - 1);
     sockaddr_nl kernel{};
     kernel.nl_family = AF_NETLINK;
@@ -114,14 +118,15 @@ std::vector<SocketHolder> read_socket_holders() {
         }
         SocketHolder holder;
         holder.pid = static_cast<std::uint32_t>(*pid);
-        char link[64];
         while (auto* fd_entry = ::readdir(fds)) {
             if (fd_entry->d_name[0] == '.') continue;
-            ssize_t len = ::readlinkat(fd_dir, fd_entry->d_name, link, sizeof link);
-            if (len <= 0) continue;
-            if (auto inode =
-                    texts::parse_socket_link(std::string_view(link, static_cast<std::size_t>(len))))
-                holder.inodes.push_back(*inode);
+            // Through the descriptor's link, a socket shows its own inode; asking for the type
+            // and inode alone is cheaper than reading the link's text.
+            struct statx target {};
+            if (::statx(fd_dir, fd_entry->d_name, AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO,
+                        &target) == 0 &&
+                S_ISSOCK(target.stx_mode))
+                holder.inodes.push_back(target.stx_ino);
         }
         ::closedir(fds);
         if (holder.inodes.empty()) continue;

@@ -64,9 +64,4 @@ std::optional<ProcessIo> parse_process_io(std::string_view text) {
     return ProcessIo{*rchar, *wchar};
 }
 
-std::optional<std::uint64_t> parse_socket_link(std::string_view link) {
-    if (!link.starts_with("socket:[") || !link.ends_with("]")) return std::nullopt;
-    return to_u64(link.substr(8, link.size() - 9));
-}
-
 }  // namespace quillbay::platform::texts

@@ -1,5 +1,5 @@
 #pragma once
-// Readers of a process's texts: /proc/[pid]/stat, status and io, and its socket links.
+// Readers of a process's texts: /proc/[pid]/stat, status and io.
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,5 @@ std::optional<ProcessStat> parse_process_stat(std::string_view text);
 ProcessStatus parse_process_status(std::string_view text);
 // rchar and wchar; nothing when either is missing.
 std::optional<ProcessIo> parse_process_io(std::string_view text);
-// The inode of a descriptor link "socket:[12345]"; nothing for any other link.
-std::optional<std::uint64_t> parse_socket_link(std::string_view link);
 
 }  // namespace quillbay::platform::texts
