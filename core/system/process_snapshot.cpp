@@ -30,13 +30,18 @@ void ProcessSnapshot::read_into(std::uint32_t pid, Entry& entry, const ProcessKi
     }
     entry.name = stat->name;
     if (kinds.cpu) {
-        if (entry.cpu_ticks && entry.cpu_read_at)
-            entry.cpu = process_cpu_percent(*entry.cpu_ticks, stat->cpu_ticks,
-                                            seconds_since(entry.cpu_read_at, now), tps);
-        else
+        const double seconds = seconds_since(entry.cpu_read_at, now);
+        if (!entry.cpu_ticks || !entry.cpu_read_at) {
             entry.cpu = 0;
-        entry.cpu_ticks = stat->cpu_ticks;
-        entry.cpu_read_at = now;
+            entry.cpu_ticks = stat->cpu_ticks;
+            entry.cpu_read_at = now;
+        } else if (long_enough_to_measure(seconds)) {
+            entry.cpu = process_cpu_percent(*entry.cpu_ticks, stat->cpu_ticks, seconds, tps);
+            entry.cpu_ticks = stat->cpu_ticks;
+            entry.cpu_read_at = now;
+        }
+        // Right after the previous reading, a share would count one clock tick as a whole
+        // processor: the last share stands and the next reading measures from the same start.
     }
     if (kinds.memory) entry.memory = stat->rss_pages * platform::memory_page_size();
     if (kinds.disk) {

@@ -27,10 +27,10 @@ std::optional<std::uint32_t> current_user() {
 }
 
 Sampler::Sampler(std::string power_supply_root) : power_supply_root_(std::move(power_supply_root)) {
-    refresh_processors();
+    refresh_processors(std::chrono::steady_clock::now());
     processes_.refresh_all(ProcessKinds{.cpu = true}, std::chrono::steady_clock::now());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    refresh_processors();
+    refresh_processors(std::chrono::steady_clock::now());
     processes_.refresh_all(
         ProcessKinds{.cpu = true, .memory = true, .disk = true, .owner = OwnerRead::when_unknown},
         std::chrono::steady_clock::now());
@@ -38,7 +38,13 @@ Sampler::Sampler(std::string power_supply_root) : power_supply_root_(std::move(p
     brand_ = platform::read_cpu_brand();
 }
 
-void Sampler::refresh_processors() {
+void Sampler::refresh_processors(Instant at) {
+    // Right after the previous reading the shares would be whole ticks or nothing; the last
+    // shares stand (the command line's first answer comes a few milliseconds after the
+    // sampler's own 200 ms reading).
+    if (processors_read_at_ && !long_enough_to_measure(seconds_since(processors_read_at_, at)))
+        return;
+    processors_read_at_ = at;
     auto now = platform::read_cpu_times();
     std::vector<float> shares(now.size(), 0.0f);
     // Processors that came online since the previous reading start with no share.
@@ -57,7 +63,7 @@ std::optional<std::string> Sampler::user_name(std::uint32_t uid) {
 SystemStats Sampler::stats(Instant now) {
     const double interval = seconds_since(previous_call_, now);
     previous_call_ = now;
-    refresh_processors();
+    refresh_processors(now);
     const auto memory = platform::read_memory();
     refresh_interfaces(networks_, platform::read_network_interfaces());
 

@@ -45,10 +45,11 @@ class Sampler {
 
   private:
     std::optional<std::string> user_name(std::uint32_t uid);
-    void refresh_processors();
+    void refresh_processors(Instant now);
 
     std::string power_supply_root_;
     std::vector<platform::CpuTimes> cpu_times_;
+    std::optional<Instant> processors_read_at_;
     std::vector<float> per_core_;
     std::string brand_;
     ProcessSnapshot processes_;

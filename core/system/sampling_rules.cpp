@@ -46,7 +46,7 @@ CpuStats cpu_stats(std::vector<float> per_core, std::string_view brand,
 }
 
 std::uint64_t rate_per_second(std::uint64_t bytes, double seconds) {
-    if (!(seconds >= kShortestRateInterval)) return 0;
+    if (!long_enough_to_measure(seconds)) return 0;
     const double rate = static_cast<double>(bytes) / seconds;
     if (std::isnan(rate) || rate <= 0) return 0;
     if (rate >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();

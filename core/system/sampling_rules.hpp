@@ -20,6 +20,12 @@ inline constexpr std::chrono::seconds kBatteryReadPeriod{5};
 // Rates over a shorter interval than this say nothing and are answered as 0.
 inline constexpr double kShortestRateInterval = 0.05;
 
+// Shares and rates over a shorter interval than the shortest one count only whole clock ticks
+// or a few packets: noise.
+inline bool long_enough_to_measure(double seconds) {
+    return seconds >= kShortestRateInterval;
+}
+
 // Seconds since `previous`, whole seconds plus nanoseconds; 0 when there was none.
 double seconds_since(std::optional<Instant> previous, Instant now);
 // True when `last` is unset or at least `period` old.
