@@ -42,6 +42,7 @@ int start_doors(bool window, const ServeOptions& serve_options) {
             native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
     AppState state;  // handed to the commands once they share any
     (void)state;
+    monitor_state().create_now();
     Dispatcher dispatcher(command_table());
     auto context = build_context_on_big_stack();
     if (!context) {

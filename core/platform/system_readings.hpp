@@ -1,0 +1,54 @@
+#pragma once
+// Plain records of what the system reports about its processors, memory, network interfaces,
+// processes and host. The platform layer fills them; the monitor's rules work on them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillbay::platform {
+
+// One logical processor's cumulative times, in clock ticks.
+struct CpuTimes {
+    std::uint64_t busy = 0;   // every tick not spent idle or waiting for I/O
+    std::uint64_t total = 0;  // every tick
+};
+
+struct MemoryReading {
+    std::uint64_t total = 0;
+    std::uint64_t available = 0;
+    std::uint64_t swap_total = 0;
+    std::uint64_t swap_free = 0;
+};
+
+// One network interface's cumulative byte counters.
+struct InterfaceCounters {
+    std::string name;
+    std::uint64_t rx_bytes = 0;
+    std::uint64_t tx_bytes = 0;
+};
+
+// What a process's stat line says.
+struct ProcessStat {
+    std::uint32_t pid = 0;
+    std::string name;               // the kernel's short name, as bytes
+    std::uint64_t cpu_ticks = 0;    // user + system time
+    std::uint64_t start_ticks = 0;  // since boot
+    std::uint64_t rss_pages = 0;
+};
+
+// What a process's status text says that the stat line does not.
+struct ProcessStatus {
+    std::optional<std::uint32_t> real_uid;
+    std::optional<std::uint64_t> rss_bytes;
+};
+
+struct ProcessIo {
+    std::uint64_t read_bytes = 0;     // every byte read, not only from disk
+    std::uint64_t written_bytes = 0;  // every byte written
+};
+
+using LoadAverage = std::array<double, 3>;
+
+}  // namespace quillbay::platform

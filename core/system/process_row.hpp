@@ -1,0 +1,28 @@
+#pragma once
+// One row of the monitor's process table.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillbay {
+
+class JsonWriter;
+
+struct ProcessRow {
+    std::uint32_t pid = 0;
+    std::string name;
+    float cpu = 0;             // per cent of one logical processor
+    std::uint64_t memory = 0;  // resident bytes
+    std::uint64_t disk_read = 0;
+    std::uint64_t disk_written = 0;
+    std::uint64_t run_time = 0;  // seconds
+    std::optional<std::string> user;
+    bool killable = false;
+
+    bool operator==(const ProcessRow&) const = default;
+};
+
+void write_json(JsonWriter& w, const ProcessRow& row);
+
+}  // namespace quillbay

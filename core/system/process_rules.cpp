@@ -1,0 +1,111 @@
+#include "core/system/process_rules.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "core/bridge/json_writer.hpp"
+
+namespace quillbay {
+namespace {
+
+constexpr std::array<std::string_view, 21> kProtectedNames = {
+    // the system's own and the window server
+    "logd", "launchd", "kernel_task", "loginwindow", "WindowServer",
+    // what keeps a Linux login session running
+    "systemd", "gnome-shell", "gnome-session-binary", "plasmashell", "kwin_wayland", "kwin_x11",
+    "Xorg", "Xwayland", "sddm", "gdm-wayland-session", "gdm-x-session", "lightdm", "xfce4-session",
+    "cinnamon", "sway", "Hyprland"};
+
+// Larger first by the 32-bit floats' total order, so a not-a-number never breaks the sort.
+bool busier(float a, float b) {
+    auto key = [](float f) {
+        std::int32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
+    };
+    return key(a) > key(b);
+}
+
+}  // namespace
+
+bool is_protected_process_name(std::string_view name) {
+    return std::find(kProtectedNames.begin(), kProtectedNames.end(), name) != kProtectedNames.end();
+}
+
+bool is_killable(std::uint32_t pid, std::optional<std::uint32_t> owner, std::string_view name,
+                 std::optional<std::uint32_t> current_user, std::uint32_t own_pid) {
+    return current_user && owner && *owner == *current_user && pid >= 2 && pid != own_pid &&
+           !is_protected_process_name(name);
+}
+
+std::vector<ProcessRow> select_process_rows(
+    const std::vector<ProcessFigures>& processes,
+    const std::function<std::optional<std::string>(std::uint32_t)>& user_name,
+    std::optional<std::uint32_t> current_user, std::uint32_t own_pid) {
+    std::vector<const ProcessFigures*> by_cpu;
+    by_cpu.reserve(processes.size());
+    for (const auto& p : processes) by_cpu.push_back(&p);
+    auto by_memory = by_cpu;
+    std::stable_sort(by_cpu.begin(), by_cpu.end(),
+                     [](auto* a, auto* b) { return busier(a->cpu, b->cpu); });
+    std::stable_sort(by_memory.begin(), by_memory.end(),
+                     [](auto* a, auto* b) { return a->memory > b->memory; });
+    by_cpu.resize(std::min(by_cpu.size(), kBusiestProcesses));
+    by_memory.resize(std::min(by_memory.size(), kLargestProcesses));
+
+    std::vector<const ProcessFigures*> chosen = by_cpu;
+    chosen.insert(chosen.end(), by_memory.begin(), by_memory.end());
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](auto* a, auto* b) { return a->pid < b->pid; });
+    chosen.erase(std::unique(chosen.begin(), chosen.end(),
+                             [](auto* a, auto* b) { return a->pid == b->pid; }),
+                 chosen.end());
+
+    std::vector<ProcessRow> rows;
+    rows.reserve(chosen.size());
+    for (const auto* p : chosen) {
+        ProcessRow r;
+        r.pid = p->pid;
+        r.name = to_valid_utf8(p->name);
+        r.cpu = p->cpu;
+        r.memory = p->memory;
+        r.disk_read = p->disk_read;
+        r.disk_written = p->disk_written;
+        r.run_time = p->run_time;
+        r.user = p->owner ? user_name(*p->owner) : std::nullopt;
+        r.killable = is_killable(p->pid, p->owner, r.name, current_user, own_pid);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::optional<std::string> refusal_before_lookup(std::uint32_t pid, std::uint32_t own_pid) {
+    if (pid == 0 || pid == 1) return "Refusing to signal the init process.";
+    if (pid == own_pid) return "That is Quillbay itself.";
+    return std::nullopt;
+}
+
+std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
+                                                const std::optional<StopCandidate>& found,
+                                                std::optional<std::uint32_t> current_user) {
+    if (!found) return no_longer_running_text(pid);
+    const std::string name = to_valid_utf8(found->name);
+    if (is_protected_process_name(name))
+        return name + " keeps your login session running, stopping it would log you out.";
+    if (!current_user || !found->owner || *found->owner != *current_user)
+        return name +
+               " belongs to another user, so it can only be stopped with administrator rights.";
+    return std::nullopt;
+}
+
+std::string no_longer_running_text(std::uint32_t pid) {
+    return "Process " + std::to_string(pid) + " is no longer running.";
+}
+
+std::string could_not_stop_text(std::uint32_t pid) {
+    return "Could not stop process " + std::to_string(pid) + ". It may need administrator rights.";
+}
+
+}  // namespace quillbay

@@ -1,0 +1,60 @@
+#pragma once
+// Which processes the table shows, which of them may be stopped, and why a stop is refused.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/system/process_row.hpp"
+
+namespace quillbay {
+
+// One process's figures as the snapshot holds them.
+struct ProcessFigures {
+    std::uint32_t pid = 0;
+    std::string name;
+    float cpu = 0;
+    std::uint64_t memory = 0;
+    std::uint64_t disk_read = 0;
+    std::uint64_t disk_written = 0;
+    std::uint64_t run_time = 0;
+    std::optional<std::uint32_t> owner;
+};
+
+inline constexpr std::size_t kBusiestProcesses = 25;
+inline constexpr std::size_t kLargestProcesses = 25;
+
+// Names whose processes keep the login session running, compared whole and case-sensitively.
+bool is_protected_process_name(std::string_view name);
+
+bool is_killable(std::uint32_t pid, std::optional<std::uint32_t> owner, std::string_view name,
+                 std::optional<std::uint32_t> current_user, std::uint32_t own_pid);
+
+// The busiest 25 and the largest 25 (stable, from enumeration order), joined, ordered by id and
+// without repeats. `user_name` names an owner id, or answers nothing.
+std::vector<ProcessRow> select_process_rows(
+    const std::vector<ProcessFigures>& processes,
+    const std::function<std::optional<std::string>(std::uint32_t)>& user_name,
+    std::optional<std::uint32_t> current_user, std::uint32_t own_pid);
+
+// The refusals of a stop checked before anything is looked up: init, then the program itself.
+std::optional<std::string> refusal_before_lookup(std::uint32_t pid, std::uint32_t own_pid);
+
+// What the lookup found of the process to stop.
+struct StopCandidate {
+    std::string name;
+    std::optional<std::uint32_t> owner;
+};
+
+// The refusals after the lookup, in order: gone, protected, another user's.
+std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
+                                                const std::optional<StopCandidate>& found,
+                                                std::optional<std::uint32_t> current_user);
+
+std::string no_longer_running_text(std::uint32_t pid);
+std::string could_not_stop_text(std::uint32_t pid);
+
+}  // namespace quillbay
