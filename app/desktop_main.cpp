@@ -40,9 +40,8 @@ int start_doors(bool window, const ServeOptions& serve_options) {
     if (window)
         plugins =
             native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
-    AppState state;  // handed to the commands once they share any
-    (void)state;
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     auto context = build_context_on_big_stack();
     if (!context) {
         std::cerr << "quillbay: " << context.error() << "\n";

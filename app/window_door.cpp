@@ -13,6 +13,7 @@
 #include "app/app_context.hpp"
 #include "app/glib_util.hpp"
 #include "app/native_plugins.hpp"
+#include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/json_writer.hpp"
 
@@ -221,19 +222,12 @@ class WindowDoor {
         auto message = text ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
         if (!message.is_object()) return;
         auto id = message.find("id");
-        auto cmd = message.find("cmd");
         // Without a numeric id there is no way to answer; the page always sends one.
         if (id == message.end() || !id->is_number()) return;
         std::string id_text = id->dump();
-        if (cmd == message.end() || !cmd->is_string())
-            return self->settle(id_text, std::unexpected("A call needs a text `cmd`"));
-        nlohmann::json args = nlohmann::json::object();
-        if (auto a = message.find("args"); a != message.end() && !a->is_null()) {
-            if (!a->is_object())
-                return self->settle(id_text, std::unexpected("A call's `args` is a JSON object"));
-            args = std::move(*a);
-        }
-        std::string name = cmd->get<std::string>();
+        auto call = read_call_envelope(std::move(message));
+        if (!call) return self->settle(id_text, std::unexpected(call.error()));
+        auto& [name, args] = *call;
 
         if (auto plugin = self->plugins_.find(name); plugin != self->plugins_.end()) {
             return plugin->second(GTK_WINDOW(self->window_), args,

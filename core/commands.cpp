@@ -6,11 +6,15 @@
 
 namespace quillbay {
 
-std::vector<Command> command_table() {
+// One line per subsystem.
+std::vector<Command> command_table([[maybe_unused]] AppState& state) {
     std::vector<Command> table;
-    for (auto* part : {&shell_commands, &storage_commands, &search_commands}) {
-        for (auto& c : part()) table.push_back(std::move(c));
-    }
+    auto add = [&table](std::vector<Command> part) {
+        for (auto& command : part) table.push_back(std::move(command));
+    };
+    add(shell_commands());
+    add(storage_commands());
+    add(search_commands());
     return table;
 }
 

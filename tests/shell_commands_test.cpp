@@ -56,7 +56,8 @@ testing::ProgramRun run_call(const std::string& name, const nlohmann::json& args
 // ---- answers that never vary ------------------------------------------------------------------
 
 TEST(ShellCommands, FixedAnswers) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     struct Case {
         const char* name;
         const char* answer;
@@ -75,7 +76,8 @@ TEST(ShellCommands, FixedAnswers) {
 }
 
 TEST(ShellCommands, RevealNeedsAPath) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     auto answer = call_and_wait(dispatcher, "reveal_in_finder", nlohmann::json::object());
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), "command reveal_in_finder missing required key path");
@@ -150,7 +152,8 @@ bool same_counts(const struct statvfs& a, const struct statvfs& b) {
 }
 
 TEST(DiskStats, AgreesWithStatvfsOfRoot) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     // Other programs write to the disk meanwhile; compare on a call during which the counts held
     // still, else check the answer lies between the readings around it.
     for (int attempt = 0; attempt < 20; ++attempt) {
