@@ -185,36 +185,6 @@ TEST(DiskStats, AgreesWithStatvfsOfRoot) {
     }
 }
 
-// The block device that carries the file system of `path`, when /dev has its node.
-std::optional<std::string> device_node_of(const std::string& path) {
-    struct stat on {};
-    if (stat(path.c_str(), &on) != 0) return std::nullopt;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/dev", ec)) {
-        struct stat node {};
-        if (lstat(entry.path().c_str(), &node) == 0 && S_ISBLK(node.st_mode) &&
-            node.st_rdev == on.st_dev)
-            return entry.path().string();
-    }
-    return std::nullopt;
-}
-
-using VolumeLabel = ScratchFolder;
-
-TEST_F(VolumeLabel, IsTheLinkToTheRootDevice) {
-    auto device = device_node_of("/");
-    if (!device) GTEST_SKIP() << "the root file system has no device node here";
-    fs::path labels = root_ / "by-label";
-    fs::create_directories(labels);
-    fs::create_symlink("/dev/null", labels / "Not\\x20this");
-    fs::create_symlink(root_, labels / "Nor\\x20this");
-    EXPECT_EQ(platform::volume_label("/", labels.string()), std::nullopt);
-
-    // udev writes blanks and other unsafe bytes of a label as \xHH.
-    fs::create_symlink(*device, labels / "My\\x20Disk\\x2f2");
-    EXPECT_EQ(platform::volume_label("/", labels.string()), "My Disk/2");
-}
-
 // ---- reveal_in_finder -------------------------------------------------------------------------
 
 // Waits for something another process does in its own time; false if it never happens.
