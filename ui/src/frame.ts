@@ -2,6 +2,7 @@
 import type { ComponentChildren } from 'preact';
 import type { PlatformWords } from './platform';
 import type { DiskStats } from './types';
+import { version as packageVersion } from '../package.json';
 
 export type ViewId = 'storage' | 'apps' | 'dev' | 'system';
 
@@ -21,7 +22,8 @@ export interface ViewProps {
   onOpenAbout: () => void;
 }
 
-export const APP_VERSION = '0.4.1';
+/** The program's version: the build passes its own; a page built on its own says its package's. */
+export const APP_VERSION: string = import.meta.env.VITE_QUILLBAY_VERSION || packageVersion;
 
 /**
  * Runs `read` each time it is called and hands only the newest call's answer to `apply` (null on a
