@@ -14,6 +14,7 @@
 #include "app/native_plugins.hpp"
 #include "app/usage.hpp"
 #include "app/window_door.hpp"
+#include "app/window_self_test.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
