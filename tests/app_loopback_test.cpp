@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "core/ascii_case.hpp"
+
 extern char** environ;
 
 namespace quillbay {
@@ -42,11 +44,6 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 };
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // One request on its own connection; the answer is read until the server closes it.
 std::optional<Response> exchange(int port, const Request& request) {
@@ -93,7 +90,7 @@ std::optional<Response> exchange(int port, const Request& request) {
         if (colon == std::string::npos) continue;
         auto value = line.substr(colon + 1);
         value.erase(0, value.find_first_not_of(' '));
-        response.headers[lower(line.substr(0, colon))] = value;
+        response.headers[ascii_lower(line.substr(0, colon))] = value;
     }
     response.body = answer.substr(head_end + 4);
     return response;

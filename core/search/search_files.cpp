@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/ascii_case.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/mount_points.hpp"
@@ -37,7 +38,7 @@ void lower_name(std::string_view name, std::string& out) {
             platform::append_lower_case(to_valid_utf8(name), out);
             return;
         }
-        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        out[i] = ascii_lower(c);
     }
 }
 
