@@ -1,5 +1,5 @@
 #pragma once
-// What the program is, fixed at build time, and the state it shares across calls.
+// What the program is, fixed at build time, and the page it shows.
 
 #include <expected>
 #include <span>
@@ -35,10 +35,5 @@ struct AppContext {
 // Builds the context on a short-lived thread with an 8 MiB stack and waits for it. The error is
 // the fatal message to stop with.
 std::expected<AppContext, std::string> build_context_on_big_stack();
-
-// State the commands share across calls, created before any door opens and kept until the process
-// ends. The system monitor's sampler and energy cache, each behind its own mutex, belong here; the
-// dispatcher hands them to the commands that declare them.
-struct AppState {};
 
 }  // namespace quillbay

@@ -7,6 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "core/ascii_case.hpp"
+
 namespace quillbay {
 namespace {
 
@@ -14,14 +16,6 @@ const EmbeddedFile* find_exact(std::span<const EmbeddedFile> table, std::string_
     auto it = std::find_if(table.begin(), table.end(),
                            [key](const EmbeddedFile& f) { return f.key == key; });
     return it == table.end() ? nullptr : &*it;
-}
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 struct DecoderDeleter {
@@ -85,7 +79,7 @@ std::string_view content_type_for(std::string_view key) {
     auto dot = key.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return "application/octet-stream";
-    std::string ext = lower_ascii(key.substr(dot));
+    std::string ext = ascii_lower(key.substr(dot));
     for (const auto& [e, type] : kTypes) {
         if (e == ext) return type;
     }

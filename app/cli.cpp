@@ -33,7 +33,8 @@ int run_call_command(int argc, char** argv) {
             return 2;
         }
     }
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     if (!dispatcher.has(name)) {
         std::cerr << unknown_command_text(name) << "\n";
         return 2;

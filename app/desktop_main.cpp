@@ -14,6 +14,7 @@
 #include "app/native_plugins.hpp"
 #include "app/usage.hpp"
 #include "app/window_door.hpp"
+#include "app/window_self_test.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
@@ -40,10 +41,9 @@ int start_doors(bool window, const ServeOptions& serve_options) {
     if (window)
         plugins =
             native_plugins(self_test_requested() ? self_test_dialog_answerer() : DialogShown{});
-    AppState state;  // handed to the commands once they share any
-    (void)state;
-    monitor_state().create_now();
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    state.monitor.create_now();  // the sampler's first reading, before the page can ask
+    Dispatcher dispatcher(command_table(state));
     auto context = build_context_on_big_stack();
     if (!context) {
         std::cerr << "quillbay: " << context.error() << "\n";

@@ -18,12 +18,6 @@ struct GObjectUnref {
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
-// Takes a new reference, for keeping an object alive inside a closure.
-template <class T>
-GObjectPtr<T> ref_object(T* object) {
-    return GObjectPtr<T>(static_cast<T*>(g_object_ref(object)));
-}
-
 // A new reference that copies of a closure can share (std::function needs copyable captures).
 template <class T>
 std::shared_ptr<T> share_object(T* object) {

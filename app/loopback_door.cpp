@@ -17,6 +17,7 @@
 
 #include "app/app_context.hpp"
 #include "app/glib_util.hpp"
+#include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 
 namespace quillbay {
@@ -146,19 +147,10 @@ class LoopbackDoor {
         auto* body = soup_server_message_get_request_body(msg);
         if (body->length > kMaxCallBody)
             return refuse(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "Request body too large");
-        auto request = nlohmann::json::parse(body->data, body->data + body->length, nullptr, false);
-        if (request.is_discarded() || !request.is_object())
-            return refuse(msg, SOUP_STATUS_BAD_REQUEST, "A call is a JSON object {cmd, args}");
-        auto cmd = request.find("cmd");
-        if (cmd == request.end() || !cmd->is_string())
-            return refuse(msg, SOUP_STATUS_BAD_REQUEST, "A call needs a text `cmd`");
-        nlohmann::json args = nlohmann::json::object();
-        if (auto a = request.find("args"); a != request.end() && !a->is_null()) {
-            if (!a->is_object())
-                return refuse(msg, SOUP_STATUS_BAD_REQUEST, "A call's `args` is a JSON object");
-            args = std::move(*a);
-        }
-        std::string name = cmd->get<std::string>();
+        auto call = read_call_envelope(
+            nlohmann::json::parse(body->data, body->data + body->length, nullptr, false));
+        if (!call) return refuse(msg, SOUP_STATUS_BAD_REQUEST, call.error());
+        auto& [name, args] = *call;
         auto* headers = soup_server_message_get_response_headers(msg);
         soup_message_headers_replace(headers, "Cache-Control", "no-store");
         if (!dispatcher_.has(name))

@@ -9,6 +9,7 @@
 
 #include "app/glib_util.hpp"
 #include "app/message_buttons.hpp"
+#include "core/ascii_case.hpp"
 #include "core/bridge/json_writer.hpp"
 
 namespace quillbay {
@@ -166,7 +167,7 @@ void open_url(GtkWindow* parent, const nlohmann::json& args, PluginSettle settle
     if (!url) return settle(std::unexpected(url.error()));
     // Web and mail addresses only: the page has no reason to start anything else.
     GCharPtr scheme(g_uri_parse_scheme(url->c_str()));
-    std::string s = scheme ? GCharPtr(g_ascii_strdown(scheme.get(), -1)).get() : "";
+    std::string s = scheme ? ascii_lower(scheme.get()) : "";
     if (s != "http" && s != "https" && s != "mailto")
         return settle(std::unexpected("Not a web address: " + *url));
 

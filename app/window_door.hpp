@@ -13,11 +13,6 @@ class Dispatcher;
 // starts on it). GTK stays initialised for the window afterwards.
 bool open_display(int& argc, char**& argv);
 
-// QUILLBAY_SELFTEST=1: the window runs its self test once the page has loaded, prints the result
-// and exits; dialogs it opens are answered by `self_test_dialog_answerer`.
-bool self_test_requested();
-DialogShown self_test_dialog_answerer();
-
 // Opens the main window and runs the GTK main loop until it closes. Returns the exit status.
 int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins);
 

@@ -26,16 +26,25 @@ else()
   file(GLOB_RECURSE qb_page_sources CONFIGURE_DEPENDS
     "${qb_ui}/src/*" "${qb_ui}/public/*")
   list(FILTER qb_page_sources EXCLUDE REGEX "\\.test\\.tsx?$")
+  # The page's package carries a version only for a page built on its own; say when it lags.
+  file(READ "${qb_ui}/package.json" qb_ui_package)
+  string(JSON qb_ui_version ERROR_VARIABLE qb_ui_version_error GET "${qb_ui_package}" version)
+  if(NOT qb_ui_version_error AND NOT qb_ui_version STREQUAL PROJECT_VERSION)
+    message(WARNING "ui/package.json has version ${qb_ui_version}; the program is "
+                    "${PROJECT_VERSION}, which the page built here shows")
+  endif()
   set(qb_page_inputs ${qb_page_sources})
   foreach(f index.html package.json package-lock.json vite.config.ts tsconfig.json)
     if(EXISTS "${qb_ui}/${f}")
       list(APPEND qb_page_inputs "${qb_ui}/${f}")
     endif()
   endforeach()
-  # `npm run build` is "tsc --noEmit && vite build"; the extra arguments go to vite.
+  # `npm run build` is "tsc --noEmit && vite build"; the extra arguments go to vite. The page
+  # shows the program's version, which is written once, in the project() line.
   add_custom_command(
     OUTPUT "${qb_page_stamp}"
-    COMMAND "${QB_NPM}" run --silent build -- --outDir "${qb_page_dist}" --emptyOutDir
+    COMMAND "${CMAKE_COMMAND}" -E env "VITE_QUILLBAY_VERSION=${PROJECT_VERSION}"
+            "${QB_NPM}" run --silent build -- --outDir "${qb_page_dist}" --emptyOutDir
             --logLevel warn
     COMMAND "${CMAKE_COMMAND}" -E touch "${qb_page_stamp}"
     WORKING_DIRECTORY "${qb_ui}"

@@ -1,6 +1,7 @@
 #include "core/commands.hpp"
 
 #include "core/apps/apps_commands.hpp"
+#include "core/devjunk/devjunk_commands.hpp"
 #include "core/search/search_commands.hpp"
 #include "core/shell/shell_commands.hpp"
 #include "core/storage/storage_commands.hpp"
@@ -8,17 +9,18 @@
 
 namespace quillbay {
 
-MonitorState& monitor_state() {
-    static MonitorState state;
-    return state;
-}
-
-std::vector<Command> command_table() {
+// One line per subsystem.
+std::vector<Command> command_table(AppState& state) {
     std::vector<Command> table;
-    for (auto* part : {&shell_commands, &storage_commands, &search_commands, &apps_commands}) {
-        for (auto& c : part()) table.push_back(std::move(c));
-    }
-    for (auto& c : system_commands(monitor_state())) table.push_back(std::move(c));
+    auto add = [&table](std::vector<Command> part) {
+        for (auto& command : part) table.push_back(std::move(command));
+    };
+    add(shell_commands());
+    add(storage_commands());
+    add(search_commands());
+    add(devjunk_commands());
+    add(apps_commands());
+    add(system_commands(state.monitor));
     return table;
 }
 

@@ -2,16 +2,13 @@
 
 #include <vector>
 
+#include "core/app_state.hpp"
 #include "core/bridge/command.hpp"
-#include "core/system/monitor_state.hpp"
 
 namespace quillbay {
 
-// Every command the page can call, from every subsystem.
-std::vector<Command> command_table();
-
-// The system monitor's state shared by every dispatcher of the process; its sampler is created
-// when first needed, or at start-up by `create_now`.
-MonitorState& monitor_state();
+// Every command the page can call, from every subsystem; commands that keep something between
+// calls keep it in `state`, which must outlive the table.
+std::vector<Command> command_table(AppState& state);
 
 }  // namespace quillbay

@@ -2,17 +2,12 @@
 // process, spoken to over a plain socket so every header is exactly what the test says.
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -23,7 +18,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "core/ascii_case.hpp"
+#include "tests/run_program.hpp"
 
 namespace quillbay {
 namespace {
@@ -42,11 +38,6 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 };
-
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // One request on its own connection; the answer is read until the server closes it.
 std::optional<Response> exchange(int port, const Request& request) {
@@ -93,7 +84,7 @@ std::optional<Response> exchange(int port, const Request& request) {
         if (colon == std::string::npos) continue;
         auto value = line.substr(colon + 1);
         value.erase(0, value.find_first_not_of(' '));
-        response.headers[lower(line.substr(0, colon))] = value;
+        response.headers[ascii_lower(line.substr(0, colon))] = value;
     }
     response.body = answer.substr(head_end + 4);
     return response;
@@ -105,54 +96,23 @@ class ServedProgram {
   public:
     ServedProgram(const fs::path& home,
                   std::vector<std::string> options = {"serve", "--no-open", "--port", "0"})
-        : stderr_path_(home / "stderr.txt") {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> args = {QUILLBAY_BIN};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<std::string> env = {
-            "HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_DATA_DIRS=" + (home / "no-applications").string(), "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        for (auto& e : env) envp.push_back(e.data());
-        argv.push_back(nullptr);
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, QUILLBAY_BIN, &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        out_ = ::fdopen(out[0], "r");
-        char line[512];
-        if (pid_ > 0 && out_ && std::fgets(line, sizeof line, out_)) first_line_ = line;
-    }
-    ~ServedProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status;
-            ::waitpid(pid_, &status, 0);
-        }
-        if (out_) std::fclose(out_);
-    }
-    ServedProgram(const ServedProgram&) = delete;
-    ServedProgram& operator=(const ServedProgram&) = delete;
+        : program_(with_program(std::move(options)),
+                   {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+                    "XDG_CONFIG_HOME=" + (home / "config").string(),
+                    "XDG_DATA_DIRS=" + (home / "no-applications").string(), "PATH=/usr/bin:/bin"},
+                   testing::Env::only_given),
+          first_line_(program_.first_line()) {}
 
     const std::string& first_line() const { return first_line_; }
-    std::string error_text() const {
-        std::ifstream in(stderr_path_);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string error_text() const { return program_.err(); }
 
   private:
-    fs::path stderr_path_;
-    pid_t pid_ = -1;
-    FILE* out_ = nullptr;
+    static std::vector<std::string> with_program(std::vector<std::string> options) {
+        options.insert(options.begin(), QUILLBAY_BIN);
+        return options;
+    }
+
+    testing::StartedProgram program_;
     std::string first_line_;
 };
 

@@ -11,11 +11,8 @@
 // waiting for the document's own load event: the view can report its load finished while the
 // page's module script has not run yet, which the self test allows for.
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,43 +20,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "tests/run_program.hpp"
 
 namespace quillbay {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Run {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the command to its end with only the given environment, collecting standard output.
-Run run(std::vector<std::string> args, std::vector<std::string> env) {
-    Run result;
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    pid_t pid;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-        result.out.append(buffer, n);
-    ::close(pipe_fds[0]);
-    if (spawned == 0) ::waitpid(pid, &result.status, 0);
-    return result;
-}
 
 class MainWindow : public ::testing::Test {
   protected:
@@ -98,10 +64,12 @@ TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandl
     fs::create_directories(root_ / "chosen folder");
     fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     auto result =
-        run({QUILLBAY_XVFB_RUN, "-a", "-s", "-screen 0 1400x900x24", QUILLBAY_BIN}, environment());
+        testing::run_program({QUILLBAY_XVFB_RUN, "-a", "-s", "-screen 0 1400x900x24", QUILLBAY_BIN},
+                             environment(), testing::Env::only_given);
 
     auto at = result.out.find("selftest: ");
-    ASSERT_NE(at, std::string::npos) << "no self-test report; output:\n" << result.out;
+    ASSERT_NE(at, std::string::npos) << "no self-test report; output:\n"
+                                     << result.out << result.err;
     auto line = result.out.substr(at + 10, result.out.find('\n', at) - at - 10);
     auto report = nlohmann::json::parse(line, nullptr, false);
     ASSERT_TRUE(report.is_object()) << line;
@@ -129,7 +97,7 @@ TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandl
     EXPECT_EQ(report["folder"], nlohmann::json({{"resolved", (root_ / "chosen folder").string()}}));
     // Asking the window to follow the pointer settles at once, whether or not a drag follows.
     EXPECT_EQ(report["drag"], nlohmann::json({{"resolved", nullptr}}));
-    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.out;
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 #endif
 }
 

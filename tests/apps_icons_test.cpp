@@ -126,7 +126,8 @@ TEST(ApplicationIcons, CommandAnswersAnObjectForAnyWellFormedCall) {
     testing::TempTree home;
     std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("HOME", home.root().c_str(), 1);
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     EXPECT_EQ(call_and_wait(d, "application_icons", {{"paths", nlohmann::json::array()}}), "{}");
     EXPECT_EQ(call_and_wait(d, "application_icons", {{"paths", {"/no/such/app", ""}}}), "{}");
     EXPECT_FALSE(call_and_wait(d, "application_icons", {{"paths", "x"}}));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 #include "tests/temp_tree.hpp"
@@ -102,8 +103,65 @@ TEST(Dispatcher, FailingWorkIsAnsweredAndTheNextCallWorks) {
     EXPECT_EQ(*next, "7");
 }
 
+TEST(Dispatcher, EveryWayOfRunningAnswersAndTurnsAThrowIntoItsFailedText) {
+    for (Runs runs : {Runs::inline_on_caller, Runs::async_task, Runs::blocking_worker}) {
+        std::vector<Command> table;
+        table.push_back(command_without_args("answer", runs, "Probe failed: {reason}",
+                                             [] { return CommandOutcome("42"); }));
+        table.push_back(
+            command_without_args("throw", runs, "Probe failed: {reason}",
+                                 []() -> CommandOutcome { throw std::runtime_error("boom"); }));
+        Dispatcher d(std::move(table));
+        const auto label = static_cast<int>(runs);
+        // Whatever the call brings is ignored.
+        for (const json& args : {json::object(), json{{"path", "/"}}, json::array()})
+            EXPECT_EQ(call_and_wait(d, "answer", args), CommandOutcome("42")) << label;
+        EXPECT_EQ(call_and_wait(d, "throw", json::object()),
+                  CommandOutcome(std::unexpected("Probe failed: boom")))
+            << label;
+        EXPECT_EQ(call_and_wait(d, "answer", json::object()), CommandOutcome("42")) << label;
+    }
+}
+
+TEST(CallEnvelope, ReadsTheNameAndArgumentsOrAnswersWhatIsWrong) {
+    struct Case {
+        json call;
+        std::expected<std::pair<std::string, json>, std::string> read;
+    };
+    const std::string not_object = "A call is a JSON object {cmd, args}";
+    const std::string no_cmd = "A call needs a text `cmd`";
+    const std::string bad_args = "A call's `args` is a JSON object";
+    const Case cases[] = {
+        {json{{"cmd", "scan_directory"}, {"args", {{"path", "/"}}}},
+         std::pair{"scan_directory", json{{"path", "/"}}}},
+        // Absent or null arguments read as none; other members are no concern of the envelope.
+        {json{{"cmd", "platform"}}, std::pair{"platform", json::object()}},
+        {json{{"cmd", "platform"}, {"args", nullptr}, {"id", 3}},
+         std::pair{"platform", json::object()}},
+        {json::array({"platform"}), std::unexpected(not_object)},
+        {json("platform"), std::unexpected(not_object)},
+        {json::parse("{", nullptr, false), std::unexpected(not_object)},
+        {json::object(), std::unexpected(no_cmd)},
+        {json{{"cmd", 7}}, std::unexpected(no_cmd)},
+        {json{{"cmd", nullptr}, {"args", json::object()}}, std::unexpected(no_cmd)},
+        {json{{"cmd", "platform"}, {"args", json::array()}}, std::unexpected(bad_args)},
+        {json{{"cmd", "platform"}, {"args", "path=/"}}, std::unexpected(bad_args)},
+    };
+    for (const auto& c : cases) {
+        auto read = read_call_envelope(c.call);
+        ASSERT_EQ(read.has_value(), c.read.has_value()) << c.call.dump();
+        if (!read) {
+            EXPECT_EQ(read.error(), c.read.error()) << c.call.dump();
+            continue;
+        }
+        EXPECT_EQ(read->name, c.read->first);
+        EXPECT_EQ(read->args, c.read->second);
+    }
+}
+
 TEST(Dispatcher, NamesMatchExactly) {
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     for (auto name : {"Scan_directory", "SCAN_DIRECTORY", "scan_directory ", "", "nope"}) {
         bool replied = false;
         EXPECT_FALSE(d.dispatch(name, json::object(), [&](CommandOutcome) { replied = true; }))
@@ -120,7 +178,8 @@ TEST(Dispatcher, TwoScansAtOnceEachGetTheirOwnAnswer) {
     t.file("one/a.txt", 100);
     t.file("two/b.txt", 200);
     t.file("two/c.txt", 300);
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     std::promise<CommandOutcome> p1, p2;
     ASSERT_TRUE(d.dispatch("scan_directory", {{"path", t.path("one")}},
                            [&](CommandOutcome o) { p1.set_value(o); }));
@@ -137,7 +196,8 @@ TEST(Dispatcher, TwoScansAtOnceEachGetTheirOwnAnswer) {
 TEST(Dispatcher, ScanAnswerHasItsMembersInOrder) {
     testing::TempTree t;
     t.file("root/clip.mp4", 70'000);
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     auto out = call_and_wait(d, "scan_directory", {{"path", t.path("root")}});
     ASSERT_TRUE(out.has_value());
     const std::string& s = *out;

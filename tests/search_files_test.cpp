@@ -348,7 +348,8 @@ TEST(SearchFiles, MountPointsLeftUnenteredAreSingleEntries) {
 TEST(SearchFilesCommand, AnswersItsRecordInOrderAndNeedsBothArguments) {
     TempTree t;
     t.file("clip.mp4", 42);
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     auto out = call_and_wait(d, "search_files", {{"query", "CLIP"}, {"scope", t.root()}});
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(*out,

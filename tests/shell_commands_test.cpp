@@ -1,10 +1,6 @@
-#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -47,16 +43,17 @@ void write_file(const fs::path& path, const std::string& text) {
 // (the real home, its session bus, a display) leaks in.
 testing::ProgramRun run_call(const std::string& name, const nlohmann::json& args,
                              const std::vector<std::string>& environment) {
-    std::vector<std::string> argv = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin"};
-    argv.insert(argv.end(), environment.begin(), environment.end());
-    argv.insert(argv.end(), {QUILLBAY_BIN, "call", name, args.dump()});
-    return testing::run_program(argv);
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+    env.insert(env.end(), environment.begin(), environment.end());
+    return testing::run_program({QUILLBAY_BIN, "call", name, args.dump()}, env,
+                                testing::Env::only_given);
 }
 
 // ---- answers that never vary ------------------------------------------------------------------
 
 TEST(ShellCommands, FixedAnswers) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     struct Case {
         const char* name;
         const char* answer;
@@ -75,7 +72,8 @@ TEST(ShellCommands, FixedAnswers) {
 }
 
 TEST(ShellCommands, RevealNeedsAPath) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     auto answer = call_and_wait(dispatcher, "reveal_in_finder", nlohmann::json::object());
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), "command reveal_in_finder missing required key path");
@@ -150,7 +148,8 @@ bool same_counts(const struct statvfs& a, const struct statvfs& b) {
 }
 
 TEST(DiskStats, AgreesWithStatvfsOfRoot) {
-    Dispatcher dispatcher(command_table());
+    AppState state;
+    Dispatcher dispatcher(command_table(state));
     // Other programs write to the disk meanwhile; compare on a call during which the counts held
     // still, else check the answer lies between the readings around it.
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -182,36 +181,6 @@ TEST(DiskStats, AgreesWithStatvfsOfRoot) {
     }
 }
 
-// The block device that carries the file system of `path`, when /dev has its node.
-std::optional<std::string> device_node_of(const std::string& path) {
-    struct stat on {};
-    if (stat(path.c_str(), &on) != 0) return std::nullopt;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/dev", ec)) {
-        struct stat node {};
-        if (lstat(entry.path().c_str(), &node) == 0 && S_ISBLK(node.st_mode) &&
-            node.st_rdev == on.st_dev)
-            return entry.path().string();
-    }
-    return std::nullopt;
-}
-
-using VolumeLabel = ScratchFolder;
-
-TEST_F(VolumeLabel, IsTheLinkToTheRootDevice) {
-    auto device = device_node_of("/");
-    if (!device) GTEST_SKIP() << "the root file system has no device node here";
-    fs::path labels = root_ / "by-label";
-    fs::create_directories(labels);
-    fs::create_symlink("/dev/null", labels / "Not\\x20this");
-    fs::create_symlink(root_, labels / "Nor\\x20this");
-    EXPECT_EQ(platform::volume_label("/", labels.string()), std::nullopt);
-
-    // udev writes blanks and other unsafe bytes of a label as \xHH.
-    fs::create_symlink(*device, labels / "My\\x20Disk\\x2f2");
-    EXPECT_EQ(platform::volume_label("/", labels.string()), "My Disk/2");
-}
-
 // ---- reveal_in_finder -------------------------------------------------------------------------
 
 // Waits for something another process does in its own time; false if it never happens.
@@ -224,39 +193,9 @@ bool eventually(Done done) {
     return done();
 }
 
-bool file_contains(const fs::path& path, std::string_view text) {
-    return testing::slurp(path.string()).find(text) != std::string::npos;
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
 }
-
-// A program the test starts and stops itself, its output going to files.
-class Started {
-  public:
-    Started(std::vector<std::string> argv, const fs::path& out) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::string err = out.string() + ".err";
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<char*> args;
-        for (auto& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Started() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-    bool running() const { return pid_ > 0; }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 // A desktop of the test's own: a session bus that is absent (or private to the test), and a
 // "default application for folders" that writes down what it was asked to open.
@@ -322,17 +261,16 @@ TEST_F(RevealInFinder, AsksTheFileManagerOnTheSessionBusFirst) {
                    "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                    "<allow own=\"*\"/></policy></busconfig>\n");
-    Started bus({"/usr/bin/dbus-daemon", "--config-file=" + (root_ / "bus.conf").string(),
-                 "--nofork", "--nopidfile", "--print-address=1"},
-                root_ / "bus.address");
+    testing::StartedProgram bus({"/usr/bin/dbus-daemon",
+                                 "--config-file=" + (root_ / "bus.conf").string(), "--nofork",
+                                 "--nopidfile", "--print-address=1"});
     ASSERT_TRUE(bus.running());
-    ASSERT_TRUE(eventually([&] { return file_contains(root_ / "bus.address", "unix:"); }));
+    ASSERT_TRUE(eventually([&] { return contains(bus.out(), "unix:"); }));
     const std::string address = "unix:path=" + (root_ / "bus").string();
-    Started monitor(
-        {"/usr/bin/dbus-monitor", "--address", address, "interface='org.freedesktop.FileManager1'"},
-        root_ / "monitor.out");
+    testing::StartedProgram monitor({"/usr/bin/dbus-monitor", "--address", address,
+                                     "interface='org.freedesktop.FileManager1'"});
     // The monitor has taken its place once the bus has taken its name back.
-    ASSERT_TRUE(eventually([&] { return file_contains(root_ / "monitor.out", "NameLost"); }));
+    ASSERT_TRUE(eventually([&] { return contains(monitor.out(), "NameLost"); }));
 
     install_folder_opener();
     auto item = item_with_spaces();
@@ -343,10 +281,8 @@ TEST_F(RevealInFinder, AsksTheFileManagerOnTheSessionBusFirst) {
     std::string uri = "file://" + item.string();
     for (auto at = uri.find(' '); at != std::string::npos; at = uri.find(' ', at))
         uri.replace(at, 1, "%20");
-    EXPECT_TRUE(
-        eventually([&] { return file_contains(root_ / "monitor.out", "member=ShowItems"); }));
-    EXPECT_TRUE(file_contains(root_ / "monitor.out", "string \"" + uri + "\""))
-        << testing::slurp((root_ / "monitor.out").string());
+    EXPECT_TRUE(eventually([&] { return contains(monitor.out(), "member=ShowItems"); }));
+    EXPECT_TRUE(contains(monitor.out(), "string \"" + uri + "\"")) << monitor.out();
 }
 
 TEST_F(RevealInFinder, NothingToOpenFoldersAnswersTheSystemsReason) {

@@ -62,4 +62,9 @@ CommandOutcome json_answer(const Record& record) {
 // Turns "{reason}" in a failed-task text into the description.
 std::string failed_task_text(std::string_view pattern, std::string_view reason);
 
+// A command that takes no arguments (whatever a call brings is ignored) and answers what
+// `answer` computes, run as `runs` says; `failed_text` as in `Command`.
+Command command_without_args(std::string name, Runs runs, std::string failed_text,
+                             CommandWork answer);
+
 }  // namespace quillbay

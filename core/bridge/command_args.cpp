@@ -110,11 +110,4 @@ std::expected<bool, std::string> CommandArgs::boolean(std::string_view key) cons
     return (*v)->get<bool>();
 }
 
-std::string failed_task_text(std::string_view pattern, std::string_view reason) {
-    std::string out(pattern);
-    auto at = out.find("{reason}");
-    if (at != std::string::npos) out.replace(at, 8, reason);
-    return out;
-}
-
 }  // namespace quillbay

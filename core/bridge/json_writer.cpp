@@ -216,10 +216,4 @@ JsonWriter& JsonWriter::value(std::string_view text) {
     return *this;
 }
 
-JsonWriter& JsonWriter::raw(std::string_view json) {
-    before_value();
-    out_.append(json);
-    return *this;
-}
-
 }  // namespace quillbay

@@ -35,8 +35,6 @@ class JsonWriter {
     JsonWriter& value(const std::optional<T>& v) {
         return v ? value(*v) : null();
     }
-    // Inserts already-written JSON text as one value.
-    JsonWriter& raw(std::string_view json);
 
     const std::string& str() const { return out_; }
     std::string take() { return std::move(out_); }

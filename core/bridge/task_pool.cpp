@@ -2,9 +2,7 @@
 
 namespace quillbay {
 
-TaskPool::TaskPool(unsigned threads) {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
-}
+TaskPool::TaskPool(unsigned threads) : size_(threads == 0 ? 1 : threads) {}
 
 TaskPool::~TaskPool() {
     {
@@ -18,6 +16,8 @@ TaskPool::~TaskPool() {
 void TaskPool::post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
+        if (threads_.empty())
+            for (unsigned i = 0; i < size_; ++i) threads_.emplace_back([this] { run(); });
         queue_.push_back(std::move(task));
     }
     wake_.notify_one();

@@ -1,5 +1,6 @@
 #pragma once
-// A small fixed pool of threads for the async commands.
+// A small fixed pool of threads for the async commands. Its threads start with the first task,
+// so a program that never runs an async command never has them.
 
 #include <condition_variable>
 #include <deque>
@@ -21,6 +22,7 @@ class TaskPool {
 
   private:
     void run();
+    const unsigned size_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;

@@ -1,7 +1,8 @@
 #pragma once
 // The file-system facility: listing folders, reading metadata relative to an open folder, and
-// the mount rules that decide which folders a walk may enter. Everything above this header sees
-// plain records; only the platform sources call the operating system.
+// the mount rules that decide which folders a walk may enter. A path that names nothing
+// (core/paths/names_nothing.hpp) reaches no item through any of them. Everything above this header
+// sees plain records; only the platform sources call the operating system.
 
 #include <cstdint>
 #include <memory>
@@ -77,8 +78,6 @@ class Folder {
     template <class Visit>
     bool list(Visit&& visit) const;
 
-    int descriptor() const { return fd_; }
-
   private:
     explicit Folder(int fd) : fd_(fd) {}
     // A type-erased listing so the template stays in the header.
@@ -95,10 +94,6 @@ bool Folder::list(Visit&& visit) const {
         },
         &visit);
 }
-
-// True for a path that can name no item at all (it is empty or holds a NUL character); every
-// operation on it fails as on a missing path.
-bool names_nothing(std::string_view path);
 
 // Metadata of a path; `follow_links` decides whether a link is read or its target.
 std::optional<Metadata> path_metadata(const std::string& path, bool follow_links);

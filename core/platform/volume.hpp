@@ -27,8 +27,4 @@ std::optional<VolumeCapacity> volume_capacity(const std::string& root);
 // read.
 std::optional<std::string> volume_label(const std::string& root);
 
-// The same, looking for the label among the links of `labels_folder` (on Linux each link is
-// named by a label and points at the device carrying it); tests give a folder of their own.
-std::optional<std::string> volume_label(const std::string& root, const std::string& labels_folder);
-
 }  // namespace quillbay::platform

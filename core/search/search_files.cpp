@@ -6,12 +6,13 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/ascii_case.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/folder_names.hpp"
 #include "core/platform/mount_points.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/storage/skipped_names.hpp"
 
 namespace quillbay {
@@ -37,7 +38,7 @@ void lower_name(std::string_view name, std::string& out) {
             platform::append_lower_case(to_valid_utf8(name), out);
             return;
         }
-        out[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        out[i] = ascii_lower(c);
     }
 }
 
@@ -60,7 +61,7 @@ FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRule
     finds.attempted = true;
     std::string lowered;
     // A folder that cannot be listed gives nothing; the walk goes on without it.
-    platform::list_folder_names(path, is_root, [&](std::string_view name, EntryKind kind) {
+    list_folder_names(path, is_root, [&](std::string_view name, EntryKind kind) {
         if (is_skipped_entry_name(name)) return;
         bool enter = kind == EntryKind::folder;
         bool mount_point = false;

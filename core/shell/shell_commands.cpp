@@ -11,13 +11,10 @@ namespace {
 // These commands have no failed-task text of their own; should one throw, the page sees why.
 constexpr const char* kBareReason = "{reason}";
 
-// A command without arguments that answers what `answer` computes when called.
-template <class Answer>
-Command without_args(std::string name, Answer answer) {
-    return Command{std::move(name), Runs::inline_on_caller, kBareReason,
-                   [answer](const CommandArgs&) -> std::expected<CommandWork, std::string> {
-                       return [answer]() -> CommandOutcome { return answer(); };
-                   }};
+// The shell's commands without arguments are short and run on the caller's thread.
+Command without_args(std::string name, CommandWork answer) {
+    return command_without_args(std::move(name), Runs::inline_on_caller, kBareReason,
+                                std::move(answer));
 }
 
 }  // namespace

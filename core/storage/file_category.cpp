@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ascii_case.hpp"
+
 namespace quillbay {
 namespace {
 
@@ -152,10 +154,7 @@ FileCategory category_of_name(std::string_view name) {
     std::string_view ext = name.substr(dot + 1);
     if (ext.empty() || ext.size() > kLongestExtension) return FileCategory::other;
     char lower[kLongestExtension];
-    for (std::size_t i = 0; i < ext.size(); ++i) {
-        char c = ext[i];
-        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    for (std::size_t i = 0; i < ext.size(); ++i) lower[i] = ascii_lower(ext[i]);
     std::string_view key(lower, ext.size());
     auto it = std::ranges::lower_bound(kTable, key, {}, &Extension::ext);
     if (it != kTable.end() && it->ext == key) return it->category;

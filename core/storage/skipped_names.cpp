@@ -1,7 +1,9 @@
 #include "core/storage/skipped_names.hpp"
 
+#include <algorithm>
 #include <array>
 
+#include "core/ascii_case.hpp"
 #include "core/platform/filesystem.hpp"
 
 namespace quillbay {
@@ -14,13 +16,7 @@ constexpr std::array<std::string_view, 14> kSkipped = {
     "$windows.~ws",   "$windows.~bt"};
 
 bool equals_ascii_lower(std::string_view name, std::string_view lower) {
-    if (name.size() != lower.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
+    return std::ranges::equal(name, lower, {}, [](char c) { return ascii_lower(c); });
 }
 
 }  // namespace

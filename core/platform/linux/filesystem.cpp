@@ -1,89 +1,18 @@
-// Linux file-system facility: *at() calls relative to open folders, entry types from the
-// listing, and the mount table from /proc/self/mountinfo.
+// Linux file-system facility: *at() calls relative to open folders and entry types from the
+// listing. The mount table is in mount_table.cpp.
 
 #include "core/platform/filesystem.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unordered_map>
+
+#include "core/paths/names_nothing.hpp"
 
 namespace quillbay::platform {
-
-// ---- mount table -----------------------------------------------------------------------------
-
-struct MountTable::Impl {
-    std::unordered_map<std::uint64_t, MountPolicy> by_device;
-};
-
-namespace {
-
-MountPolicy policy_of_type(std::string_view type) {
-    static constexpr std::array<std::string_view, 21> kVirtual = {
-        "proc",    "sysfs",      "devtmpfs",   "devpts", "cgroup",      "cgroup2",
-        "debugfs", "tracefs",    "securityfs", "pstore", "bpf",         "configfs",
-        "fusectl", "mqueue",     "hugetlbfs",  "autofs", "binfmt_misc", "efivarfs",
-        "nsfs",    "rpc_pipefs", "selinuxfs"};
-    static constexpr std::array<std::string_view, 14> kLocalDisk = {
-        "ext2", "ext3",  "ext4", "xfs",   "btrfs",   "f2fs", "jfs",
-        "vfat", "exfat", "ntfs", "ntfs3", "fuseblk", "zfs",  "bcachefs"};
-    for (auto v : kVirtual)
-        if (type == v) return MountPolicy::hidden;
-    for (auto l : kLocalDisk)
-        if (type == l) return MountPolicy::enter;
-    if (type == "hfsplus") return MountPolicy::enter;
-    return MountPolicy::opaque;
-}
-
-// mountinfo escapes blanks in its fields as octal (\040).
-std::uint64_t parse_device(const std::string& field) {
-    auto colon = field.find(':');
-    if (colon == std::string::npos) return 0;
-    unsigned maj = std::stoul(field.substr(0, colon));
-    unsigned min = std::stoul(field.substr(colon + 1));
-    return static_cast<std::uint64_t>(makedev(maj, min));
-}
-
-}  // namespace
-
-std::shared_ptr<const MountTable> MountTable::read() {
-    auto impl = std::make_shared<Impl>();
-    std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        // id parent major:minor root mountpoint options [optional...] - type source superoptions
-        std::istringstream fields(line);
-        std::string id, parent, devno;
-        fields >> id >> parent >> devno;
-        auto dash = line.find(" - ");
-        if (dash == std::string::npos) continue;
-        std::istringstream tail(line.substr(dash + 3));
-        std::string type;
-        tail >> type;
-        try {
-            impl->by_device[parse_device(devno)] = policy_of_type(type);
-        } catch (...) {
-            // A line we cannot read names no device we could match anyway.
-        }
-    }
-    return std::make_shared<const MountTable>(std::move(impl));
-}
-
-MountPolicy MountTable::policy_of(std::uint64_t device) const {
-    auto it = impl_->by_device.find(device);
-    // Devices the table does not name (such as btrfs subvolumes) belong to a disk: walk them.
-    return it == impl_->by_device.end() ? MountPolicy::enter : it->second;
-}
-
-// ---- folders ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -124,12 +53,6 @@ class NameZ {
 };
 
 }  // namespace
-
-bool names_nothing(std::string_view path) {
-    // The system would read a path only up to a NUL and reach some other item; an empty path
-    // is taken by some libraries for the working folder.
-    return path.empty() || path.find('\0') != std::string_view::npos;
-}
 
 Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) {
     other.fd_ = -1;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "core/ascii_case.hpp"
+
 namespace quillbay::platform {
 namespace {
 
@@ -100,7 +102,7 @@ void append_lower_case(std::string_view text, std::string& out) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
         gunichar c = chars[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+            out.push_back(ascii_lower(static_cast<char>(c)));
         } else if (c == kCapitalIWithDot) {
             out.push_back('i');
             append_char(kCombiningDotAbove, out);

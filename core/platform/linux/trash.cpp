@@ -6,7 +6,7 @@
 
 #include <gio/gio.h>
 
-#include "core/platform/filesystem.hpp"
+#include "core/paths/names_nothing.hpp"
 
 namespace quillbay::platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A name-only folder listing for walks that read no metadata per entry: each entry comes with
-// what it is, taken from the listing itself. Only an entry the listing cannot type costs one
-// metadata read.
+// what it is, taken from the platform's listing itself. Only an entry the listing cannot type
+// costs one metadata read.
 
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 
 #include "core/platform/filesystem.hpp"
 
-namespace quillbay::platform {
+namespace quillbay {
 
 // Lists the folder at `path` and calls `visit(name, kind)` for every entry but "." and "..", in
 // listing order; `kind` is never read through a link. `follow_link` lets the path itself be a
@@ -19,7 +19,7 @@ template <class Visit>
 bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit);
 
 namespace detail {
-using NameFn = void (*)(void* ctx, std::string_view name, EntryKind kind);
+using NameFn = void (*)(void* ctx, std::string_view name, platform::EntryKind kind);
 bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn, void* ctx);
 }  // namespace detail
 
@@ -27,10 +27,10 @@ template <class Visit>
 bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit) {
     return detail::list_folder_names_raw(
         path, follow_link,
-        [](void* ctx, std::string_view name, EntryKind kind) {
+        [](void* ctx, std::string_view name, platform::EntryKind kind) {
             (*static_cast<std::remove_reference_t<Visit>*>(ctx))(name, kind);
         },
         &visit);
 }
 
-}  // namespace quillbay::platform
+}  // namespace quillbay

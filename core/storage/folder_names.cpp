@@ -1,10 +1,11 @@
-// Name-only listing over the platform's folder listing: the entry's kind comes from the listing,
-// and only an entry the listing cannot type costs one metadata read.
+#include "core/storage/folder_names.hpp"
 
-#include "core/platform/folder_names.hpp"
-
-namespace quillbay::platform {
+namespace quillbay {
 namespace detail {
+
+using platform::EntryKind;
+using platform::Folder;
+using platform::ListedType;
 
 bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn, void* ctx) {
     auto folder = Folder::open(path, follow_link);
@@ -33,4 +34,4 @@ bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn,
 }
 
 }  // namespace detail
-}  // namespace quillbay::platform
+}  // namespace quillbay
