@@ -307,6 +307,11 @@ TEST(DeveloperJunkScan, NothingFoundAnswersEmptyGroups) {
     auto r = scan(home);
     EXPECT_TRUE(r.groups.empty());
     EXPECT_EQ(r.total, 0u);
+
+    // A home folder that is named but gone is passed over the same way.
+    auto gone = scan_developer_junk("", home.path("gone"), linux_junk_rules());
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_TRUE(gone->groups.empty());
 }
 
 TEST(DeveloperJunkScan, FailsWithoutAHomeFolderEvenWithARoot) {

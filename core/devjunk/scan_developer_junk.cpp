@@ -16,9 +16,10 @@ namespace quillbay {
 namespace {
 
 // A found folder measured; nothing when it holds no bytes.
-std::optional<JunkItem> measured_item(const std::string& path, std::string_view label,
-                                      std::string_view note, bool refetch) {
-    const PathTotals totals = measure_path(path);
+std::optional<JunkItem> measured_item(const std::string& path,
+                                      const std::shared_ptr<const platform::MountTable>& mounts,
+                                      std::string_view label, std::string_view note, bool refetch) {
+    const PathTotals totals = measure_path(path, mounts);
     if (totals.size == 0) return std::nullopt;
     return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
                     totals.file_count,   std::string(note),  refetch};
@@ -41,6 +42,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     // The relative path is appended as written, so its "/" stays whatever the platform's
     // separator is. A link is followed to see whether a folder stands there, but the measure
     // never follows one, as every size in the program.
+    // Read once: hundreds of found folders would otherwise each read it again.
+    const auto mounts = platform::MountTable::read();
     std::vector<std::size_t> rows(tables.locations.size());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
     auto fixed = parallel_map(rows, [&](std::size_t row) -> std::optional<JunkItem> {
@@ -48,12 +51,12 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         const std::string path = platform::join_path(*home, location.relative_path);
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
-        return measured_item(path, location.label, location.note, location.refetch);
+        return measured_item(path, mounts, location.label, location.note, location.refetch);
     });
 
     const auto matches = walk_for_projects(walk_root, tables);
-    auto in_projects = parallel_map(matches, [](const ProjectMatch& m) {
-        return measured_item(m.path, m.rule->label, m.rule->note, m.rule->refetch);
+    auto in_projects = parallel_map(matches, [&](const ProjectMatch& m) {
+        return measured_item(m.path, mounts, m.rule->label, m.rule->note, m.rule->refetch);
     });
 
     std::vector<JunkItem> items;
