@@ -83,6 +83,11 @@ std::uint64_t counted_size(const platform::Metadata& m) {
 }
 
 PathTotals measure_path(const std::string& path) {
+    return measure_path(path, platform::MountTable::read());
+}
+
+PathTotals measure_path(const std::string& path,
+                        std::shared_ptr<const platform::MountTable> mounts) {
     PathTotals totals;
     if (is_skipped_name(path)) return totals;
     auto meta = platform::path_metadata(path, /*follow_links=*/false);
@@ -91,7 +96,6 @@ PathTotals measure_path(const std::string& path) {
         totals.add_file(category_of_name(platform::last_component(path)), counted_size(*meta));
         return totals;
     }
-    auto mounts = platform::MountTable::read();
     if (mounts->is_virtual(meta->device)) return totals;
     auto folder = Folder::open(path);
     if (!folder) return totals;

@@ -20,6 +20,10 @@ std::uint64_t counted_size(const platform::Metadata& m);
 // Never fails.
 PathTotals measure_path(const std::string& path);
 
+// The same with the mount table already read, for callers that measure many paths in a row.
+PathTotals measure_path(const std::string& path,
+                        std::shared_ptr<const platform::MountTable> mounts);
+
 // The same for a folder already open on `device`, with the walk's mount table already read.
 PathTotals measure_folder(platform::Folder folder, std::uint64_t device,
                           std::shared_ptr<const platform::MountTable> mounts);

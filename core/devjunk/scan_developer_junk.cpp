@@ -1,0 +1,80 @@
+#include "core/devjunk/scan_developer_junk.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <numeric>
+
+#include "core/devjunk/group_junk_items.hpp"
+#include "core/devjunk/project_walk.hpp"
+#include "core/parallel.hpp"
+#include "core/platform/developer_junk_rules.hpp"
+#include "core/platform/filesystem.hpp"
+#include "core/platform/home_folder.hpp"
+#include "core/storage/measure_path.hpp"
+
+namespace quillbay {
+namespace {
+
+// A found folder measured; nothing when it holds no bytes.
+std::optional<JunkItem> measured_item(const std::string& path,
+                                      const std::shared_ptr<const platform::MountTable>& mounts,
+                                      std::string_view label, std::string_view note, bool refetch) {
+    const PathTotals totals = measure_path(path, mounts);
+    if (totals.size == 0) return std::nullopt;
+    return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
+                    totals.file_count,   std::string(note),  refetch};
+}
+
+template <class T>
+void append_found(std::vector<JunkItem>& items, std::vector<std::optional<T>>& found) {
+    for (auto& item : found)
+        if (item) items.push_back(std::move(*item));
+}
+
+}  // namespace
+
+std::expected<JunkScanResult, std::string> scan_developer_junk(
+    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!home) return std::unexpected(std::string(kNoHomeDirectoryText));
+    const std::string walk_root = root.empty() ? *home : std::string(root);
+
+    // The relative path is appended as written, so its "/" stays whatever the platform's
+    // separator is. A link is followed to see whether a folder stands there, but the measure
+    // never follows one, as every size in the program.
+    // Read once: hundreds of found folders would otherwise each read it again.
+    const auto mounts = platform::MountTable::read();
+    std::vector<std::size_t> rows(tables.locations.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    auto fixed = parallel_map(rows, [&](std::size_t row) -> std::optional<JunkItem> {
+        const CacheLocation& location = tables.locations[row];
+        const std::string path = platform::join_path(*home, location.relative_path);
+        auto meta = platform::path_metadata(path, /*follow_links=*/true);
+        if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
+        return measured_item(path, mounts, location.label, location.note, location.refetch);
+    });
+
+    const auto matches = walk_for_projects(walk_root, tables);
+    auto in_projects = parallel_map(matches, [&](const ProjectMatch& m) {
+        return measured_item(m.path, mounts, m.rule->label, m.rule->note, m.rule->refetch);
+    });
+
+    std::vector<JunkItem> items;
+    append_found(items, fixed);
+    append_found(items, in_projects);
+
+    JunkScanResult result;
+    result.groups = group_junk_items(std::move(items));
+    for (const auto& group : result.groups) result.total += group.total;
+    result.elapsed_ms =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count());
+    return result;
+}
+
+std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root) {
+    return scan_developer_junk(root, platform::home_folder(), platform::developer_junk_rules());
+}
+
+}  // namespace quillbay

@@ -1,0 +1,26 @@
+#pragma once
+// The developer-files scan: fixed cache folders under the home folder and build output found
+// by walking a root folder, measured and grouped by kind.
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/devjunk/junk_rules.hpp"
+#include "core/devjunk/junk_scan_result.hpp"
+
+namespace quillbay {
+
+inline constexpr std::string_view kNoHomeDirectoryText = "No home directory";
+
+// Scans with the given home folder and tables. The walk starts at `root`, or at the home folder
+// when `root` is empty; fixed locations are always looked up under the home folder. Nothing is
+// removed. Fails only when there is no home folder.
+std::expected<JunkScanResult, std::string> scan_developer_junk(
+    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables);
+
+// The same with this system's home folder and tables.
+std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root);
+
+}  // namespace quillbay

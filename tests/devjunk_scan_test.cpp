@@ -1,0 +1,393 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/commands.hpp"
+#include "core/devjunk/group_junk_items.hpp"
+#include "core/devjunk/project_walk.hpp"
+#include "core/devjunk/scan_developer_junk.hpp"
+#include "temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::TempTree;
+
+// The walk root's fixtures: a project folder holding one byte so the measure keeps it.
+void project_file(const TempTree& t, const std::string& rel) {
+    t.file(rel + "/f", 1);
+}
+
+JunkScanResult scan(const TempTree& home, const std::string& root = "",
+                    const JunkRuleTables& tables = linux_junk_rules()) {
+    auto result = scan_developer_junk(root, home.root(), tables);
+    EXPECT_TRUE(result.has_value());
+    return result ? *result : JunkScanResult{};
+}
+
+// Every item as "kind: path relative to the fixture", in answer order.
+std::vector<std::string> found(const JunkScanResult& r, const TempTree& t) {
+    std::vector<std::string> out;
+    for (const auto& g : r.groups)
+        for (const auto& i : g.items) {
+            std::string rel =
+                i.path.starts_with(t.root() + "/") ? i.path.substr(t.root().size() + 1) : i.path;
+            out.push_back(i.kind + ": " + rel);
+        }
+    std::ranges::sort(out);
+    return out;
+}
+
+const JunkItem* item_at(const JunkScanResult& r, const std::string& path) {
+    for (const auto& g : r.groups)
+        for (const auto& i : g.items)
+            if (i.path == path) return &i;
+    return nullptr;
+}
+
+TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
+    TempTree home;
+    TempTree elsewhere;
+    // Claimed: name and marker beside.
+    project_file(home, "web/node_modules");
+    home.file("web/package.json", 10);
+    project_file(home, "rs/target");
+    home.file("rs/Cargo.toml", 10);
+    // Capitals match nothing, and the folder is searched like any other.
+    home.file("caps/package.json", 1);
+    project_file(home, "caps/Node_Modules/x/.venv");
+    // "target" without Cargo.toml is entered.
+    project_file(home, "plain/target/deep/__pycache__");
+    // Rules without a marker apply anywhere.
+    for (auto name : {".venv", "__pycache__", "DerivedData", ".vs"})
+        project_file(home, std::string("anywhere/") + name);
+    // A marker inside the candidate does not count; the folder is entered.
+    home.file("py/venv/pyvenv.cfg", 5);
+    project_file(home, "py/venv/lib/__pycache__");
+    // Only Directory.Build.props confirms obj.
+    project_file(home, "cs1/obj");
+    home.file("cs1/App.csproj", 1);
+    project_file(home, "cs2/obj");
+    home.file("cs2/Directory.Build.props", 1);
+    // A marker may be a folder.
+    project_file(home, "odd/node_modules");
+    home.dir("odd/package.json");
+    // A file named like a rule is never reported.
+    home.file("file/target", 100);
+    home.file("file/Cargo.toml", 1);
+    // A link named node_modules is neither reported nor entered, nor a link elsewhere.
+    home.file("linked/package.json", 1);
+    project_file(elsewhere, "real/__pycache__");
+    home.symlink("linked/node_modules", elsewhere.path("real"));
+    home.symlink("linked/away", elsewhere.path("real"));
+    // A loop of links leads nowhere.
+    home.symlink("linked/loop", home.root());
+    // Excluded names are left alone, but only with their exact case.
+    project_file(home, "Music/__pycache__");
+    project_file(home, ".git/hooks/__pycache__");
+    project_file(home, "music/__pycache__");
+    // Build output inside build output is counted in the outer folder only.
+    home.file("web/node_modules/dep/package.json", 7);
+    project_file(home, "web/node_modules/dep/node_modules");
+
+    auto r = scan(home);
+    EXPECT_EQ(found(r, home), (std::vector<std::string>{
+                                  ".NET intermediates: cs2/obj",
+                                  "Python bytecode: anywhere/__pycache__",
+                                  "Python bytecode: music/__pycache__",
+                                  "Python bytecode: plain/target/deep/__pycache__",
+                                  "Python bytecode: py/venv/lib/__pycache__",
+                                  "Python virtualenv: anywhere/.venv",
+                                  "Python virtualenv: caps/Node_Modules/x/.venv",
+                                  "Rust build output: rs/target",
+                                  "Visual Studio cache: anywhere/.vs",
+                                  "Xcode DerivedData: anywhere/DerivedData",
+                                  "node_modules: odd/node_modules",
+                                  "node_modules: web/node_modules",
+                              }));
+    const JunkItem* web = item_at(r, home.path("web/node_modules"));
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->size, 1u + 7u + 1u);
+    EXPECT_EQ(web->file_count, 3u);
+    EXPECT_EQ(web->note, "Installed npm packages. Restored by npm/yarn/pnpm install.");
+    EXPECT_TRUE(web->refetch);
+    EXPECT_TRUE(fs::exists(home.path("web/node_modules/f")));  // nothing is removed
+}
+
+TEST(DeveloperJunkScan, FindsMatchesSixLevelsBelowTheRootButNotSeven) {
+    TempTree t;
+    project_file(t, "proj/a/b/c/d/e/node_modules");
+    t.file("proj/a/b/c/d/e/package.json", 1);
+    project_file(t, "proj/a/b/c/d/e/f/node_modules");
+    t.file("proj/a/b/c/d/e/f/package.json", 1);
+    project_file(t, "proj/a/b/c/d/e/f/__pycache__");
+    TempTree home;
+    auto r = scan(home, t.path("proj"));
+    EXPECT_EQ(found(r, t), (std::vector<std::string>{"node_modules: proj/a/b/c/d/e/node_modules"}));
+}
+
+TEST(DeveloperJunkScan, WalkOrderFollowsTheListingNotTheTiming) {
+    // Many matches at several depths; the answer must be each folder's own matches in listing
+    // order followed by those of the folders it entered, which a plain recursive walk gives.
+    TempTree t;
+    for (int a = 0; a < 12; ++a)
+        for (int b = 0; b < 6; ++b) {
+            auto p = "p" + std::to_string(a) + "/q" + std::to_string(b);
+            project_file(t, p + "/__pycache__");
+            if ((a + b) % 3 == 0) project_file(t, p + "/deeper/.venv");
+            if (b % 2 == 0) project_file(t, "p" + std::to_string(a) + "/.vs");
+        }
+    std::vector<std::string> expected;
+    std::function<void(const fs::path&, int)> reference = [&](const fs::path& dir, int depth) {
+        if (depth == 0) return;
+        std::vector<fs::directory_entry> entries;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e);
+        std::vector<fs::path> enter;
+        for (const auto& e : entries) {
+            if (e.is_symlink() || !e.is_directory()) continue;
+            auto name = e.path().filename().string();
+            if (name == "__pycache__" || name == ".venv" || name == ".vs")
+                expected.push_back(e.path().string());
+            else
+                enter.push_back(e.path());
+        }
+        for (const auto& p : enter) reference(p, depth - 1);
+    };
+    reference(t.root(), kProjectWalkDepth);
+
+    for (int run = 0; run < 5; ++run) {
+        std::vector<std::string> got;
+        for (const auto& m : walk_for_projects(t.root(), linux_junk_rules())) got.push_back(m.path);
+        ASSERT_EQ(got, expected);
+    }
+}
+
+TEST(DeveloperJunkScan, ReportsFixedLocationsOnlyWhenTheyHoldBytes) {
+    TempTree home;
+    home.file(".npm/_cacache/index", 300);
+    home.dir(".cache/pip");                       // empty
+    home.file(".cargo/registry/empty.crate", 0);  // only zero-byte files
+    home.file(".m2/repository", 50);              // a file where a folder should be
+    home.file(".cache/go-build/a", 20);
+    auto r = scan(home);
+    EXPECT_EQ(found(r, home), (std::vector<std::string>{"Go build cache: .cache/go-build",
+                                                        "npm cache: .npm/_cacache"}));
+    EXPECT_EQ(r.total, 320u);
+    ASSERT_EQ(r.groups.size(), 2u);
+    EXPECT_EQ(r.groups[0].kind, "npm cache");
+    EXPECT_EQ(r.groups[0].note, "npm's download cache. Refilled on the next install.");
+    EXPECT_TRUE(r.groups[0].refetch);
+    EXPECT_EQ(r.groups[0].items[0].path, home.path(".npm/_cacache"));
+    EXPECT_EQ(r.groups[0].items[0].file_count, 1u);
+    EXPECT_FALSE(r.groups[1].refetch);
+}
+
+TEST(DeveloperJunkScan, AFixedLocationThatIsALinkIsMeasuredAsTheLinkItself) {
+    TempTree home;
+    TempTree elsewhere;
+    elsewhere.file("store/big", 5000);
+    home.dir(".cache");
+    const std::string target = elsewhere.path("store");
+    home.symlink(".cache/pip", target);
+    auto r = scan(home);
+    const JunkItem* pip = item_at(r, home.path(".cache/pip"));
+    ASSERT_NE(pip, nullptr);
+    // The link is followed only to see that a folder stands there; its contents live elsewhere
+    // and are not what removing the link frees.
+    EXPECT_EQ(pip->size, target.size());
+    EXPECT_EQ(pip->file_count, 1u);
+}
+
+TEST(DeveloperJunkScan, GroupsTwoLocationsOfOneKindLargestFirst) {
+    TempTree home;
+    home.file(".local/share/NuGet/http-cache/a", 10);
+    home.file(".local/share/NuGet/v3-cache/a", 40);
+    auto r = scan(home);
+    ASSERT_EQ(r.groups.size(), 1u);
+    EXPECT_EQ(r.groups[0].kind, "NuGet HTTP cache");
+    EXPECT_EQ(r.groups[0].total, 50u);
+    ASSERT_EQ(r.groups[0].items.size(), 2u);
+    EXPECT_EQ(r.groups[0].items[0].path, home.path(".local/share/NuGet/v3-cache"));
+    EXPECT_EQ(r.groups[0].items[1].path, home.path(".local/share/NuGet/http-cache"));
+}
+
+TEST(DeveloperJunkScan, WindowsTablesJoinTheRelativePathAsWrittenAndCountNestedFoldersTwice) {
+    TempTree home;
+    home.file("AppData/Roaming/npm-cache/x", 5);
+    home.file("AppData/Local/npm-cache/x", 9);
+    home.file("AppData/Local/Temp/NuGetScratch/x", 100);
+    home.file("AppData/Local/Temp/other", 1);
+    auto r = scan(home, "", windows_junk_rules());
+    ASSERT_EQ(r.groups.size(), 3u);
+    EXPECT_EQ(r.groups[0].kind, "Temporary files");
+    EXPECT_EQ(r.groups[0].total, 101u);
+    EXPECT_EQ(r.groups[1].kind, "NuGet scratch");
+    EXPECT_EQ(r.groups[1].total, 100u);
+    EXPECT_EQ(r.groups[2].kind, "npm cache");
+    ASSERT_EQ(r.groups[2].items.size(), 2u);
+    EXPECT_EQ(r.groups[2].items[0].path, home.root() + "/AppData/Local/npm-cache");
+    EXPECT_EQ(r.groups[2].items[1].path, home.root() + "/AppData/Roaming/npm-cache");
+    EXPECT_EQ(r.total, 101u + 100u + 14u);
+}
+
+TEST(DeveloperJunkScan, NuGetGroupTakesTheNoteOfItsFirstItem) {
+    TempTree home;
+    project_file(home, "sln/packages");
+    home.file("sln/packages.config", 1);
+    auto only_project = scan(home);
+    ASSERT_EQ(only_project.groups.size(), 1u);
+    EXPECT_EQ(only_project.groups[0].note, "Restored .NET packages. Refetched by dotnet restore.");
+
+    home.file(".nuget/packages/x", 1);
+    auto both = scan(home);
+    ASSERT_EQ(both.groups.size(), 1u);
+    EXPECT_EQ(both.groups[0].kind, "NuGet packages");
+    EXPECT_EQ(both.groups[0].note, "Downloaded .NET packages. Refetched on the next restore.");
+    EXPECT_EQ(both.groups[0].items.size(), 2u);
+    // Equal sizes: the fixed location stays before the project folder.
+    EXPECT_EQ(both.groups[0].items[0].path, home.path(".nuget/packages"));
+}
+
+TEST(DeveloperJunkScan, GroupingKeepsFirstAppearanceOnTies) {
+    auto item = [](std::string kind, std::string path, std::uint64_t size, std::string note) {
+        return JunkItem{std::move(path), std::move(kind), size, 1, std::move(note), false};
+    };
+    auto groups = group_junk_items({
+        item("B", "b1", 5, "first B"),
+        item("A", "a1", 10, "first A"),
+        item("B", "b2", 5, "second B"),
+        item("C", "c1", 3, "C"),
+        item("C", "c2", 7, "C"),
+    });
+    ASSERT_EQ(groups.size(), 3u);
+    // B and C tie at 10 with A; B appeared first, then A, then C.
+    EXPECT_EQ(groups[0].kind, "B");
+    EXPECT_EQ(groups[1].kind, "A");
+    EXPECT_EQ(groups[2].kind, "C");
+    EXPECT_EQ(groups[0].note, "first B");
+    EXPECT_EQ(groups[0].items[0].path, "b1");
+    EXPECT_EQ(groups[0].items[1].path, "b2");
+    EXPECT_EQ(groups[2].items[0].path, "c2");
+    EXPECT_EQ(groups[2].total, 10u);
+    EXPECT_TRUE(group_junk_items({}).empty());
+}
+
+TEST(DeveloperJunkScan, RootNamesTheWalkWhileCachesStayUnderHome) {
+    TempTree home;
+    TempTree other;
+    home.file(".cache/pip/x", 3);
+    project_file(home, "in-home/__pycache__");
+    project_file(other, "proj/__pycache__");
+    EXPECT_EQ(found(scan(home, other.root()), other),
+              (std::vector<std::string>{"Python bytecode: proj/__pycache__",
+                                        "pip cache: " + home.path(".cache/pip")}));
+    EXPECT_EQ(found(scan(home, other.path("missing")), home),
+              (std::vector<std::string>{"pip cache: .cache/pip"}));
+    EXPECT_EQ(found(scan(home), home),
+              (std::vector<std::string>{"Python bytecode: in-home/__pycache__",
+                                        "pip cache: .cache/pip"}));
+}
+
+TEST(DeveloperJunkScan, NothingFoundAnswersEmptyGroups) {
+    TempTree home;
+    home.file("notes.txt", 10);
+    auto r = scan(home);
+    EXPECT_TRUE(r.groups.empty());
+    EXPECT_EQ(r.total, 0u);
+
+    // A home folder that is named but gone is passed over the same way.
+    auto gone = scan_developer_junk("", home.path("gone"), linux_junk_rules());
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_TRUE(gone->groups.empty());
+}
+
+TEST(DeveloperJunkScan, FailsWithoutAHomeFolderEvenWithARoot) {
+    TempTree t;
+    auto r = scan_developer_junk(t.root(), std::nullopt, linux_junk_rules());
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "No home directory");
+}
+
+TEST(DeveloperJunkScan, NamesThatAreNotTextAreShownReplacedAndStillMeasured) {
+    TempTree home;
+    const std::string odd = "proj-\xff";
+    home.file(odd + "/package.json", 1);
+    home.file(odd + "/node_modules/x", 40);
+    auto r = scan(home);
+    ASSERT_EQ(r.groups.size(), 1u);
+    ASSERT_EQ(r.groups[0].items.size(), 1u);
+    EXPECT_EQ(r.groups[0].items[0].path, home.root() + "/proj-\xEF\xBF\xBD/node_modules");
+    EXPECT_EQ(r.groups[0].items[0].size, 40u);
+}
+
+TEST(DeveloperJunkScan, UnreadableFoldersArePassedOver) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
+    TempTree home;
+    project_file(home, "locked/__pycache__");
+    project_file(home, "open/__pycache__");
+    home.file(".cache/pip/x", 3);
+    ::chmod(home.path("locked").c_str(), 0);
+    ::chmod(home.path(".cache/pip").c_str(), 0);
+    auto r = scan(home);
+    ::chmod(home.path("locked").c_str(), 0755);
+    ::chmod(home.path(".cache/pip").c_str(), 0755);
+    EXPECT_EQ(found(r, home), (std::vector<std::string>{"Python bytecode: open/__pycache__"}));
+}
+
+// Points HOME at a fixture for one test.
+class ScopedHome {
+  public:
+    explicit ScopedHome(const std::string& home) {
+        if (const char* old = std::getenv("HOME")) old_ = old;
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~ScopedHome() {
+        if (old_)
+            ::setenv("HOME", old_->c_str(), 1);
+        else
+            ::unsetenv("HOME");
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
+    TempTree home;
+    ScopedHome scoped(home.root());
+    home.file("app/package.json", 1);
+    home.file("app/node_modules/x", 12);
+    Dispatcher d(command_table());
+    auto out = call_and_wait(d, "scan_developer_junk", {{"root", ""}});
+    ASSERT_TRUE(out.has_value()) << out.error();
+    const auto elapsed = json::parse(*out)["elapsed_ms"].get<std::uint64_t>();
+    EXPECT_EQ(*out,
+              "{\"groups\":[{\"kind\":\"node_modules\",\"note\":\"Installed npm packages. "
+              "Restored by npm/yarn/pnpm install.\",\"refetch\":true,\"total\":12,"
+              "\"items\":[{\"path\":" +
+                  json(home.path("app/node_modules")).dump() +
+                  ",\"kind\":\"node_modules\",\"size\":12,\"file_count\":1,\"note\":"
+                  "\"Installed npm packages. Restored by npm/yarn/pnpm install.\","
+                  "\"refetch\":true}]}],\"total\":12,\"elapsed_ms\":" +
+                  std::to_string(elapsed) + "}");
+
+    auto missing = call_and_wait(d, "scan_developer_junk", json::object());
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), "command scan_developer_junk missing required key root");
+}
+
+}  // namespace
+}  // namespace quillbay
