@@ -370,7 +370,8 @@ TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
     ScopedHome scoped(home.root());
     home.file("app/package.json", 1);
     home.file("app/node_modules/x", 12);
-    Dispatcher d(command_table());
+    AppState state;
+    Dispatcher d(command_table(state));
     auto out = call_and_wait(d, "scan_developer_junk", {{"root", ""}});
     ASSERT_TRUE(out.has_value()) << out.error();
     const auto elapsed = json::parse(*out)["elapsed_ms"].get<std::uint64_t>();

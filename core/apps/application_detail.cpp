@@ -6,7 +6,7 @@
 #include "core/apps/list_applications.hpp"
 #include "core/apps/search_terms.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/folder_names.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
 
@@ -35,7 +35,7 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
     if (terms.empty()) return related;
     for (const auto& place : places) {
         std::vector<std::string> matches;
-        platform::list_folder_names(place.path, true, [&](std::string_view name, auto) {
+        list_folder_names(place.path, true, [&](std::string_view name, auto) {
             if (name_matches_terms(platform::lower_case(name), terms))
                 matches.push_back(platform::join_path(place.path, name));
         });

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/platform/filesystem.hpp"
-#include "core/platform/folder_names.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 

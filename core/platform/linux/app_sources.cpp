@@ -7,7 +7,7 @@
 
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/folder_names.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"

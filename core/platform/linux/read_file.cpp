@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/paths/names_nothing.hpp"
 #include "core/platform/app_icons.hpp"
 #include "core/platform/filesystem.hpp"
 

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/paths/names_nothing.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/folder_names.hpp"
+#include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 
