@@ -2,17 +2,22 @@
 
 #include <gio/gio.h>
 #include <glib-unix.h>
-#include <libsoup/soup.h>
 #include <sys/random.h>
+#include <sys/socket.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "app/app_context.hpp"
@@ -24,29 +29,56 @@ namespace quillbay {
 namespace {
 
 // Commands carry paths and small objects; anything near this is not a call from our page.
-constexpr goffset kMaxCallBody = 1024 * 1024;
+constexpr std::size_t kMaxCallBody = 1024 * 1024;
 constexpr const char* kTokenHeader = "X-Quillbay-Token";
-constexpr const char* kGoneKey = "quillbay-client-gone";
+// A connection holds one handler thread while a request is read or its answer awaited, so a few
+// slow commands never keep the page's files waiting; a browser opens at most six per host.
+constexpr std::size_t kHandlerThreads = 32;
+// An idle connection is closed after this long; a request must arrive within it, a little at a
+// time at most this far apart.
+constexpr time_t kIdleSeconds = 5;
+constexpr std::size_t kRequestsPerConnection = 100;
+
+using Handled = httplib::Server::HandlerResponse;
 
 std::string error_body(std::string_view text) {
     nlohmann::json body = {{"error", std::string(text)}};
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void respond(SoupServerMessage* msg, guint status, std::string_view content_type,
-             std::string_view body) {
-    soup_server_message_set_status(msg, status, nullptr);
-    soup_server_message_set_response(msg, std::string(content_type).c_str(), SOUP_MEMORY_COPY,
-                                     body.data(), body.size());
+Handled refuse(httplib::Response& res, int status, std::string_view text) {
+    res.status = status;
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Connection", "close");
+    // The body of a refused call is never read, so the connection must end with the answer, or
+    // the library would go on to read that body as the next request. A provider that reports
+    // failure once it has written the whole answer is the library's one way to end it.
+    auto body = std::make_shared<const std::string>(error_body(text));
+    res.set_content_provider(
+        body->size(), "application/json",
+        [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            sink.write(body->data() + offset, length);
+            return false;
+        });
+    return Handled::Handled;
 }
 
-void refuse(SoupServerMessage* msg, guint status, std::string_view text) {
-    auto* headers = soup_server_message_get_response_headers(msg);
-    soup_message_headers_replace(headers, "Cache-Control", "no-store");
-    // The body of a refused call is never read; don't leave it to be taken as the next request.
-    soup_message_headers_replace(headers, "Connection", "close");
-    respond(msg, status, "application/json", error_body(text));
+// The declared body length, when the header is one plain decimal number; a value too large to
+// hold, a sign or anything else is not a length.
+std::optional<std::uint64_t> declared_length(const httplib::Request& req) {
+    if (req.get_header_value_count("Content-Length") != 1) return std::nullopt;
+    std::string text = req.get_header_value("Content-Length");
+    std::uint64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
+
+// The library's own listen queue is a handful long; this one asks the system for its usual size.
+class DoorServer : public httplib::Server {
+  public:
+    bool widen_listen_queue() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+};
 
 class LoopbackDoor {
   public:
@@ -54,128 +86,156 @@ class LoopbackDoor {
         : context_(context), dispatcher_(dispatcher), token_(std::move(token)) {}
 
     std::expected<std::uint16_t, std::string> listen(std::uint16_t port) {
-        server_.reset(soup_server_new("server-header", "Quillbay ", nullptr));
-        soup_server_add_early_handler(server_.get(), nullptr, &LoopbackDoor::on_headers, this,
-                                      nullptr);
-        soup_server_add_handler(server_.get(), nullptr, &LoopbackDoor::on_request, this, nullptr);
-        GError* raw = nullptr;
-        if (!soup_server_listen_local(server_.get(), port, SOUP_SERVER_LISTEN_IPV4_ONLY, &raw)) {
-            GErrorPtr error(raw);
-            return std::unexpected(std::string(error->message));
+        server_.new_task_queue = [] { return new httplib::ThreadPool(kHandlerThreads); };
+        // Only SO_REUSEADDR, so a given port can be taken again at once after a restart; never
+        // SO_REUSEPORT, which would let another program listen on our port beside us.
+        server_.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        server_.set_keep_alive_timeout(kIdleSeconds);
+        server_.set_read_timeout(kIdleSeconds);
+        server_.set_write_timeout(kIdleSeconds);
+        server_.set_keep_alive_max_count(kRequestsPerConnection);
+        server_.set_payload_max_length(kMaxCallBody);
+        server_.set_pre_routing_handler(
+            [this](const httplib::Request& req, httplib::Response& res) {
+                return on_headers(req, res);
+            });
+        server_.Post("/call", [this](const httplib::Request& req, httplib::Response& res) {
+            call(req, res);
+        });
+        server_.set_exception_handler(
+            [](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+                std::string text = "The door failed";
+                try {
+                    std::rethrow_exception(error);
+                } catch (const std::exception& e) {
+                    text = e.what();
+                } catch (...) {
+                }
+                refuse(res, 500, text);
+            });
+
+        if (port == 0) {
+            int chosen = server_.bind_to_any_port("127.0.0.1");
+            if (chosen <= 0) return std::unexpected(std::string(std::strerror(errno)));
+            port_ = static_cast<std::uint16_t>(chosen);
+        } else {
+            if (!server_.bind_to_port("127.0.0.1", port))
+                return std::unexpected(std::string(std::strerror(errno)));
+            port_ = port;
         }
-        GSList* uris = soup_server_get_uris(server_.get());
-        if (uris)
-            port_ = static_cast<std::uint16_t>(g_uri_get_port(static_cast<GUri*>(uris->data)));
-        g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-        if (port_ == 0) return std::unexpected("the server has no address");
+        if (!server_.widen_listen_queue())
+            return std::unexpected(std::string(std::strerror(errno)));
         hosts_ = {"127.0.0.1:" + std::to_string(port_), "localhost:" + std::to_string(port_)};
         origins_ = {"http://" + hosts_[0], "http://" + hosts_[1]};
         return port_;
     }
 
+    // Accepts on a thread of its own; the GLib main loop keeps the caller's thread.
+    void start() {
+        std::thread([this] { server_.listen_after_bind(); }).detach();
+    }
+
   private:
-    bool allowed_host(SoupServerMessage* msg) const {
-        const char* host =
-            soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Host");
-        return host && (hosts_[0] == host || hosts_[1] == host);
-    }
-
-    // Every refusal of the door happens here, once the headers are in and before the body is
-    // read, so a refused call never reaches the dispatcher.
-    static void on_headers(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
-                           gpointer self_ptr) {
-        auto* self = static_cast<LoopbackDoor*>(self_ptr);
+    // Every refusal of the door happens here, on the headers alone and before a byte of the body
+    // is read, so a refused call never reaches the dispatcher and never costs its body's memory.
+    Handled on_headers(const httplib::Request& req, httplib::Response& res) const {
+        if (!req.has_header("Host")) return refuse(res, 400, "Host required");
         // A page on another name that resolves here (DNS rebinding) carries its own Host.
-        if (!self->allowed_host(msg)) return refuse(msg, SOUP_STATUS_FORBIDDEN, "Host not allowed");
-        if (std::string_view(path) != "/call") return;
+        std::string host = req.get_header_value("Host");
+        if (host != hosts_[0] && host != hosts_[1]) return refuse(res, 403, "Host not allowed");
+        if (req.path != "/call") return serve_file(req, res);
 
-        auto* headers = soup_server_message_get_request_headers(msg);
-        if (std::string_view(soup_server_message_get_method(msg)) != "POST") {
-            soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Allow",
-                                         "POST");
-            return refuse(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "Calls are POST requests");
+        if (req.method != "POST") {
+            res.set_header("Allow", "POST");
+            return refuse(res, 405, "Calls are POST requests");
         }
-        const char* origin = soup_message_headers_get_one(headers, "Origin");
-        if (origin && self->origins_[0] != origin && self->origins_[1] != origin)
-            return refuse(msg, SOUP_STATUS_FORBIDDEN, "Origin not allowed");
-        const char* token = soup_message_headers_get_one(headers, kTokenHeader);
-        if (!token || !same_secret(token, self->token_))
-            return refuse(msg, SOUP_STATUS_UNAUTHORIZED, "Missing or wrong token");
+        if (req.has_header("Origin")) {
+            std::string origin = req.get_header_value("Origin");
+            if (origin != origins_[0] && origin != origins_[1])
+                return refuse(res, 403, "Origin not allowed");
+        }
+        if (!req.has_header(kTokenHeader) ||
+            !same_secret(req.get_header_value(kTokenHeader), token_))
+            return refuse(res, 401, "Missing or wrong token");
         // Only bodies of a declared length, so the cap holds before a byte of it is read.
-        if (soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH)
-            return refuse(msg, SOUP_STATUS_LENGTH_REQUIRED, "Content-Length required");
-        if (soup_message_headers_get_content_length(headers) > kMaxCallBody)
-            return refuse(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "Request body too large");
-        g_signal_connect(msg, "disconnected", G_CALLBACK(+[](SoupServerMessage* m, gpointer) {
-                             g_object_set_data(G_OBJECT(m), kGoneKey, GINT_TO_POINTER(1));
-                         }),
-                         nullptr);
+        if (req.has_header("Transfer-Encoding") || !req.has_header("Content-Length"))
+            return refuse(res, 411, "Content-Length required");
+        auto length = declared_length(req);
+        if (!length) return refuse(res, 400, "Content-Length is not a length");
+        if (*length > kMaxCallBody) return refuse(res, 413, "Request body too large");
+        return Handled::Unhandled;
     }
 
-    static void on_request(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
-                           gpointer self_ptr) {
-        auto* self = static_cast<LoopbackDoor*>(self_ptr);
-        // Refused in on_headers already.
-        if (soup_server_message_get_status(msg) != 0) return;
-        if (std::string_view(path) == "/call") return self->call(msg);
-        self->serve_file(msg, path);
-    }
-
-    void serve_file(SoupServerMessage* msg, const char* path) {
-        std::string_view method = soup_server_message_get_method(msg);
-        if (method != "GET" && method != "HEAD") {
-            soup_message_headers_replace(soup_server_message_get_response_headers(msg), "Allow",
-                                         "GET, HEAD");
-            return respond(msg, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "");
+    Handled serve_file(const httplib::Request& req, httplib::Response& res) const {
+        if (req.method != "GET" && req.method != "HEAD") {
+            res.status = 405;
+            res.set_header("Allow", "GET, HEAD");
+            res.set_header("Connection", "close");
+            return Handled::Handled;
         }
-        auto asset = load_asset(context_.assets, path);
-        if (!asset)
-            return respond(msg, SOUP_STATUS_INTERNAL_SERVER_ERROR, "text/plain", asset.error());
-        auto* headers = soup_server_message_get_response_headers(msg);
+        auto asset = load_asset(context_.assets, req.path);
+        if (!asset) {
+            res.status = 500;
+            res.set_content(asset.error(), "text/plain");
+            return Handled::Handled;
+        }
         // Bundles carry a content hash in their names; the entry page must always be fresh.
-        soup_message_headers_replace(headers, "Cache-Control",
-                                     asset->key.starts_with("/assets/")
-                                         ? "public, max-age=31536000, immutable"
-                                         : "no-cache");
-        soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-        soup_message_headers_replace(headers, "X-Frame-Options", "DENY");
-        soup_message_headers_replace(headers, "Referrer-Policy", "no-referrer");
-        respond(msg, SOUP_STATUS_OK, asset->content_type, asset->body);
+        res.set_header("Cache-Control", asset->key.starts_with("/assets/")
+                                            ? "public, max-age=31536000, immutable"
+                                            : "no-cache");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_header("Referrer-Policy", "no-referrer");
+        res.status = 200;
+        res.set_content(std::move(asset->body), std::string(asset->content_type));
+        return Handled::Handled;
     }
 
-    void call(SoupServerMessage* msg) {
-        auto* body = soup_server_message_get_request_body(msg);
-        if (body->length > kMaxCallBody)
-            return refuse(msg, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "Request body too large");
-        auto call = read_call_envelope(
-            nlohmann::json::parse(body->data, body->data + body->length, nullptr, false));
-        if (!call) return refuse(msg, SOUP_STATUS_BAD_REQUEST, call.error());
+    void call(const httplib::Request& req, httplib::Response& res) {
+        const std::string& body = req.body;
+        if (body.size() > kMaxCallBody) {
+            refuse(res, 413, "Request body too large");
+            return;
+        }
+        auto call = read_call_envelope(nlohmann::json::parse(body, nullptr, false));
+        if (!call) {
+            refuse(res, 400, call.error());
+            return;
+        }
         auto& [name, args] = *call;
-        auto* headers = soup_server_message_get_response_headers(msg);
-        soup_message_headers_replace(headers, "Cache-Control", "no-store");
-        if (!dispatcher_.has(name))
-            return respond(msg, 422, "application/json", error_body(unknown_command_text(name)));
+        res.set_header("Cache-Control", "no-store");
+        if (!dispatcher_.has(name)) {
+            res.status = 422;
+            res.set_content(error_body(unknown_command_text(name)), "application/json");
+            return;
+        }
 
-        // The answer may come from any thread; hold the message open until the main loop has it.
-        soup_server_message_pause(msg);
-        auto reply = [held = share_object(msg)](CommandOutcome outcome) {
-            run_on_main([held, outcome = std::move(outcome)] {
-                SoupServerMessage* m = held.get();
-                if (g_object_get_data(G_OBJECT(m), kGoneKey)) return;  // the client left
-                if (outcome)
-                    respond(m, SOUP_STATUS_OK, "application/json", *outcome);
-                else
-                    respond(m, 422, "application/json", error_body(outcome.error()));
-                soup_server_message_unpause(m);
+        // Inline commands belong on the main loop's thread; this handler thread waits for the
+        // answer, from whichever thread it comes.
+        auto promise = std::make_shared<std::promise<CommandOutcome>>();
+        auto answer = promise->get_future();
+        run_on_main([this, name, promise, args = std::move(args)]() mutable {
+            dispatcher_.dispatch(name, std::move(args), [promise](CommandOutcome outcome) {
+                promise->set_value(std::move(outcome));
             });
-        };
-        dispatcher_.dispatch(name, std::move(args), std::move(reply));
+        });
+        CommandOutcome outcome = answer.get();
+        if (outcome) {
+            res.status = 200;
+            res.set_content(std::move(*outcome), "application/json");
+        } else {
+            res.status = 422;
+            res.set_content(error_body(outcome.error()), "application/json");
+        }
     }
 
     const AppContext& context_;
     Dispatcher& dispatcher_;
     std::string token_;
-    GObjectPtr<SoupServer> server_;
+    DoorServer server_;
     std::uint16_t port_ = 0;
     std::array<std::string, 2> hosts_;
     std::array<std::string, 2> origins_;
@@ -218,14 +278,17 @@ int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
         std::cerr << "quillbay: cannot read the system's random source for the access token\n";
         return 1;
     }
-    LoopbackDoor door(context, dispatcher, *token);
-    auto port = door.listen(options.port.value_or(0));
+    // Handler threads may still wait on long commands when the loop ends and the process exits,
+    // so the door is never torn down under them.
+    auto* door = new LoopbackDoor(context, dispatcher, *token);
+    auto port = door->listen(options.port.value_or(0));
     if (!port) {
         std::cerr << "quillbay: cannot listen on 127.0.0.1"
                   << (options.port ? ":" + std::to_string(*options.port) : std::string()) << ": "
                   << port.error() << "\n";
         return 1;
     }
+    door->start();
     std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token;
     std::cout << "Quillbay is serving on " << url << std::endl;
 

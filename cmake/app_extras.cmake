@@ -1,9 +1,9 @@
 # The program's own build: the page's files embedded as a Brotli table, the window door
-# (GTK 3 + WebKitGTK 4.1) and the loopback door (libsoup 3).
+# (GTK 3 + WebKitGTK 4.1) and the loopback door (cpp-httplib).
 
 pkg_check_modules(QB_GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(QB_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
-pkg_check_modules(QB_SOUP REQUIRED IMPORTED_TARGET libsoup-3.0)
+pkg_check_modules(QB_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(QB_GIO_UNIX REQUIRED IMPORTED_TARGET gio-unix-2.0)
 pkg_check_modules(QB_BROTLI_DEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(QB_BROTLI_ENC REQUIRED IMPORTED_TARGET libbrotlienc)
@@ -83,7 +83,7 @@ set_target_properties(quillbay_desktop PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON)
 set_target_properties(quillbay_page PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(quillbay_desktop PRIVATE quillbay_core quillbay_page PkgConfig::QB_WEBKIT
-  PkgConfig::QB_GTK PkgConfig::QB_SOUP PkgConfig::QB_GIO_UNIX)
+  PkgConfig::QB_GTK PkgConfig::QB_HTTPLIB PkgConfig::QB_GIO_UNIX)
 # Building the program builds the doors it loads.
 add_dependencies(quillbay quillbay_desktop)
 
@@ -93,8 +93,7 @@ function(quillbay_app_tests)
   if(TARGET quillbay_tests)
     target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
       "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp")
-    target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC
-      PkgConfig::QB_SOUP)
+    target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
     find_program(QB_XVFB_RUN xvfb-run)
     if(QB_XVFB_RUN)
       target_compile_definitions(quillbay_tests PRIVATE QUILLBAY_XVFB_RUN="${QB_XVFB_RUN}")

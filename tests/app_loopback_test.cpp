@@ -3,9 +3,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -13,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,38 +43,25 @@ struct Request {
     std::string body;
 };
 
-// One request on its own connection; the answer is read until the server closes it.
-std::optional<Response> exchange(int port, const Request& request) {
+int connect_loopback(int port) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     // Only a guard against a hung server taking the whole run with it.
     timeval guard{60, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    std::string text = request.method + " " + request.path + " HTTP/1.1\r\n";
-    for (const auto& [name, value] : request.headers) text += name + ": " + value + "\r\n";
-    text += "Connection: close\r\n";
-    if (request.method == "POST")
-        text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
-    text += "\r\n" + request.body;
-    // The server may refuse and close before it has read a large body; that is its right.
-    for (std::size_t sent = 0; sent < text.size();) {
-        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
-    }
-    std::string answer;
-    char buffer[65536];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
-    ::close(fd);
+    return fd;
+}
 
+std::optional<Response> parse_response(const std::string& answer) {
     auto head_end = answer.find("\r\n\r\n");
     if (head_end == std::string::npos) return std::nullopt;
     Response response;
@@ -90,13 +81,49 @@ std::optional<Response> exchange(int port, const Request& request) {
     return response;
 }
 
+// Sends `text` and then up to `filler` more bytes for as long as the server takes them, and reads
+// the answer until the server closes the connection.
+std::optional<Response> exchange_text(int port, const std::string& text, std::size_t filler = 0) {
+    int fd = connect_loopback(port);
+    if (fd < 0) return std::nullopt;
+    // The server may refuse and close before it has read a large body; that is its right.
+    bool open = true;
+    for (std::size_t sent = 0; open && sent < text.size();) {
+        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            open = false;
+        else
+            sent += static_cast<std::size_t>(n);
+    }
+    static const std::string chunk(64 * 1024, 'x');
+    for (std::size_t sent = 0; open && sent < filler; sent += chunk.size())
+        open = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
+    std::string answer;
+    char buffer[65536];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
+    ::close(fd);
+    return parse_response(answer);
+}
+
+// One request on its own connection; the answer is read until the server closes it.
+std::optional<Response> exchange(int port, const Request& request) {
+    std::string text = request.method + " " + request.path + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : request.headers) text += name + ": " + value + "\r\n";
+    text += "Connection: close\r\n";
+    if (request.method == "POST")
+        text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    text += "\r\n" + request.body;
+    return exchange_text(port, text);
+}
+
 // The program as a child process with its own HOME and trash, no display and no applications to
 // open anything with, stopped when the test ends.
 class ServedProgram {
   public:
     ServedProgram(const fs::path& home,
-                  std::vector<std::string> options = {"serve", "--no-open", "--port", "0"})
-        : program_(with_program(std::move(options)),
+                  std::vector<std::string> options = {"serve", "--no-open", "--port", "0"},
+                  std::optional<rlim_t> descriptor_limit = std::nullopt)
+        : program_(with_program(std::move(options), descriptor_limit),
                    {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
                     "XDG_CONFIG_HOME=" + (home / "config").string(),
                     "XDG_DATA_DIRS=" + (home / "no-applications").string(), "PATH=/usr/bin:/bin"},
@@ -105,10 +132,18 @@ class ServedProgram {
 
     const std::string& first_line() const { return first_line_; }
     std::string error_text() const { return program_.err(); }
+    pid_t pid() const { return program_.pid(); }
 
   private:
-    static std::vector<std::string> with_program(std::vector<std::string> options) {
+    // A descriptor limit is set by prlimit, which then becomes the program: the limit holds
+    // before the program opens anything of its own.
+    static std::vector<std::string> with_program(std::vector<std::string> options,
+                                                 std::optional<rlim_t> descriptor_limit) {
         options.insert(options.begin(), QUILLBAY_BIN);
+        if (descriptor_limit) {
+            const std::string n = std::to_string(*descriptor_limit);
+            options.insert(options.begin(), {"/usr/bin/prlimit", "--nofile=" + n + ":" + n, "--"});
+        }
         return options;
     }
 
@@ -137,7 +172,9 @@ class LoopbackDoor : public ::testing::Test {
         root_ = pattern;
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "home" / "data");
-        program_.emplace(root_ / "home");
+        program_.emplace(root_ / "home",
+                         std::vector<std::string>{"serve", "--no-open", "--port", "0"},
+                         descriptor_limit());
         auto address = parse_address(program_->first_line());
         ASSERT_TRUE(address) << "address line: " << program_->first_line();
         address_ = *address;
@@ -147,6 +184,8 @@ class LoopbackDoor : public ::testing::Test {
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
+
+    virtual std::optional<rlim_t> descriptor_limit() const { return std::nullopt; }
 
     std::string host() const { return "127.0.0.1:" + std::to_string(address_.port); }
 
@@ -339,7 +378,7 @@ TEST_F(LoopbackDoor, RefusedCallsRunNothing) {
          with([&](Request& r) { set_header(r, "Host", "rebound.example:" + port); }), 403},
         {"host on another port", with([&](Request& r) { set_header(r, "Host", "127.0.0.1:1"); }),
          403},
-        // HTTP/1.1 without a Host is malformed before our check sees it.
+        // HTTP/1.1 without a Host is malformed.
         {"no host", with([&](Request& r) { set_header(r, "Host", std::nullopt); }), 400},
         {"foreign origin",
          with([&](Request& r) { set_header(r, "Origin", "http://evil.example"); }), 403},
@@ -376,6 +415,164 @@ TEST_F(LoopbackDoor, RefusedCallsRunNothing) {
     EXPECT_EQ(made.body, "10");
     EXPECT_FALSE(fs::exists(victim));
     EXPECT_TRUE(fs::exists(root_ / "home" / "data" / "Trash" / "files" / "keep-me.txt"));
+}
+
+std::size_t open_descriptors(pid_t pid) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd"))
+        ++count;
+    return count;
+}
+
+long resident_kib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return -1;
+}
+
+// The same door with only 64 descriptors to hold its connections in.
+class LoopbackDoorUnderPressure : public LoopbackDoor {
+  protected:
+    std::optional<rlim_t> descriptor_limit() const override { return 64; }
+
+    // Connections close a moment after their answers are read, so give the count a little time.
+    std::size_t settled_descriptors(std::size_t expected) const {
+        std::size_t now = open_descriptors(program_->pid());
+        for (int i = 0; i < 100 && now != expected; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            now = open_descriptors(program_->pid());
+        }
+        return now;
+    }
+};
+
+// A page file, an inline call, a call run on a worker and an unknown command: every kind of
+// answer, each answered connection released.
+TEST_F(LoopbackDoorUnderPressure, ThousandsOfCallsAreAnsweredAndReleaseTheirConnections) {
+    fs::create_directories(root_ / "scanned");
+    std::ofstream(root_ / "scanned" / "a.txt") << "abc";
+    Request page;
+    page.method = "GET";
+    page.path = "/";
+    page.headers = {{"Host", host()}};
+    struct Kind {
+        const char* what;
+        Request request;
+        int status;
+    };
+    const Kind kinds[] = {
+        {"a page file", page, 200},
+        {"an inline call", call({{"cmd", "platform"}, {"args", nlohmann::json::object()}}), 200},
+        {"a worker call",
+         call({{"cmd", "scan_directory"}, {"args", {{"path", (root_ / "scanned").string()}}}}),
+         200},
+        {"an unknown command", call({{"cmd", "no_such_command"}}), 422},
+    };
+    pid_t pid = program_->pid();
+    const std::size_t at_start = open_descriptors(pid);
+
+    int wrong = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const Kind& kind = kinds[i % std::size(kinds)];
+        auto answer = exchange(address_.port, kind.request);
+        if (!answer || answer->status != kind.status) {
+            ++wrong;
+            ADD_FAILURE() << "call " << i << " (" << kind.what << ") answered "
+                          << (answer ? std::to_string(answer->status) : "nothing");
+            if (wrong > 5) break;
+        }
+    }
+    EXPECT_EQ(settled_descriptors(at_start), at_start) << "after the sequential calls";
+
+    std::atomic<int> answered = 0;
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 200; ++i)
+        clients.emplace_back([&, i] {
+            const Kind& kind = kinds[i % std::size(kinds)];
+            ++ready;
+            while (ready.load() < 200) std::this_thread::yield();
+            auto answer = exchange(address_.port, kind.request);
+            if (answer && answer->status == kind.status) ++answered;
+        });
+    for (auto& client : clients) client.join();
+    EXPECT_EQ(answered.load(), 200);
+    EXPECT_EQ(settled_descriptors(at_start), at_start) << "after the concurrent calls";
+}
+
+// A call is judged on its headers; what follows them is never read when it is refused, however
+// long the sender goes on.
+TEST_F(LoopbackDoorUnderPressure, RefusesOnTheHeadersAloneWithoutReadingTheBody) {
+    pid_t pid = program_->pid();
+    const long rss_before = resident_kib(pid);
+    auto head = [&](std::string extra) {
+        return "POST /call HTTP/1.1\r\nHost: " + host() + "\r\n" + extra + "\r\n";
+    };
+    std::string token = "X-Quillbay-Token: " + address_.token + "\r\n";
+
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t filler;
+        int status;
+    };
+    const Case cases[] = {
+        {"no token, 40 GiB declared and 256 MiB sent", head("Content-Length: 42949672960\r\n"),
+         256u << 20, 401},
+        {"a length too large for the cap, with more sent",
+         head(token + "Content-Length: 99999999999\r\n"), 64u << 20, 413},
+        {"a negative length", head(token + "Content-Length: -1\r\n"), 0, 400},
+        {"a negative length and no token", head("Content-Length: -1\r\n"), 0, 401},
+        {"a length that is not a number", head(token + "Content-Length: 12abc\r\n"), 0, 400},
+        {"no length", head(token), 0, 411},
+        {"a chunked body", head(token + "Transfer-Encoding: chunked\r\n"), 1u << 20, 411},
+    };
+    for (const auto& c : cases) {
+        auto answer = exchange_text(address_.port, c.text, c.filler);
+        ASSERT_TRUE(answer) << c.what << ": no answer";
+        EXPECT_EQ(answer->status, c.status) << c.what << ": " << answer->body;
+        EXPECT_EQ(answer->headers["connection"], "close") << c.what;
+        auto body = nlohmann::json::parse(answer->body, nullptr, false);
+        EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << answer->body;
+    }
+    // Everything sent would be hundreds of MiB had it been kept.
+    EXPECT_LT(resident_kib(pid) - rss_before, 32 * 1024);
+
+    // The door still answers properly afterwards.
+    auto made = send(call({{"cmd", "platform"}}));
+    EXPECT_EQ(made.status, 200) << made.body;
+}
+
+TEST_F(LoopbackDoorUnderPressure, IdleConnectionsAreClosed) {
+    // One that never says anything, and one that stays open after its answer.
+    int silent = connect_loopback(address_.port);
+    int kept = connect_loopback(address_.port);
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(kept, 0);
+    std::string get = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    ASSERT_EQ(::send(kept, get.data(), get.size(), MSG_NOSIGNAL), static_cast<ssize_t>(get.size()));
+
+    auto read_until_closed = [](int fd) {
+        std::string got;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) got.append(buffer, n);
+        return std::pair{n, got};
+    };
+    auto started = std::chrono::steady_clock::now();
+    auto [silent_end, silent_got] = read_until_closed(silent);
+    auto [kept_end, kept_got] = read_until_closed(kept);
+    auto waited = std::chrono::steady_clock::now() - started;
+    // 0 is the server's close; a timeout of the 60 s guard would be -1.
+    EXPECT_EQ(silent_end, 0);
+    EXPECT_TRUE(silent_got.empty());
+    EXPECT_EQ(kept_end, 0);
+    EXPECT_TRUE(kept_got.starts_with("HTTP/1.1 200")) << kept_got.substr(0, 100);
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    ::close(silent);
+    ::close(kept);
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ class StartedProgram {
         return exit_code_;
     }
 
+    pid_t pid() const { return pid_; }
+
     // What it has written so far.
     std::string out() const { return slurp(out_path_); }
     std::string err() const { return slurp(err_path_); }
