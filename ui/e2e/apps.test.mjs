@@ -8,6 +8,7 @@ import { after, before, describe, test } from 'node:test';
 import { openSession, screenshot, storage, writeFile } from './harness.mjs';
 
 const KB = 1024;
+const countText = (n) => `${n} ${n === 1 ? 'application' : 'applications'}`;
 
 function installApps(fixture) {
   const h = fixture.home;
@@ -47,7 +48,7 @@ describe('the list', () => {
     assert.equal(await row(page, 'SomeApp').locator('.app-row-meta').textContent(), '-');
     assert.equal(await row(page, 'SomeApp').locator('.app-row-size').textContent(), '2.3 MB');
     assert.equal(await row(page, 'SomeApp').locator('.app-icon.fallback').textContent(), 'S');
-    assert.equal(await view.locator('.apps-count').textContent(), `${names.length} applications`);
+    assert.equal(await view.locator('.apps-count').textContent(), countText(names.length));
     await view.getByText('Pick an application').waitFor();
     assert.equal(await view.locator('.stage-title-main').textContent(), 'Applications');
     await screenshot(page, 'apps-list');
@@ -99,6 +100,9 @@ describe('the list', () => {
     assert.equal(await banner.locator('code').textContent(), '/usr');
     const uninstall = detail.getByRole('button', { name: 'Uninstall' });
     assert.ok(await uninstall.isDisabled());
+    // No folder of its own: nothing to show in the file manager.
+    assert.ok(await detail.getByRole('button', { name: 'Reveal' }).isDisabled());
+    assert.equal(await detail.locator('.app-path').count(), 0);
     assert.equal(await uninstall.getAttribute('title'), "Applications the package manager installed can't be removed here");
     const frees = detail.locator('.stat', { hasText: 'Frees on uninstall' });
     assert.equal(await frees.locator('.stat-value').textContent(), '0 B');
@@ -202,7 +206,7 @@ describe('choosing and uninstalling', () => {
     const trashed = fs.readdirSync(path.join(fixture.data, 'Trash', 'files'));
     assert.deepEqual(trashed.sort(), ['SomeApp', 'someapp']);
     assert.equal(await row(page, 'SomeApp').count(), 0);
-    assert.equal(await view.locator('.apps-count').textContent(), `${countBefore - 1} applications`);
+    assert.equal(await view.locator('.apps-count').textContent(), countText(countBefore - 1));
     await view.getByText('Pick an application').waitFor();
     await screenshot(page, 'apps-uninstalled');
     assert.deepEqual(s.errors, []);

@@ -5,7 +5,7 @@ import { Icon } from '../../kit/icons';
 import { Spinner } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
-import { appKey, rowMeta } from './appsModel';
+import { appKey, appsCountText, rowMeta } from './appsModel';
 import type { AppsState } from './useApps';
 
 export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: PlatformWords; onOpenAbout: () => void }) {
@@ -75,7 +75,7 @@ export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: Pl
       </div>
       <div class="sidebar-footer">
         <div class="apps-summary">
-          <div class="apps-count">{a.apps ? `${a.shown.length} applications` : 'Not scanned'}</div>
+          <div class="apps-count">{appsCountText(a.apps ? a.shown.length : null)}</div>
           <div class="apps-total">{formatBytes(a.shownTotal)} in bundles</div>
         </div>
         <AboutLink onOpen={onOpenAbout} />

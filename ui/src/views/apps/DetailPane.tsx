@@ -23,12 +23,21 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
             {app.version !== '' && `Version ${app.version} · `}
             {formatCount(app.file_count)} files · installed {formatDate(app.modified)}
           </div>
-          <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
-            {shortenHome(app.path, home)}
-          </button>
+          {app.path !== '' && (
+            <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
+              {shortenHome(app.path, home)}
+            </button>
+          )}
         </div>
         <div class="app-head-actions">
-          <button type="button" class="btn" title={`Show this in ${words.fileManager}`} onClick={() => a.reveal(app.path)}>
+          {/* A package-manager application has no folder of its own to show. */}
+          <button
+            type="button"
+            class="btn"
+            title={`Show this in ${words.fileManager}`}
+            disabled={app.path === ''}
+            onClick={() => a.reveal(app.path)}
+          >
             <Icon name="reveal" />
             Reveal
           </button>

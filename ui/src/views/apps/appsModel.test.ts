@@ -3,6 +3,7 @@ import { platformWords } from '../../platform';
 import type { AppDetail, AppInfo, RelatedPath } from '../../types';
 import {
   appKey,
+  appsCountText,
   fallbackHue,
   fallbackLetter,
   freesOnUninstall,
@@ -126,6 +127,15 @@ describe('texts', () => {
     ],
   ])('asks before an uninstall: %s', (_, d, ticked, message) => {
     expect(uninstallQuestion(d, ticked, windows)).toEqual({ title: 'Uninstall Some App', message });
+  });
+
+  it.each<[number | null, string]>([
+    [null, 'Not scanned'],
+    [0, '0 applications'],
+    [1, '1 application'],
+    [12, '12 applications'],
+  ])('footer count for %s', (n, text) => {
+    expect(appsCountText(n)).toBe(text);
   });
 
   it('reports the removal in the platform words', () => {

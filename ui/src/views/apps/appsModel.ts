@@ -66,6 +66,11 @@ export function freesOnUninstall(detail: AppDetail, ticked: ReadonlySet<string>)
 
 const plural = (n: number, one: string, many: string) => (n === 1 ? one : many);
 
+/** The footer's count; a listing not made yet says so. */
+export function appsCountText(n: number | null): string {
+  return n === null ? 'Not scanned' : `${n} ${plural(n, 'application', 'applications')}`;
+}
+
 export function locationsText(n: number): string {
   return `${n} ${plural(n, 'location', 'locations')}`;
 }
