@@ -116,6 +116,7 @@ describe('the list', () => {
 describe('choosing and uninstalling', () => {
   let s;
   let delayDetail = true;
+  let failUninstall = false;
   before(async () => {
     s = await openSession(installApps, {
       // SomeApp's detail answers late, so a later choice must win over it.
@@ -125,6 +126,11 @@ describe('choosing and uninstalling', () => {
           if (cmd === 'application_detail' && args?.path?.endsWith('/SomeApp') && delayDetail) {
             delayDetail = false;
             await new Promise((r) => setTimeout(r, 1500));
+          }
+          if (cmd === 'uninstall_application' && failUninstall) {
+            failUninstall = false;
+            const error = 'Freed 0 bytes, but these could not be removed:\n' + args.appPath;
+            return route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error }) });
           }
           await route.continue();
         }),
@@ -176,6 +182,24 @@ describe('choosing and uninstalling', () => {
       'Move the app and the ticked support files to the Trash',
     );
     await screenshot(page, 'apps-detail');
+  });
+
+  test('a failing uninstall shows its text and keeps the application open', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    failUninstall = true;
+    await view.getByRole('button', { name: 'Uninstall' }).click();
+    const banner = view.locator('.banner.error');
+    await banner.waitFor();
+    assert.equal(
+      await banner.locator('.banner-text').textContent(),
+      `Freed 0 bytes, but these could not be removed:\n${path.join(fixture.home, 'Applications/SomeApp')}`,
+    );
+    assert.equal(await view.locator('.app-name').textContent(), 'SomeApp');
+    assert.equal(await row(page, 'SomeApp').count(), 1);
+    assert.ok(await view.getByRole('button', { name: 'Uninstall' }).isEnabled());
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    s.dialogs.length = 0;
   });
 
   test('Uninstall asks, then moves the program and its settings to the trash', async () => {
