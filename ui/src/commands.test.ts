@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normaliseTree, readScanResult, readSearchResult } from './commands';
+import { normaliseTree, readAppDetail, readAppIcons, readApplications, readScanResult, readSearchResult } from './commands';
 import type { SearchHit } from './types';
 
 const hit = (name: string, size: number, category: number): SearchHit => ({
@@ -72,5 +72,37 @@ describe('readScanResult', () => {
       { key: 'audio', bytes: 0, count: 0 },
     ]);
     expect(r.elapsed_ms).toBe(0);
+  });
+});
+
+describe('application readers', () => {
+  it('reads a listing, filling gaps and dropping what is not an application', () => {
+    const apps = readApplications([
+      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5 },
+      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null },
+      null,
+      'junk',
+    ]);
+    expect(apps).toEqual([
+      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5 },
+      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null },
+    ]);
+    expect(() => readApplications({})).toThrow();
+  });
+
+  it('reads a detail and refuses one without its application', () => {
+    const d = readAppDetail({
+      app: { name: 'Zed', path: '/opt/zed', bundle_id: '', version: '', size: 10, file_count: 2, system: false, modified: null },
+      related: [{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true }, { kind: 'no path' }],
+      total_size: 14,
+    });
+    expect(d.related).toEqual([{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true }]);
+    expect(d.total_size).toBe(14);
+    expect(() => readAppDetail({ related: [] })).toThrow();
+  });
+
+  it('keeps only image sources from the icons answer', () => {
+    expect(readAppIcons({ '/opt/zed': 'data:image/png;base64,AA', bad: 3, empty: '' })).toEqual({ '/opt/zed': 'data:image/png;base64,AA' });
+    expect(readAppIcons(null)).toEqual({});
   });
 });

@@ -3,7 +3,18 @@
 // ever looks at a raw answer. Dialogs and links are here too: in the window they are commands, in a
 // browser the page answers them itself.
 import { callCommand, errorText, inNativeWindow } from './bridge';
-import type { CategoryTotal, DiskStats, ScanNode, ScanResult, SearchHit, SearchResult } from './types';
+import type {
+  AppDetail,
+  AppIcons,
+  AppInfo,
+  CategoryTotal,
+  DiskStats,
+  RelatedPath,
+  ScanNode,
+  ScanResult,
+  SearchHit,
+  SearchResult,
+} from './types';
 
 export { errorText };
 
@@ -78,6 +89,62 @@ export function readFreed(v: unknown): number {
   return Number(v) || 0;
 }
 
+const text = (v: unknown): string => (typeof v === 'string' ? v : v == null ? '' : String(v));
+const count = (v: unknown): number => {
+  const n = Number(v);
+  return Number.isFinite(n) && n > 0 ? n : 0;
+};
+
+/** One application of a listing or a detail, or null when the value is not one. */
+export function readAppInfo(v: unknown): AppInfo | null {
+  if (!v || typeof v !== 'object') return null;
+  const o = v as Record<string, unknown>;
+  const modified = Number(o.modified);
+  return {
+    name: text(o.name),
+    path: text(o.path),
+    bundle_id: text(o.bundle_id),
+    version: text(o.version),
+    size: count(o.size),
+    file_count: count(o.file_count),
+    system: o.system === true,
+    modified: o.modified == null || !Number.isFinite(modified) ? null : modified,
+  };
+}
+
+/** The answer to `list_applications`; entries that are not applications are left out. */
+export function readApplications(v: unknown): AppInfo[] {
+  if (!Array.isArray(v)) throw 'Unexpected answer to list_applications';
+  return v.map(readAppInfo).filter((a): a is AppInfo => a !== null);
+}
+
+/** The answer to `application_detail`. */
+export function readAppDetail(v: unknown): AppDetail {
+  const o = v as Record<string, unknown> | null;
+  const app = o && typeof o === 'object' ? readAppInfo(o.app) : null;
+  if (!app) throw 'Unexpected answer to application_detail';
+  const related: RelatedPath[] = (Array.isArray(o!.related) ? o!.related : [])
+    .filter((r): r is Record<string, unknown> => !!r && typeof r === 'object' && typeof (r as RelatedPath).path === 'string')
+    .map((r) => ({
+      path: r.path as string,
+      kind: text(r.kind),
+      size: count(r.size),
+      file_count: count(r.file_count),
+      removable: r.removable === true,
+    }));
+  return { app, related, total_size: count(o!.total_size) };
+}
+
+/** The answer to `application_icons`: only the keys whose value is an image source. */
+export function readAppIcons(v: unknown): AppIcons {
+  const icons: AppIcons = {};
+  if (!v || typeof v !== 'object' || Array.isArray(v)) return icons;
+  for (const [key, src] of Object.entries(v as Record<string, unknown>)) {
+    if (typeof src === 'string' && src !== '') icons[key] = src;
+  }
+  return icons;
+}
+
 // ---- commands ----------------------------------------------------------------------------------
 
 /** The platform's name (`"linux"`, `"windows"`, …), or null when the answer is not a name. */
@@ -118,6 +185,25 @@ export async function deleteToTrash(paths: readonly string[]): Promise<number> {
 /** `scope` is a folder to search below, or "" for the whole machine. */
 export async function searchFiles(query: string, scope: string): Promise<SearchResult> {
   return readSearchResult(await callCommand('search_files', { query, scope }));
+}
+
+export async function listApplications(): Promise<AppInfo[]> {
+  return readApplications(await callCommand('list_applications'));
+}
+
+/** `key` is an application's path, or its bundle id when it has no path. */
+export async function applicationDetail(key: string): Promise<AppDetail> {
+  return readAppDetail(await callCommand('application_detail', { path: key }));
+}
+
+/** Pictures for the applications named by `keys` (paths, or bundle ids for those without one). */
+export async function applicationIcons(keys: readonly string[]): Promise<AppIcons> {
+  return readAppIcons(await callCommand('application_icons', { paths: [...keys] }));
+}
+
+/** Moves the application and the support paths to the trash; resolves with the bytes freed. */
+export async function uninstallApplication(appPath: string, relatedPaths: readonly string[]): Promise<number> {
+  return readFreed(await callCommand('uninstall_application', { appPath, relatedPaths: [...relatedPaths] }));
 }
 
 /** Shows the path in the file manager. Failures are not shown. */

@@ -12,4 +12,12 @@ describe('platformWords', () => {
   ])('%s names the bin %s and the file manager %s', (answer, trash, fileManager, machine, findKey, isWindows) => {
     expect(platformWords(answer)).toMatchObject({ trash, fileManager, machine, findKey, isWindows });
   });
+
+  it.each([
+    ['windows', 'protected by Windows', 'C:\\Windows', "Applications that ship with Windows can't be removed"],
+    ['linux', 'protected by the package manager', '/usr', "Applications the package manager installed can't be removed here"],
+    ['darwin', 'protected by macOS', '/System', "Applications that ship with macOS can't be removed"],
+  ])('%s names what protects a system application', (answer, protectedBy, bannerFolder, cantRemove) => {
+    expect(platformWords(answer).systemApps).toMatchObject({ protectedBy, bannerFolder, cantRemove });
+  });
 });

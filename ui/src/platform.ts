@@ -14,6 +14,21 @@ export interface PlatformWords {
   processViewer: string;
   energyLabel: string;
   findKey: string;
+  /** What keeps a system application in place, for the Apps view. */
+  systemApps: SystemAppWords;
+}
+
+export interface SystemAppWords {
+  /** Hover text of the "System" chip. */
+  include: string;
+  /** Hover text of a system application's disabled "Uninstall". */
+  cantRemove: string;
+  /** Sub-line of "Frees on uninstall" for a system application. */
+  protectedBy: string;
+  /** The banner over a system application's detail: bold lead, the rest, then a folder in code style and ".". */
+  bannerLead: string;
+  bannerRest: string;
+  bannerFolder: string;
 }
 
 const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
@@ -27,6 +42,14 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
     processViewer: 'Task Manager',
     energyLabel: 'Processor time',
     findKey: 'Ctrl+F',
+    systemApps: {
+      include: 'Include the applications that ship with Windows',
+      cantRemove: "Applications that ship with Windows can't be removed",
+      protectedBy: 'protected by Windows',
+      bannerLead: 'This app ships with Windows.',
+      bannerRest: " It's listed so you can see what it costs, but it can't be removed: Windows protects ",
+      bannerFolder: 'C:\\Windows',
+    },
   },
   linux: {
     device: 'This Computer',
@@ -38,6 +61,14 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
     processViewer: 'System Monitor',
     energyLabel: 'Processor time',
     findKey: 'Ctrl+F',
+    systemApps: {
+      include: 'Include the applications the package manager installed',
+      cantRemove: "Applications the package manager installed can't be removed here",
+      protectedBy: 'protected by the package manager',
+      bannerLead: 'This app is managed by the package manager.',
+      bannerRest: " It's listed so you can see what it costs, but it can't be removed here: the package manager protects ",
+      bannerFolder: '/usr',
+    },
   },
   other: {
     device: 'This Mac',
@@ -49,6 +80,14 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
     processViewer: 'Activity Monitor',
     energyLabel: 'Energy impact',
     findKey: '⌘F',
+    systemApps: {
+      include: 'Include the applications that ship with macOS',
+      cantRemove: "Applications that ship with macOS can't be removed",
+      protectedBy: 'protected by macOS',
+      bannerLead: 'This app ships with macOS.',
+      bannerRest: " It's listed so you can see what it costs, but it can't be removed: macOS protects ",
+      bannerFolder: '/System',
+    },
   },
 };
 

@@ -57,3 +57,33 @@ export interface SearchResult {
   scanned: number;
   truncated: boolean;
 }
+
+export interface AppInfo {
+  name: string;
+  /** Empty for applications the core knows only by name (package-manager installs). */
+  path: string;
+  bundle_id: string;
+  version: string;
+  size: number;
+  file_count: number;
+  system: boolean;
+  /** Seconds since 1970, or null when unknown. */
+  modified: number | null;
+}
+
+export interface RelatedPath {
+  path: string;
+  kind: string;
+  size: number;
+  file_count: number;
+  removable: boolean;
+}
+
+export interface AppDetail {
+  app: AppInfo;
+  related: RelatedPath[];
+  total_size: number;
+}
+
+/** Image sources by application key; keys without a picture are left out. */
+export type AppIcons = Record<string, string>;

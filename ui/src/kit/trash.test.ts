@@ -48,6 +48,26 @@ describe('confirmAndTrash', () => {
     expect(deleteToTrash.mock.calls).toEqual(move ? [[['/r/a', '/r/b']]] : []);
   });
 
+  it('hands the paths to another remover under its own title, after saying it was confirmed', async () => {
+    confirmDialog.mockImplementation(yes);
+    const seen: string[] = [];
+    await confirmAndTrash({
+      question: 'Uninstall it?',
+      title: 'Uninstall Zed',
+      paths: ['/h/.config/zed'],
+      move: async (paths) => {
+        seen.push(`move: ${paths.join(',')}`);
+        return 7;
+      },
+      onConfirmed: () => seen.push('confirmed'),
+      onMoved: (freed) => seen.push(`moved: ${freed}`),
+      onFailed: (text) => seen.push(`failed: ${text}`),
+    });
+    expect(seen).toEqual(['confirmed', 'move: /h/.config/zed', 'moved: 7']);
+    expect(confirmDialog).toHaveBeenCalledWith('Uninstall it?', 'Uninstall Zed', 'warning');
+    expect(deleteToTrash).not.toHaveBeenCalled();
+  });
+
   it('words the banner for the platform', () => {
     expect(freedMessage(3 * 1024 * 1024, platformWords('windows'))).toEqual({
       kind: 'info',

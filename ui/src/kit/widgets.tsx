@@ -77,14 +77,14 @@ export function Placeholder({
   hint2,
 }: {
   spinner?: boolean;
-  title: string;
+  title?: string;
   hint?: ComponentChildren;
   hint2?: ComponentChildren;
 }) {
   return (
     <div class="placeholder">
       {spinner && <Spinner />}
-      <div class="placeholder-title">{title}</div>
+      {title && <div class="placeholder-title">{title}</div>}
       {hint && <div class="placeholder-hint">{hint}</div>}
       {hint2 && <div class="placeholder-hint2">{hint2}</div>}
     </div>

@@ -10,6 +10,7 @@
 //      the frame changes.
 import type { ComponentType } from 'preact';
 import type { IconName } from '../kit/icons';
+import { AppsView } from './apps/AppsView';
 import { EmptyView } from './EmptyView';
 import { StorageView } from './storage/StorageView';
 import type { ViewProps } from './viewProps';
@@ -25,7 +26,7 @@ export interface ViewEntry {
 
 export const VIEWS = [
   { id: 'storage', label: 'Storage', icon: 'disk', component: StorageView },
-  { id: 'apps', label: 'Apps', icon: 'app', component: EmptyView },
+  { id: 'apps', label: 'Apps', icon: 'app', component: AppsView },
   { id: 'dev', label: 'Dev', icon: 'developer', component: EmptyView },
   { id: 'system', label: 'System', icon: 'pulse', component: EmptyView },
 ] as const satisfies readonly ViewEntry[];
