@@ -3,8 +3,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <expected>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,10 +19,13 @@ class TaskPool {
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 
-    void post(std::function<void()> task);
+    // Queues the task; fails only when not one thread of the pool could be started.
+    std::expected<void, std::string> post(std::function<void()> task);
 
   private:
     void run();
+    void start_threads();
+    unsigned wanted_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
@@ -28,7 +33,8 @@ class TaskPool {
     std::vector<std::thread> threads_;
 };
 
-// Starts `task` on a thread of its own and lets it run to its end.
-void run_on_blocking_worker(std::function<void()> task);
+// Starts `task` on a thread of its own and lets it run to its end. When the system cannot start
+// a thread, the task never runs and the answer is the system's description of why.
+std::expected<void, std::string> run_on_blocking_worker(std::function<void()> task);
 
 }  // namespace quillbay

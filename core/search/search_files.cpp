@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/folder_names.hpp"
 #include "core/platform/mount_points.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/skipped_names.hpp"
@@ -47,26 +49,44 @@ struct WalkRules {
     std::unordered_map<std::string, MountPolicy> mounts;
 };
 
+// A folder waiting its turn: the folder `below` the open `anchor` (the anchor itself when
+// empty). Folders are opened relative to an open folder, never through a link, and by a relative
+// path of bounded length, so neither a link swapped in during the walk nor the depth of the tree
+// changes what is listed; an anchor is kept open only where the relative path would grow long.
+struct QueuedFolder {
+    std::shared_ptr<const platform::Folder> anchor;
+    std::string below;
+    std::string path;
+};
+
+constexpr std::size_t kLongestRelativePath = 2048;
+
 // What one folder gave: its matching entries and the folders to list after it.
 struct FolderFinds {
     bool attempted = false;  // false when the time ran out before the folder's turn
     std::vector<std::string> matches;
-    std::vector<std::string> folders;
+    std::vector<QueuedFolder> folders;
     std::vector<std::string> mount_points;  // matches that are mount points left unentered
 };
 
-FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRules& rules) {
+FolderFinds find_in_folder(const QueuedFolder& item, const WalkRules& rules) {
     FolderFinds finds;
     finds.attempted = true;
+    std::shared_ptr<const platform::Folder> here = item.anchor;
+    if (!item.below.empty()) {
+        auto opened = item.anchor->open_below(item.below);
+        // A folder that cannot be listed gives nothing; the walk goes on without it.
+        if (!opened) return finds;
+        here = std::make_shared<const platform::Folder>(std::move(*opened));
+    }
     std::string lowered;
-    // A folder that cannot be listed gives nothing; the walk goes on without it.
-    platform::list_folder_names(path, is_root, [&](std::string_view name, EntryKind kind) {
+    platform::list_folder_names(*here, [&](std::string_view name, EntryKind kind) {
         if (is_skipped_entry_name(name)) return;
         bool enter = kind == EntryKind::folder;
         bool mount_point = false;
         std::string child;
         if (enter && !rules.mounts.empty()) {
-            child = platform::join_path(path, name);
+            child = platform::join_path(item.path, name);
             if (auto it = rules.mounts.find(child); it != rules.mounts.end()) {
                 if (it->second == MountPolicy::hidden) return;
                 enter = false;
@@ -76,13 +96,21 @@ FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRule
         lower_name(name, lowered);
         const bool matched = lowered.find(rules.needle) != std::string::npos;
         if (!matched && !enter) return;
-        if (child.empty()) child = platform::join_path(path, name);
+        if (child.empty()) child = platform::join_path(item.path, name);
         if (matched && mount_point) finds.mount_points.push_back(child);
         if (matched && enter) finds.matches.push_back(child);
-        if (enter)
-            finds.folders.push_back(std::move(child));
-        else
+        if (enter) {
+            QueuedFolder next{item.anchor, item.below, std::move(child)};
+            if (next.below.size() + 1 + name.size() > kLongestRelativePath) {
+                next.anchor = here;
+                next.below.clear();
+            }
+            if (!next.below.empty()) next.below.push_back('/');
+            next.below.append(name);
+            finds.folders.push_back(std::move(next));
+        } else {
             finds.matches.push_back(std::move(child));
+        }
     });
     return finds;
 }
@@ -152,16 +180,19 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
     // Breadth first, a level at a time. The folders of a level are listed side by side, but
     // their finds are taken strictly in queue order and the limits are checked before each one,
     // so the answer is the one a walk listing folder after folder would give.
-    std::vector<std::string> level{root};
-    bool at_root = true;
+    auto root_folder = platform::Folder::open(root);
+    if (!root_folder) return walk;
+    std::vector<QueuedFolder> level;
+    level.push_back(
+        QueuedFolder{std::make_shared<const platform::Folder>(std::move(*root_folder)), {}, root});
     while (!level.empty()) {
-        std::vector<std::string> next;
+        std::vector<QueuedFolder> next;
         for (std::size_t begin = 0; begin < level.size();) {
             const std::size_t end = std::min(level.size(), begin + kFoldersPerBatch);
             std::vector<FolderFinds> batch;
             if (end - begin == 1) {
                 if (!out_of_time())
-                    batch.push_back(find_in_folder(level[begin], at_root, rules));
+                    batch.push_back(find_in_folder(level[begin], rules));
                 else
                     batch.emplace_back();
             } else {
@@ -169,7 +200,7 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
                 for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = begin + i;
                 batch = parallel_map(slots, [&](std::size_t slot) {
                     if (out_of_time()) return FolderFinds{};
-                    return find_in_folder(level[slot], at_root, rules);
+                    return find_in_folder(level[slot], rules);
                 });
             }
             for (auto& finds : batch) {
@@ -184,7 +215,6 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
             begin = end;
         }
         level = std::move(next);
-        at_root = false;
     }
     return walk;
 }
@@ -215,7 +245,7 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope) {
     auto root = search_root(scope, platform::default_search_root());
     if (!root) return std::unexpected(root.error());
-    auto walk = walk_for_matches(*root, search_needle(query));
+    auto walk = walk_for_matches(platform::reachable_path(*root), search_needle(query));
 
     SearchResult result;
     result.scanned = walk.paths.size();

@@ -6,6 +6,8 @@
 
 #include <gio/gio.h>
 
+#include "core/platform/path_reach.hpp"
+
 namespace quillbay::platform {
 namespace {
 
@@ -34,7 +36,7 @@ bool ask_file_manager(const char* uri) {
 }  // namespace
 
 std::expected<void, std::string> show_in_file_manager(const std::string& path) {
-    g_autoptr(GFile) item = g_file_new_for_path(path.c_str());
+    g_autoptr(GFile) item = g_file_new_for_path(reachable_path(path).c_str());
     g_autofree char* item_uri = g_file_get_uri(item);
     if (ask_file_manager(item_uri)) return {};
 
