@@ -232,6 +232,25 @@ std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
     return hits;
 }
 
+std::vector<SearchHit> best_hits(const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& mount_points, std::size_t keep,
+                                 std::size_t slice) {
+    // The ranking is a stable sort: the hits kept from earlier slices stand before the new ones,
+    // as they did in the paths' order, so cutting after each slice keeps exactly what one sort
+    // of every hit would keep.
+    std::vector<SearchHit> kept;
+    std::vector<std::string> part;
+    for (std::size_t begin = 0; begin < paths.size(); begin += slice) {
+        const auto end = std::min(paths.size(), begin + slice);
+        part.assign(paths.begin() + static_cast<std::ptrdiff_t>(begin),
+                    paths.begin() + static_cast<std::ptrdiff_t>(end));
+        auto built = build_hits(part, mount_points);
+        std::ranges::move(built, std::back_inserter(kept));
+        rank_hits(kept, keep);
+    }
+    return kept;
+}
+
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep) {
     std::ranges::stable_sort(hits, [](const SearchHit& a, const SearchHit& b) {
         if (a.is_dir != b.is_dir) return !a.is_dir;
@@ -250,8 +269,7 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
     SearchResult result;
     result.scanned = walk.paths.size();
     result.truncated = walk.truncated;
-    result.hits = build_hits(walk.paths, walk.mount_points);
-    rank_hits(result.hits);
+    result.hits = best_hits(walk.paths, walk.mount_points);
     return result;
 }
 
