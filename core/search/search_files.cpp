@@ -10,6 +10,7 @@
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/folder_names.hpp"
+#include "core/platform/free_memory.hpp"
 #include "core/platform/mount_points.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
@@ -27,6 +28,9 @@ using platform::MountPolicy;
 // every core busy on wide levels; small enough that the work wasted past the match limit stays
 // a few milliseconds.
 constexpr std::size_t kFoldersPerBatch = 256;
+
+// Past this many matches a search has held enough memory to be worth handing back.
+constexpr std::size_t kManyMatches = 100'000;
 
 // Lower-cases a name into `out`. Most names are ASCII and need no Unicode tables; the rest are
 // first made valid text, as the page will see them.
@@ -270,6 +274,11 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
     result.scanned = walk.paths.size();
     result.truncated = walk.truncated;
     result.hits = best_hits(walk.paths, walk.mount_points);
+    if (walk.paths.size() > kManyMatches) {
+        // The walk's list of a folder with a huge number of matches is gone with this scope.
+        walk = SearchWalk{};
+        platform::return_free_memory();
+    }
     return result;
 }
 
