@@ -159,15 +159,26 @@ TEST(CommandLine, NamesShownWithReplacementCharactersAreReachedAgain) {
         std::ofstream(t.dir("config") + "/mimeapps.list")
             << "[Default Applications]\ninode/directory=opener.desktop\n";
     }
-    auto reveal = call("reveal_in_finder", {{"path", shown + "/top.bin"}},
-                       {"XDG_DATA_HOME=" + t.path("data"), "XDG_CONFIG_HOME=" + t.path("config"),
-                        "XDG_DATA_DIRS=" + t.path("none"), "HOME=" + t.path("home"),
-                        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t.path("no-bus")});
+    const std::vector<std::string> env = {
+        "XDG_DATA_HOME=" + t.path("data"), "XDG_CONFIG_HOME=" + t.path("config"),
+        "XDG_DATA_DIRS=" + t.path("none"), "HOME=" + t.path("home"),
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t.path("no-bus")};
+    auto reveal = call("reveal_in_finder", {{"path", shown + "/top.bin"}}, env);
     ASSERT_EQ(reveal.exit_code, 0) << reveal.err;
     EXPECT_EQ(reveal.out, "null\n");
     for (int i = 0; i < 100 && ::access(record.c_str(), F_OK) != 0; ++i) ::usleep(50'000);
     EXPECT_EQ(testing::slurp(record), t.path("root/bad\xFF"
-                                                         "dir"));
+                                             "dir"));
+
+    // "cur/.." is where the system takes it, through the link, not the text tidied up.
+    t.file("other/side/keep.txt", 1);
+    t.file("other/report.pdf", 1);
+    t.symlink("root/cur", t.path("other/side"));
+    ::unlink(record.c_str());
+    reveal = call("reveal_in_finder", {{"path", t.path("root/cur/../report.pdf")}}, env);
+    ASSERT_EQ(reveal.exit_code, 0) << reveal.err;
+    for (int i = 0; i < 100 && ::access(record.c_str(), F_OK) != 0; ++i) ::usleep(50'000);
+    EXPECT_EQ(testing::slurp(record), t.path("other"));
 }
 
 // Runs the program with a small descriptor table of which only `free` entries are left for it,

@@ -51,7 +51,11 @@ void on_show_items_answer(GObject* source, GAsyncResult* result, gpointer data) 
 }  // namespace
 
 std::expected<void, std::string> show_in_file_manager(const std::string& path) {
-    g_autoptr(GFile) item = g_file_new_for_path(reachable_path(path).c_str());
+    // The item the system reaches ("link/.." through the link, a name shown with U+FFFD as its
+    // one entry), not what the text would name once tidied up.
+    auto reached = reach_item(path);
+    const std::string item_path = reached ? reached->real_path : reachable_path(path);
+    g_autoptr(GFile) item = g_file_new_for_path(item_path.c_str());
     g_autofree char* item_uri = g_file_get_uri(item);
     g_autoptr(GFile) parent = g_file_get_parent(item);
     g_autofree char* folder_uri = g_file_get_uri(parent != nullptr ? parent : item);
