@@ -22,7 +22,8 @@ int run_call_command(int argc, char** argv) {
     if (argc == 4) {
         try {
             args = nlohmann::json::parse(argv[3]);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {
+            // Not only syntax: a number out of the reader's range (1e400) is refused here too.
             std::cerr << "quillbay: JSON-ARGS is not valid JSON: " << e.what() << "\n"
                       << "usage: quillbay call NAME [JSON-ARGS]\n";
             return 2;

@@ -96,7 +96,6 @@ TEST_F(DeleteToTrash, StopsAtTheFirstItemThatCannotBeMoved) {
          {"first"},
          {"victim"},
          std::string("work/victim\0x", 13)},
-        {"an empty path", {"first"}, {"work/first", ""}, {"first"}, {}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,6 +183,116 @@ TEST_F(DeleteToTrash, FileSystemWithoutTrashAnswersAnErrorAndKeepsTheItem) {
     } else {
         fs::remove_all(shm_trash, ignored);
     }
+}
+
+// Paths that would take the home folder, the trash or a whole folder tree by accident: the list
+// is refused before anything moves, the earlier items included.
+TEST_F(DeleteToTrash, RefusesPathsThatHoldTheHomeOrTheTrash) {
+    struct Case {
+        std::string path;
+        std::string text;
+    };
+    const std::string home = (root_ / "home").string();
+    const Case cases[] = {
+        {"", "Refusing to move an empty path to the Trash."},
+        {".", "Refusing to move . to the Trash: it names a folder by \".\" or \"..\""},
+        {"..", "Refusing to move .. to the Trash: it names a folder by \".\" or \"..\""},
+        {"work/..", "Refusing to move work/.. to the Trash: it names a folder by"},
+        {"/", "Refusing to move / to the Trash: it is the root folder."},
+        {home, "Refusing to move " + home + " to the Trash: it holds your home folder."},
+        {home + "/", "Refusing to move " + home + "/ to the Trash: it holds your home folder."},
+        {root_.string(),
+         "Refusing to move " + root_.string() + " to the Trash: it holds your home folder."},
+        // The data folder lies outside the home folder here, so only the trash rule catches it.
+        {"data", "Refusing to move data to the Trash: it holds the Trash."},
+        {"data/Trash", "Refusing to move data/Trash to the Trash: it holds the Trash."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        tree_.file("work/first", 1'000);
+        tree_.file("data/Trash/files/kept", 10);
+        auto run = trash({"work/first", c.path});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with(c.text)) << run.err;
+        EXPECT_TRUE(fs::exists(root_ / "work/first")) << "moved although the list was refused";
+        EXPECT_TRUE(fs::exists(root_ / "home"));
+        EXPECT_TRUE(fs::exists(trash_ / "files/kept"));
+    }
+}
+
+TEST_F(DeleteToTrash, AnItemAlreadyInATrashIsRefused) {
+    tree_.file("music/song.mp3", 4'800);
+    ASSERT_EQ(trash({"music/song.mp3"}).exit_code, 0);
+    ASSERT_TRUE(fs::exists(trash_ / "files/song.mp3"));
+    const std::string uid = std::to_string(getuid());
+    tree_.file("volume/.Trash-" + uid + "/files/own.bin", 10);
+    tree_.file("volume/.Trash/" + uid + "/files/shared.bin", 10);
+
+    for (const std::string& path :
+         {(trash_ / "files/song.mp3").string(), std::string("data/Trash/files/song.mp3"),
+          "volume/.Trash-" + uid + "/files/own.bin",
+          "volume/.Trash/" + uid + "/files/shared.bin"}) {
+        SCOPED_TRACE(path);
+        auto run = trash({path});
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.err, path + " is already in the Trash\n");
+    }
+    EXPECT_TRUE(fs::exists(trash_ / "files/song.mp3"));
+    EXPECT_FALSE(fs::exists(trash_ / "files/song.2.mp3"));
+    EXPECT_TRUE(fs::exists(root_ / ("volume/.Trash-" + uid + "/files/own.bin")));
+    EXPECT_TRUE(fs::exists(root_ / ("volume/.Trash/" + uid + "/files/shared.bin")));
+}
+
+// The system resolves "cur/.." through the link, as the scan does; so must the move.
+TEST_F(DeleteToTrash, MovesWhatTheSystemResolvesThroughALink) {
+    tree_.file("here/report.pdf", 700'000);
+    tree_.file("other/report.pdf", 200'000);
+    tree_.dir("other/side");
+    tree_.symlink("here/cur", (root_ / "other/side").string());
+
+    auto run = trash({"here/cur/../report.pdf"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "200000\n");
+    EXPECT_FALSE(fs::exists(root_ / "other/report.pdf"));
+    EXPECT_EQ(fs::file_size(root_ / "here/report.pdf"), 700'000u);
+}
+
+TEST_F(DeleteToTrash, ALinkWithATrailingSlashMovesAndCountsOnlyTheLink) {
+    tree_.file("folder/big.bin", 500'000);
+    const std::string target = (root_ / "folder").string();
+    tree_.symlink("dlink", target);
+
+    auto run = trash({"dlink/"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, std::to_string(target.size()) + "\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "dlink")));
+    EXPECT_EQ(fs::file_size(root_ / "folder/big.bin"), 500'000u);
+}
+
+// Names that are not UTF-8 arrive as the text the page was shown, with U+FFFD in them.
+TEST_F(DeleteToTrash, NamesThatAreNotUtf8AreReachedOnlyWhenOneEntryMatches) {
+    tree_.file(
+        "work/bad\xff"
+        "dir/inside.bin",
+        5'000);
+    tree_.file("work/photo\xff.jpg", 300'000);
+    tree_.file("work/photo\xef\xbf\xbd.jpg", 90'000);
+
+    auto moved =
+        trash({"work/bad\xef\xbf\xbd"
+               "dir"});
+    ASSERT_EQ(moved.exit_code, 0) << moved.err;
+    EXPECT_EQ(moved.out, "5000\n");
+    EXPECT_FALSE(fs::exists(root_ / "work/bad\xff"
+                                    "dir"));
+
+    const std::string both = "work/photo\xef\xbf\xbd.jpg";
+    auto refused = trash({both});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, both + " names more than one item; rename it first\n");
+    EXPECT_EQ(fs::file_size(root_ / "work/photo\xff.jpg"), 300'000u);
+    EXPECT_EQ(fs::file_size(root_ / both), 90'000u);
 }
 
 }  // namespace

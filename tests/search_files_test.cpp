@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
+#include "core/platform/filesystem.hpp"
 #include "core/platform/mount_points.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/search/search_files.hpp"
@@ -361,6 +363,75 @@ TEST(SearchFilesCommand, AnswersItsRecordInOrderAndNeedsBothArguments) {
     auto missing = call_and_wait(d, "search_files", {{"query", "x"}});
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "command search_files missing required key scope");
+}
+
+TEST(SearchFiles, HitsBuiltSliceBySliceRankAsOneSortOfThemAll) {
+    TempTree t;
+    std::vector<std::string> paths;
+    // Equal sizes and equal names in two folders, so ties fall on both sides of every slice.
+    for (const char* folder : {"a", "b"})
+        for (int i = 0; i < 600; ++i) {
+            auto name = "f" + std::to_string(i % 37);
+            auto path = t.path(std::string(folder) + "/" + std::to_string(i) + "/" + name);
+            t.sparse(std::string(folder) + "/" + std::to_string(i) + "/" + name,
+                     static_cast<std::uint64_t>((i * 7919) % 50));
+            paths.push_back(path);
+        }
+    paths.push_back(t.path("a"));
+    paths.push_back(t.path("missing"));
+    auto expected = build_hits(paths);
+    rank_hits(expected, 200);
+    for (std::size_t slice : {std::size_t{1}, std::size_t{97}, std::size_t{5000}}) {
+        auto got = best_hits(paths, {}, 200, slice);
+        ASSERT_EQ(got.size(), expected.size()) << slice;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i].path, expected[i].path) << "slice " << slice << " at " << i;
+    }
+}
+
+// Far deeper than the longest path the system opens in one piece.
+TEST(SearchFiles, DepthCostsNoPathLength) {
+    TempTree t;
+    constexpr int kDepth = 2'500;
+    int fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
+    std::vector<int> chain{fd};
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdirat(chain.back(), "dd", 0755), 0);
+        chain.push_back(::openat(chain.back(), "dd", O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(chain.back(), 0);
+    }
+    int file = ::openat(chain.back(), "needle.txt", O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(file, 0);
+    ::close(file);
+
+    auto walk = walk_for_matches(t.root(), "needle");
+    EXPECT_FALSE(walk.truncated);
+    ASSERT_EQ(walk.paths.size(), 1u);
+    EXPECT_TRUE(walk.paths[0].ends_with("/dd/needle.txt"));
+    EXPECT_GT(walk.paths[0].size(), std::size_t{3 * kDepth});
+
+    // Taken down from the bottom: the tree is too deep to remove by its paths.
+    ::unlinkat(chain.back(), "needle.txt", 0);
+    for (std::size_t i = chain.size() - 1; i > 0; --i) {
+        ::close(chain[i]);
+        ::unlinkat(chain[i - 1], "dd", AT_REMOVEDIR);
+    }
+    ::close(chain[0]);
+}
+
+// A folder is opened relative to its parent and never through a link on the way: a link put in
+// place of a folder of the walk leads nowhere.
+TEST(FolderOpening, NoLinkIsFollowedBelowAnOpenFolder) {
+    TempTree t;
+    t.sparse("real/inner/x.txt", 0);
+    t.sparse("target/inner/y.txt", 0);
+    t.symlink("real/swapped", t.path("target"));
+    auto root = platform::Folder::open(t.root());
+    ASSERT_TRUE(root.has_value());
+    EXPECT_TRUE(root->open_below("real/inner").has_value());
+    EXPECT_FALSE(root->open_below("real/swapped/inner").has_value());
+    EXPECT_FALSE(root->open_below("real/swapped").has_value());
+    EXPECT_FALSE(root->open_below("../" + fs::path(t.root()).filename().string()).has_value());
 }
 
 }  // namespace

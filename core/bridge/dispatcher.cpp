@@ -50,12 +50,17 @@ bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply repl
             reply(work ? run_guarded(command, *work) : std::unexpected(work.error()));
             break;
         }
-        case Runs::async_task:
-            async_pool_->post([&command, args = std::move(args), reply = std::move(reply)] {
+        case Runs::async_task: {
+            auto shared_reply = std::make_shared<Reply>(std::move(reply));
+            auto posted = async_pool_->post([&command, args = std::move(args), shared_reply] {
                 auto work = prepare(command, args);
-                reply(work ? run_guarded(command, *work) : std::unexpected(work.error()));
+                (*shared_reply)(work ? run_guarded(command, *work) : std::unexpected(work.error()));
             });
+            if (!posted)
+                (*shared_reply)(
+                    std::unexpected(failed_task_text(command.failed_text, posted.error())));
             break;
+        }
         case Runs::blocking_worker: {
             // Arguments are read before any work starts, so a malformed call has no effect.
             auto work = prepare(command, args);
@@ -63,9 +68,15 @@ bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply repl
                 reply(std::unexpected(work.error()));
                 break;
             }
-            run_on_blocking_worker([&command, work = std::move(*work), reply = std::move(reply)] {
-                reply(run_guarded(command, work));
-            });
+            // The reply is shared so that it can still be settled when no thread can be started.
+            auto shared_reply = std::make_shared<Reply>(std::move(reply));
+            auto started =
+                run_on_blocking_worker([&command, work = std::move(*work), shared_reply] {
+                    (*shared_reply)(run_guarded(command, work));
+                });
+            if (!started)
+                (*shared_reply)(
+                    std::unexpected(failed_task_text(command.failed_text, started.error())));
             break;
         }
     }

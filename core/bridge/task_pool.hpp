@@ -1,11 +1,12 @@
 #pragma once
-// A small fixed pool of threads for the async commands. Its threads start with the first task,
-// so a program that never runs an async command never has them.
+// A small fixed pool of threads for the async commands.
 
 #include <condition_variable>
 #include <deque>
+#include <expected>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,11 +19,14 @@ class TaskPool {
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 
-    void post(std::function<void()> task);
+    // Queues the task, starting the pool's threads with the first one; fails only when not one
+    // thread of the pool could be started.
+    std::expected<void, std::string> post(std::function<void()> task);
 
   private:
     void run();
-    const unsigned size_;
+    void start_threads();  // with mutex_ held
+    const unsigned wanted_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
@@ -30,7 +34,8 @@ class TaskPool {
     std::vector<std::thread> threads_;
 };
 
-// Starts `task` on a thread of its own and lets it run to its end.
-void run_on_blocking_worker(std::function<void()> task);
+// Starts `task` on a thread of its own and lets it run to its end. When the system cannot start
+// a thread, the task never runs and the answer is the system's description of why.
+std::expected<void, std::string> run_on_blocking_worker(std::function<void()> task);
 
 }  // namespace quillbay

@@ -63,10 +63,17 @@ class Folder {
     Folder& operator=(const Folder&) = delete;
     ~Folder();
 
+    // Opening fails with nothing for a folder that cannot be opened, and throws
+    // std::system_error when the process or the system has no descriptor left: that is no
+    // unreadable folder, and a walk must not answer as if it were.
+
     // Opens a folder by path; by default through a link, since the user named it.
     static std::optional<Folder> open(const std::string& path, bool follow_links = true);
     // Opens the entry `name` as a folder, never through a link.
     std::optional<Folder> open_child(std::string_view name) const;
+    // Opens the folder at the relative path `below` this one, never through a link on the way
+    // nor at its end.
+    std::optional<Folder> open_below(const std::string& below) const;
 
     // Metadata of an entry, without following a link.
     std::optional<Metadata> child_metadata(std::string_view name) const;
@@ -77,6 +84,9 @@ class Folder {
     // before any entry was read.
     template <class Visit>
     bool list(Visit&& visit) const;
+
+    // For the platform layer's own calls relative to this folder.
+    int descriptor() const { return fd_; }
 
   private:
     explicit Folder(int fd) : fd_(fd) {}

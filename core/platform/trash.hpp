@@ -12,4 +12,12 @@ namespace quillbay::platform {
 // description of why.
 std::expected<void, std::string> move_to_trash(const std::string& path);
 
+// This user's trash folders, for telling whether an item already lies in one.
+struct TrashPlaces {
+    std::string home_trash;         // the home trash, absolute, its links resolved where it exists
+    std::string volume_trash;       // a volume's own trash folder for this user (".Trash-1000")
+    std::string shared_trash_user;  // this user's folder in a volume's shared ".Trash" ("1000")
+};
+TrashPlaces trash_places();
+
 }  // namespace quillbay::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -9,7 +10,9 @@
 #include "core/ascii_case.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/free_memory.hpp"
 #include "core/platform/mount_points.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
@@ -26,6 +29,9 @@ using platform::MountPolicy;
 // every core busy on wide levels; small enough that the work wasted past the match limit stays
 // a few milliseconds.
 constexpr std::size_t kFoldersPerBatch = 256;
+
+// Past this many matches a search has held enough memory to be worth handing back.
+constexpr std::size_t kManyMatches = 100'000;
 
 // Lower-cases a name into `out`. Most names are ASCII and need no Unicode tables; the rest are
 // first made valid text, as the page will see them.
@@ -48,26 +54,45 @@ struct WalkRules {
     std::unordered_map<std::string, MountPolicy> mounts;
 };
 
+// A folder waiting its turn: the folder `below` the open `anchor` (the anchor itself when
+// empty). Folders are opened relative to an open folder, never through a link, and by a relative
+// path of bounded length, so neither a link swapped in during the walk nor the depth of the tree
+// changes what is listed; an anchor is kept open only where the relative path would grow long.
+struct QueuedFolder {
+    std::shared_ptr<const platform::Folder> anchor;
+    std::string below;
+    std::string path;
+};
+
+constexpr std::size_t kLongestRelativePath = 2048;
+
 // What one folder gave: its matching entries and the folders to list after it.
 struct FolderFinds {
     bool attempted = false;  // false when the time ran out before the folder's turn
     std::vector<std::string> matches;
-    std::vector<std::string> folders;
+    std::vector<QueuedFolder> folders;
     std::vector<std::string> mount_points;  // matches that are mount points left unentered
 };
 
-FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRules& rules) {
+FolderFinds find_in_folder(const QueuedFolder& item, const WalkRules& rules) {
     FolderFinds finds;
     finds.attempted = true;
+    std::shared_ptr<const platform::Folder> here = item.anchor;
+    if (!item.below.empty()) {
+        auto opened = item.anchor->open_below(item.below);
+        // A folder that cannot be listed gives nothing; the walk goes on without it.
+        if (!opened) return finds;
+        here = std::make_shared<const platform::Folder>(std::move(*opened));
+    }
     std::string lowered;
     // A folder that cannot be listed gives nothing; the walk goes on without it.
-    list_folder_names(path, is_root, [&](std::string_view name, EntryKind kind) {
+    list_folder_names(*here, [&](std::string_view name, EntryKind kind) {
         if (is_skipped_entry_name(name)) return;
         bool enter = kind == EntryKind::folder;
         bool mount_point = false;
         std::string child;
         if (enter && !rules.mounts.empty()) {
-            child = platform::join_path(path, name);
+            child = platform::join_path(item.path, name);
             if (auto it = rules.mounts.find(child); it != rules.mounts.end()) {
                 if (it->second == MountPolicy::hidden) return;
                 enter = false;
@@ -77,13 +102,21 @@ FolderFinds find_in_folder(const std::string& path, bool is_root, const WalkRule
         lower_name(name, lowered);
         const bool matched = lowered.find(rules.needle) != std::string::npos;
         if (!matched && !enter) return;
-        if (child.empty()) child = platform::join_path(path, name);
+        if (child.empty()) child = platform::join_path(item.path, name);
         if (matched && mount_point) finds.mount_points.push_back(child);
         if (matched && enter) finds.matches.push_back(child);
-        if (enter)
-            finds.folders.push_back(std::move(child));
-        else
+        if (enter) {
+            QueuedFolder next{item.anchor, item.below, std::move(child)};
+            if (next.below.size() + 1 + name.size() > kLongestRelativePath) {
+                next.anchor = here;
+                next.below.clear();
+            }
+            if (!next.below.empty()) next.below.push_back('/');
+            next.below.append(name);
+            finds.folders.push_back(std::move(next));
+        } else {
             finds.matches.push_back(std::move(child));
+        }
     });
     return finds;
 }
@@ -153,16 +186,19 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
     // Breadth first, a level at a time. The folders of a level are listed side by side, but
     // their finds are taken strictly in queue order and the limits are checked before each one,
     // so the answer is the one a walk listing folder after folder would give.
-    std::vector<std::string> level{root};
-    bool at_root = true;
+    auto root_folder = platform::Folder::open(root);
+    if (!root_folder) return walk;
+    std::vector<QueuedFolder> level;
+    level.push_back(
+        QueuedFolder{std::make_shared<const platform::Folder>(std::move(*root_folder)), {}, root});
     while (!level.empty()) {
-        std::vector<std::string> next;
+        std::vector<QueuedFolder> next;
         for (std::size_t begin = 0; begin < level.size();) {
             const std::size_t end = std::min(level.size(), begin + kFoldersPerBatch);
             std::vector<FolderFinds> batch;
             if (end - begin == 1) {
                 if (!out_of_time())
-                    batch.push_back(find_in_folder(level[begin], at_root, rules));
+                    batch.push_back(find_in_folder(level[begin], rules));
                 else
                     batch.emplace_back();
             } else {
@@ -170,7 +206,7 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
                 for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = begin + i;
                 batch = parallel_map(slots, [&](std::size_t slot) {
                     if (out_of_time()) return FolderFinds{};
-                    return find_in_folder(level[slot], at_root, rules);
+                    return find_in_folder(level[slot], rules);
                 });
             }
             for (auto& finds : batch) {
@@ -185,7 +221,6 @@ SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
             begin = end;
         }
         level = std::move(next);
-        at_root = false;
     }
     return walk;
 }
@@ -203,6 +238,25 @@ std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
     return hits;
 }
 
+std::vector<SearchHit> best_hits(const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& mount_points, std::size_t keep,
+                                 std::size_t slice) {
+    // The ranking is a stable sort: the hits kept from earlier slices stand before the new ones,
+    // as they did in the paths' order, so cutting after each slice keeps exactly what one sort
+    // of every hit would keep.
+    std::vector<SearchHit> kept;
+    std::vector<std::string> part;
+    for (std::size_t begin = 0; begin < paths.size(); begin += slice) {
+        const auto end = std::min(paths.size(), begin + slice);
+        part.assign(paths.begin() + static_cast<std::ptrdiff_t>(begin),
+                    paths.begin() + static_cast<std::ptrdiff_t>(end));
+        auto built = build_hits(part, mount_points);
+        std::ranges::move(built, std::back_inserter(kept));
+        rank_hits(kept, keep);
+    }
+    return kept;
+}
+
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep) {
     std::ranges::stable_sort(hits, [](const SearchHit& a, const SearchHit& b) {
         if (a.is_dir != b.is_dir) return !a.is_dir;
@@ -216,13 +270,17 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope) {
     auto root = search_root(scope, platform::default_search_root());
     if (!root) return std::unexpected(root.error());
-    auto walk = walk_for_matches(*root, search_needle(query));
+    auto walk = walk_for_matches(platform::reachable_path(*root), search_needle(query));
 
     SearchResult result;
     result.scanned = walk.paths.size();
     result.truncated = walk.truncated;
-    result.hits = build_hits(walk.paths, walk.mount_points);
-    rank_hits(result.hits);
+    result.hits = best_hits(walk.paths, walk.mount_points);
+    if (walk.paths.size() > kManyMatches) {
+        // The walk's list of a folder with a huge number of matches is gone with this scope.
+        walk = SearchWalk{};
+        platform::return_free_memory();
+    }
     return result;
 }
 

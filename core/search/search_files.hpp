@@ -77,6 +77,13 @@ std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
 // Files before folders, larger first, equal sizes by name in byte order; at most `keep`.
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep = kSearchHitsAnswered);
 
+// The same answer as `rank_hits(build_hits(paths, mount_points), keep)`, built a slice of
+// `slice` paths at a time and ranked after each, so that no more than what the ranking can
+// still answer is held besides the slice being built.
+std::vector<SearchHit> best_hits(const std::vector<std::string>& paths,
+                                 const std::vector<std::string>& mount_points = {},
+                                 std::size_t keep = kSearchHitsAnswered, std::size_t slice = 8192);
+
 // The whole command: walk, build, rank.
 std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope);

@@ -10,6 +10,11 @@ using platform::ListedType;
 bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn, void* ctx) {
     auto folder = Folder::open(path, follow_link);
     if (!folder) return false;
+    return list_open_folder_names_raw(*folder, fn, ctx);
+}
+
+bool list_open_folder_names_raw(const Folder& folder_ref, NameFn fn, void* ctx) {
+    const Folder* folder = &folder_ref;
     return folder->list([&](std::string_view name, ListedType type) {
         EntryKind kind = EntryKind::file;
         switch (type) {

@@ -18,10 +18,25 @@ namespace quillbay {
 template <class Visit>
 bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit);
 
+// The same for a folder already open.
+template <class Visit>
+bool list_folder_names(const platform::Folder& folder, Visit&& visit);
+
 namespace detail {
 using NameFn = void (*)(void* ctx, std::string_view name, platform::EntryKind kind);
 bool list_folder_names_raw(const std::string& path, bool follow_link, NameFn fn, void* ctx);
+bool list_open_folder_names_raw(const platform::Folder& folder, NameFn fn, void* ctx);
 }  // namespace detail
+
+template <class Visit>
+bool list_folder_names(const platform::Folder& folder, Visit&& visit) {
+    return detail::list_open_folder_names_raw(
+        folder,
+        [](void* ctx, std::string_view name, platform::EntryKind kind) {
+            (*static_cast<std::remove_reference_t<Visit>*>(ctx))(name, kind);
+        },
+        &visit);
+}
 
 template <class Visit>
 bool list_folder_names(const std::string& path, bool follow_link, Visit&& visit) {

@@ -29,11 +29,14 @@ struct Walk {
         if (item.name.empty()) {
             folder = std::move(item.parent);
         } else {
-            auto opened = item.parent->open_child(item.name);
-            item.parent.reset();  // let the parent's descriptor go as soon as it is not needed
-            if (!opened) return;
-            auto meta = opened->metadata();
+            // The mount rule is read from the entry before it is opened: opening a mount point
+            // that must not be entered can be enough to wake an automounter.
+            auto meta = item.parent->child_metadata(item.name);
             if (!meta) return;
+            if (meta->kind != EntryKind::folder) {
+                totals.add_file(category_of_name(item.name), counted_size(*meta));
+                return;
+            }
             if (meta->device != item.parent_device) {
                 switch (mounts->policy_of(meta->device)) {
                     case MountPolicy::hidden:
@@ -45,6 +48,9 @@ struct Walk {
                         break;
                 }
             }
+            auto opened = item.parent->open_child(item.name);
+            item.parent.reset();  // let the parent's descriptor go as soon as it is not needed
+            if (!opened) return;
             device = meta->device;
             folder = std::make_shared<const Folder>(std::move(*opened));
         }
@@ -98,6 +104,22 @@ PathTotals measure_path(const std::string& path,
     }
     if (mounts->is_virtual(meta->device)) return totals;
     auto folder = Folder::open(path);
+    if (!folder) return totals;
+    return measure_folder(std::move(*folder), meta->device, std::move(mounts));
+}
+
+PathTotals measure_entry(const Folder& parent, std::string_view name) {
+    PathTotals totals;
+    if (is_skipped_entry_name(name)) return totals;
+    auto meta = parent.child_metadata(name);
+    if (!meta) return totals;
+    if (meta->kind != EntryKind::folder) {
+        totals.add_file(category_of_name(name), counted_size(*meta));
+        return totals;
+    }
+    auto mounts = platform::MountTable::read();
+    if (mounts->is_virtual(meta->device)) return totals;
+    auto folder = parent.open_child(name);
     if (!folder) return totals;
     return measure_folder(std::move(*folder), meta->device, std::move(mounts));
 }

@@ -24,6 +24,9 @@ PathTotals measure_path(const std::string& path);
 PathTotals measure_path(const std::string& path,
                         std::shared_ptr<const platform::MountTable> mounts);
 
+// The same for the entry `name` of an open folder, its link never followed.
+PathTotals measure_entry(const platform::Folder& parent, std::string_view name);
+
 // The same for a folder already open on `device`, with the walk's mount table already read.
 PathTotals measure_folder(platform::Folder folder, std::uint64_t device,
                           std::shared_ptr<const platform::MountTable> mounts);

@@ -6,6 +6,7 @@
 
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/skipped_names.hpp"
 
@@ -171,13 +172,15 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth) {
     return build_root(path, depth, ScanContext{MountTable::read()});
 }
 
-std::expected<ScanResult, std::string> scan_directory(const std::string& path) {
+std::expected<ScanResult, std::string> scan_directory(const std::string& given) {
     const auto start = std::chrono::steady_clock::now();
+    // A path shown with U+FFFD for a name that is not UTF-8 still reaches that entry.
+    const std::string path = platform::reachable_path(given);
     if (!platform::path_metadata(path, /*follow_links=*/true))
-        return std::unexpected("Path does not exist: " + path);
+        return std::unexpected("Path does not exist: " + given);
 
     auto built = build_node(path, kScanDepth);
-    if (!built) return std::unexpected("Failed to scan: " + path);
+    if (!built) return std::unexpected("Failed to scan: " + given);
 
     ScanResult result;
     result.tree = std::move(built->node);

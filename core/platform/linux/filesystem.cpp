@@ -5,10 +5,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <system_error>
 
 #include "core/paths/names_nothing.hpp"
 
@@ -52,6 +59,13 @@ class NameZ {
     const char* ptr_;
 };
 
+// A walk that runs out of descriptors would pass folders over as unreadable and answer a wrong
+// total; it fails instead, with the system's description.
+void fail_when_out_of_descriptors() {
+    if (errno == EMFILE || errno == ENFILE)
+        throw std::system_error(std::error_code(errno, std::generic_category()));
+}
+
 }  // namespace
 
 Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) {
@@ -75,15 +89,48 @@ std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
     if (names_nothing(path)) return std::nullopt;
     int fd =
         ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        fail_when_out_of_descriptors();
+        return std::nullopt;
+    }
     return Folder(fd);
 }
 
 std::optional<Folder> Folder::open_child(std::string_view name) const {
     NameZ z(name);
     int fd = ::openat(fd_, z.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        fail_when_out_of_descriptors();
+        return std::nullopt;
+    }
     return Folder(fd);
+}
+
+std::optional<Folder> Folder::open_below(const std::string& below) const {
+    open_how how{};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+    long fd = ::syscall(SYS_openat2, fd_, below.c_str(), &how, sizeof how);
+    if (fd < 0 && errno == ENOSYS) {
+        // Without openat2, one component at a time, none through a link.
+        std::optional<Folder> at;
+        std::size_t start = 0;
+        while (start <= below.size()) {
+            auto end = below.find('/', start);
+            if (end == std::string::npos) end = below.size();
+            auto next =
+                (at ? *at : *this).open_child(std::string_view(below).substr(start, end - start));
+            if (!next) return std::nullopt;
+            at = std::move(next);
+            start = end + 1;
+        }
+        return at;
+    }
+    if (fd < 0) {
+        fail_when_out_of_descriptors();
+        return std::nullopt;
+    }
+    return Folder(static_cast<int>(fd));
 }
 
 std::optional<Metadata> Folder::child_metadata(std::string_view name) const {

@@ -5,8 +5,11 @@
 #include "core/platform/trash.hpp"
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include "core/paths/names_nothing.hpp"
+#include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 
 namespace quillbay::platform {
 
@@ -16,6 +19,13 @@ std::expected<void, std::string> move_to_trash(const std::string& path) {
     g_autoptr(GError) error = nullptr;
     if (g_file_trash(file, nullptr, &error)) return {};
     return std::unexpected(std::string(error != nullptr ? error->message : "unknown error"));
+}
+
+TrashPlaces trash_places() {
+    // The same folder GIO trashes into for items on the home's file system.
+    std::string home_trash = join_path(g_get_user_data_dir(), "Trash");
+    auto uid = std::to_string(::getuid());
+    return TrashPlaces{real_path(home_trash).value_or(home_trash), ".Trash-" + uid, uid};
 }
 
 }  // namespace quillbay::platform

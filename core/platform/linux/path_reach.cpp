@@ -1,0 +1,171 @@
+// Linux path reaching: components opened one by one relative to their folder, so "..", links
+// and invalid names are resolved exactly as the system resolves the path.
+
+#include "core/platform/path_reach.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/bridge/json_writer.hpp"
+#include "core/paths/names_nothing.hpp"
+
+namespace quillbay::platform {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Fd& operator=(Fd&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+std::vector<std::string_view> components(std::string_view path) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && path[i] == '/') ++i;
+        std::size_t j = path.find('/', i);
+        if (j == std::string_view::npos) j = path.size();
+        if (j > i) out.push_back(path.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// The entries of the open folder `fd` whose names read as `text` once invalid sequences are
+// shown as U+FFFD.
+std::vector<std::string> entries_reading_as(int fd, std::string_view text) {
+    std::vector<std::string> out;
+    int dup = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dup < 0) return out;
+    auto folder = Folder::open("/proc/self/fd/" + std::to_string(dup));
+    ::close(dup);
+    if (!folder) return out;
+    folder->list([&](std::string_view name, ListedType) {
+        if (to_valid_utf8(name) == text) out.emplace_back(name);
+    });
+    return out;
+}
+
+enum class Match { one, none, several };
+
+// Rewrites the components of `path` that hold U+FFFD into the bytes of the entries they stand
+// for. `strict` counts every entry that reads as the component, the literal name included;
+// otherwise a component that names an entry as given is kept without looking further.
+std::pair<Match, std::string> rewrite(const std::string& path, bool strict) {
+    const bool absolute = path.starts_with('/');
+    Fd at(::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (at.get() < 0) return {Match::none, path};
+    std::string out = absolute ? "/" : "";
+    auto parts = components(path);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::string name(parts[i]);
+        if (name.find(kReplacement) != std::string::npos) {
+            struct stat st;
+            const bool literal = ::fstatat(at.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!literal || strict) {
+                auto found = entries_reading_as(at.get(), name);
+                if (found.size() > 1) return {Match::several, path};
+                if (found.empty()) return {Match::none, path};
+                name = std::move(found.front());
+            }
+        }
+        if (!out.empty() && out.back() != '/') out.push_back('/');
+        out += name;
+        if (i + 1 < parts.size()) {
+            Fd next(::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (next.get() < 0) return {Match::none, path};
+            at = std::move(next);
+        }
+    }
+    if (path.ends_with('/') && !out.ends_with('/')) out.push_back('/');
+    return {Match::one, out};
+}
+
+bool holds_replacement(const std::string& path) {
+    return path.find(kReplacement) != std::string::npos;
+}
+
+std::optional<std::string> descriptor_path(int fd) {
+    char buf[PATH_MAX + 1];
+    auto link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n <= 0 || buf[0] != '/') return std::nullopt;
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+std::string reachable_path(const std::string& path) {
+    if (names_nothing(path) || !holds_replacement(path)) return path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) return path;
+    auto [match, bytes] = rewrite(path, /*strict=*/false);
+    return match == Match::one ? bytes : path;
+}
+
+std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
+    if (path.empty()) return std::unexpected(ReachError{ReachFailure::no_name, {}});
+    if (names_nothing(path))
+        return std::unexpected(ReachError{ReachFailure::missing, std::strerror(ENOENT)});
+    std::string bytes = path;
+    if (holds_replacement(path)) {
+        auto [match, rewritten] = rewrite(path, /*strict=*/true);
+        if (match == Match::several)
+            return std::unexpected(ReachError{ReachFailure::ambiguous, {}});
+        if (match == Match::one) bytes = std::move(rewritten);
+    }
+    // The last component, taken from its parent: a trailing separator does not make the system
+    // follow a link here, so what is measured and moved is the link itself.
+    std::string_view trimmed = bytes;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
+    auto slash = trimmed.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1);
+    if (name.empty() || name == "/" || name == "." || name == "..")
+        return std::unexpected(ReachError{ReachFailure::no_name, {}});
+    std::string parent_path = slash == std::string_view::npos ? std::string(".")
+                              : slash == 0                    ? std::string("/")
+                                           : std::string(trimmed.substr(0, slash));
+    auto parent = Folder::open(parent_path);
+    if (!parent) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
+    auto meta = parent->child_metadata(name);
+    if (!meta) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
+    auto real_parent = descriptor_path(parent->descriptor());
+    if (!real_parent)
+        return std::unexpected(ReachError{ReachFailure::missing, "Cannot read the item's folder"});
+    ReachedItem item;
+    item.name = std::string(name);
+    item.real_path = join_path(*real_parent, name);
+    item.is_folder = meta->kind == EntryKind::folder;
+    item.parent = std::move(*parent);
+    return item;
+}
+
+std::optional<std::string> real_path(const std::string& path) {
+    if (names_nothing(path)) return std::nullopt;
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
+}
+
+}  // namespace quillbay::platform
