@@ -17,6 +17,7 @@
 
 #include "app/app_context.hpp"
 #include "app/glib_util.hpp"
+#include "app/start_path.hpp"
 #include "core/bridge/dispatcher.hpp"
 
 namespace quillbay {
@@ -234,7 +235,8 @@ int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
                   << port.error() << "\n";
         return 1;
     }
-    std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token;
+    std::string url = with_start_path(
+        "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token, options.start_path);
     std::cout << "Quillbay is serving on " << url << std::endl;
 
     if (options.open_browser) {

@@ -12,6 +12,7 @@ import { AboutLink } from '../frameParts';
 import { filterByCategory, normaliseTree, pillText, placesFor, shareText } from './storageModel';
 import { FileList } from './FileList';
 import { MapArea } from './MapArea';
+import { takeStartPath } from '../startPath';
 
 type Mode = 'treemap' | 'list';
 
@@ -85,6 +86,12 @@ export function StorageView(props: ViewProps) {
       endScan();
     }
   }, [beginScan, endScan]);
+
+  // A folder given on the command line is scanned once, as Choose Folder would.
+  useEffect(() => {
+    const start = takeStartPath();
+    if (start) void scan(start);
+  }, [scan]);
 
   const zoom = useCallback(async (node: ScanNode) => {
     if (!node.is_dir) return;
