@@ -8,14 +8,16 @@ set(qb_data "${CMAKE_BINARY_DIR}/data")
 target_compile_definitions(quillbay_desktop PRIVATE QUILLBAY_APP_ID="${QUILLBAY_APP_ID}")
 
 install(TARGETS quillbay RUNTIME DESTINATION ${QUILLBAY_BINDIR})
-# A module is loaded, never run: no execute bit (Debian's checks want it so).
+# A module is loaded, never run: no execute bit (Debian's checks want it so). It is private to the
+# program, so it stays out of the linker's search folders (and needs no ldconfig run).
 install(TARGETS quillbay_desktop LIBRARY DESTINATION ${QUILLBAY_MODULEDIR}
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 configure_file(data/quillbay.desktop.in "${qb_data}/${QUILLBAY_APP_ID}.desktop" @ONLY)
 configure_file(data/quillbay.metainfo.xml.in "${qb_data}/${QUILLBAY_APP_ID}.metainfo.xml" @ONLY)
 configure_file(docs/quillbay.1 "${qb_data}/quillbay.1" @ONLY)
-configure_file(data/debian/changelog.in "${qb_data}/changelog.Debian" @ONLY)
+# The package is native (no Debian revision), so its changelog is plain changelog.gz.
+configure_file(data/debian/changelog.in "${qb_data}/changelog" @ONLY)
 install(FILES "${qb_data}/${QUILLBAY_APP_ID}.desktop" DESTINATION share/applications)
 install(FILES "${qb_data}/${QUILLBAY_APP_ID}.metainfo.xml" DESTINATION share/metainfo)
 install(FILES data/debian/copyright DESTINATION share/doc/quillbay)
@@ -24,7 +26,7 @@ install(FILES data/debian/copyright DESTINATION share/doc/quillbay)
 # one build to the next.
 find_program(QB_GZIP gzip REQUIRED)
 set(qb_generated "")
-foreach(name quillbay.1 changelog.Debian)
+foreach(name quillbay.1 changelog)
   add_custom_command(
     OUTPUT "${qb_data}/${name}.gz"
     COMMAND "${QB_GZIP}" -9nc "${qb_data}/${name}" > "${qb_data}/${name}.gz"
@@ -33,7 +35,7 @@ foreach(name quillbay.1 changelog.Debian)
   list(APPEND qb_generated "${qb_data}/${name}.gz")
 endforeach()
 install(FILES "${qb_data}/quillbay.1.gz" DESTINATION share/man/man1)
-install(FILES "${qb_data}/changelog.Debian.gz" DESTINATION share/doc/quillbay)
+install(FILES "${qb_data}/changelog.gz" DESTINATION share/doc/quillbay)
 
 # The emblem as the app's icon: the SVG itself, and PNGs rendered from it at the usual sizes.
 set(qb_emblem "${CMAKE_SOURCE_DIR}/ui/public/emblem.svg")
@@ -63,14 +65,14 @@ set(CPACK_PACKAGE_VENDOR "The Quillbay developers")
 set(CPACK_PACKAGE_CONTACT "The Quillbay developers <quillbay@users.noreply.github.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "disk usage analyzer and cleaner")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "disk usage analyzer and cleaner
- Quillbay scans a folder, the home folder or the whole computer and shows
- where the space went as a zoomable map of nested tiles, with exact totals
- per kind of file. It finds the caches and build output that developer tools
- leave behind, searches files by name, lists installed applications with the
- data they leave behind and shows a live system monitor.
- .
- Everything it removes goes to the Trash, and every removal is confirmed.")
+# The summary above is the synopsis; CPack indents these lines and turns the empty one into " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillbay scans a folder, the home folder or the whole computer and shows
+where the space went as a zoomable map of nested tiles, with exact totals
+per kind of file. It finds the caches and build output that developer tools
+leave behind, searches files by name, lists installed applications with the
+data they leave behind and shows a live system monitor.
+
+Everything it removes goes to the Trash, and every removal is confirmed.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
