@@ -22,6 +22,7 @@
 
 #include "app/app_context.hpp"
 #include "app/glib_util.hpp"
+#include "app/start_path.hpp"
 #include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 
@@ -289,7 +290,8 @@ int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
         return 1;
     }
     door->start();
-    std::string url = "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token;
+    std::string url = with_start_path(
+        "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token, options.start_path);
     std::cout << "Quillbay is serving on " << url << std::endl;
 
     if (options.open_browser) {

@@ -14,6 +14,7 @@ class Dispatcher;
 struct ServeOptions {
     std::optional<std::uint16_t> port;  // a free one when absent or 0
     bool open_browser = true;
+    std::string start_path;  // a folder the page scans at once; none when empty
 };
 
 // Serves until SIGINT or SIGTERM. Returns the process's exit status.

@@ -15,14 +15,20 @@
 
 namespace {
 
-// The module sits next to the program.
+constexpr const char* kModuleName = "libquillbay-desktop.so";
+
+// The module sits next to the program in the build folder, and in QUILLBAY_MODULE_DIR (relative
+// to the program's folder) once installed. Both are found from the program's own place, so an
+// installed tree still works after it is moved elsewhere.
 std::string desktop_module_path() {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(".");
     auto slash = dir.rfind('/');
     dir = slash == std::string::npos ? std::string(".") : dir.substr(0, slash);
-    return dir + "/libquillbay-desktop.so";
+    std::string beside = dir + "/" + kModuleName;
+    if (::access(beside.c_str(), F_OK) == 0) return beside;
+    return dir + "/" QUILLBAY_MODULE_DIR "/" + kModuleName;
 }
 
 int run_desktop(int argc, char** argv) {
@@ -57,6 +63,8 @@ int main(int argc, char** argv) {
     }
     if (first == "call") return run_call_command(argc, argv);
     if (first == "serve") return run_desktop(argc, argv);
+    // Anything else that is not an option is a folder to open; "--" lets a folder start with "-".
+    if (!first.starts_with('-') || first == "--") return run_desktop(argc, argv);
     std::cerr << "quillbay: unknown argument '" << first << "'\n" << kUsage;
     return 2;
 }

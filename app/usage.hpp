@@ -5,11 +5,12 @@
 namespace quillbay {
 
 inline constexpr std::string_view kUsage =
-    "usage: quillbay                        open the main window (serves on loopback when there\n"
-    "                                       is no display)\n"
-    "       quillbay serve [--port N] [--no-open]\n"
+    "usage: quillbay [PATH]                 open the main window (serves on loopback when there\n"
+    "                                       is no display) and scan the folder PATH if given\n"
+    "       quillbay serve [--port N] [--no-open] [PATH]\n"
     "                                       serve the page and its commands on 127.0.0.1 (a free\n"
-    "                                       port unless N is given) and open the browser\n"
+    "                                       port unless N is given), open the browser, and scan\n"
+    "                                       the folder PATH if given\n"
     "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
     "       quillbay --help | --version\n";
 

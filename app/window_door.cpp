@@ -13,6 +13,7 @@
 #include "app/app_context.hpp"
 #include "app/glib_util.hpp"
 #include "app/native_plugins.hpp"
+#include "app/start_path.hpp"
 #include "app/window_self_test.hpp"
 #include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
@@ -37,8 +38,12 @@ std::string json_text(std::string_view text) {
 
 class WindowDoor {
   public:
-    WindowDoor(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins)
-        : context_(context), dispatcher_(dispatcher), plugins_(std::move(plugins)) {}
+    WindowDoor(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins,
+               std::string start_path)
+        : context_(context),
+          dispatcher_(dispatcher),
+          plugins_(std::move(plugins)),
+          start_path_(std::move(start_path)) {}
 
     std::expected<void, std::string> open() {
         // The program keeps nothing between runs: no web cache, cookies or storage on disk.
@@ -99,7 +104,7 @@ class WindowDoor {
             self_test_->arm();
         }
 
-        std::string entry = std::string(kOrigin) + "/";
+        std::string entry = with_start_path(std::string(kOrigin) + "/", start_path_);
         webkit_web_view_load_uri(view_, entry.c_str());
         gtk_widget_show_all(window_);
         gtk_window_present(GTK_WINDOW(window_));
@@ -221,6 +226,7 @@ class WindowDoor {
     GObjectPtr<WebKitUserContentManager> content_;
     GtkWidget* window_ = nullptr;    // owned by GTK's list of toplevels until destroyed
     WebKitWebView* view_ = nullptr;  // owned by the window
+    std::string start_path_;
     std::unique_ptr<WindowSelfTest> self_test_;
 };
 
@@ -233,8 +239,9 @@ bool open_display(int& argc, char**& argv) {
     return gtk_init_check(&argc, &argv);
 }
 
-int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins) {
-    WindowDoor door(context, dispatcher, std::move(plugins));
+int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins,
+                    std::string_view start_path) {
+    WindowDoor door(context, dispatcher, std::move(plugins), std::string(start_path));
     if (auto opened = door.open(); !opened) {
         std::cerr << "quillbay: running the application failed: cannot open the main window: "
                   << opened.error() << "\n";

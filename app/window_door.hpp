@@ -2,6 +2,8 @@
 // The window door: the main window with the page in a web view, calls arriving through the
 // `quillbay` script message handler.
 
+#include <string_view>
+
 #include "app/native_plugins.hpp"
 
 namespace quillbay {
@@ -14,6 +16,8 @@ class Dispatcher;
 bool open_display(int& argc, char**& argv);
 
 // Opens the main window and runs the GTK main loop until it closes. Returns the exit status.
-int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins);
+// A non-empty `start_path` is a folder the page scans as soon as it has loaded.
+int run_window_door(const AppContext& context, Dispatcher& dispatcher, NativePlugins plugins,
+                    std::string_view start_path = {});
 
 }  // namespace quillbay

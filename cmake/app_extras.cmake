@@ -92,7 +92,7 @@ add_dependencies(quillbay quillbay_desktop)
 function(quillbay_app_tests)
   if(TARGET quillbay_tests)
     target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
-      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp")
+      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp" "${CMAKE_SOURCE_DIR}/app/start_path.cpp")
     target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
     find_program(QB_XVFB_RUN xvfb-run)
     if(QB_XVFB_RUN)

@@ -9,6 +9,7 @@ packages=(
   libtbb-dev nlohmann-json3-dev libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
   libbrotli-dev brotli libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus-x11 chromium nodejs npm
+  librsvg2-bin dpkg-dev file curl lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -32,6 +32,7 @@ TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {
     const std::vector<std::string> cases[] = {
         {"--frobnicate"},           {"serve", "--port"},        {"serve", "--port", "65536"},
         {"serve", "--port", "80x"}, {"serve", "--open-sesame"}, {"call"},
+        {"/tmp", "/srv"},           {"serve", "/tmp", "/srv"},  {"sftp://host/folder"},
     };
     for (const auto& args : cases) {
         auto r = run(args);

@@ -49,10 +49,13 @@ export function makeFixture() {
   return { base, home, data, files };
 }
 
-/** Starts `quillbay serve --no-open` for the fixture and resolves with its address and the child. */
-export async function startServe(fixture) {
+/**
+ * Starts `quillbay serve --no-open [ARGS]` for the fixture and resolves with its address and the
+ * child.
+ */
+export async function startServe(fixture, args = []) {
   if (!fs.existsSync(BIN)) throw new Error(`quillbay not found at ${BIN} (set QUILLBAY_BIN)`);
-  const child = spawn(BIN, ['serve', '--no-open'], {
+  const child = spawn(BIN, ['serve', '--no-open', ...args], {
     env: { ...process.env, HOME: fixture.home, XDG_DATA_HOME: fixture.data, DISPLAY: '', WAYLAND_DISPLAY: '' },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
@@ -107,11 +110,12 @@ export async function overrideCommands(page, answers) {
 /**
  * One running page on a fresh fixture. Dialogs are answered by `session.dialogAnswers`
  * (a queue of true/false/text; default: accept) and recorded in `session.dialogs`.
+ * `serveArgs(fixture)` gives extra arguments for `quillbay serve`, such as a folder to open.
  */
-export async function openSession(prepare, { beforeLoad } = {}) {
+export async function openSession(prepare, { beforeLoad, serveArgs } = {}) {
   const fixture = makeFixture();
   prepare?.(fixture);
-  const serve = await startServe(fixture);
+  const serve = await startServe(fixture, serveArgs?.(fixture) ?? []);
   const { context, profile } = await launchBrowser();
   const page = context.pages()[0] ?? (await context.newPage());
   const session = { fixture, serve, context, page, dialogs: [], dialogAnswers: [], errors: [] };

@@ -1,9 +1,10 @@
 // The Storage view's state and what changes it: scans, zooming, the busy count, the filter, the
 // selection and ticks, and removal through the kit's trash flow.
-import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { errorText, pickFolder, revealInFinder, scanDirectory } from '../../commands';
 import { categoryIndex } from '../../categories';
 import { confirmAndTrash, freedMessage } from '../../kit/trash';
+import { takeStartPath } from '../../startPath';
 import type { Message } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import type { CategoryTotal, ScanNode } from '../../types';
@@ -54,6 +55,12 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
       }),
     [busyWhile],
   );
+
+  // A folder given on the command line is scanned once, as Choose Folder would.
+  useEffect(() => {
+    const start = takeStartPath();
+    if (start) void scan(start);
+  }, [scan]);
 
   const zoom = useCallback(
     async (node: ScanNode) => {
