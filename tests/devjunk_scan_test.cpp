@@ -17,6 +17,7 @@
 #include "core/devjunk/group_junk_items.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
+#include "run_program.hpp"
 #include "temp_tree.hpp"
 
 namespace quillbay {
@@ -333,18 +334,33 @@ TEST(DeveloperJunkScan, NamesThatAreNotTextAreShownReplacedAndStillMeasured) {
     EXPECT_EQ(r.groups[0].items[0].size, 40u);
 }
 
+// Root reads every folder, so the scan runs as the program of an unprivileged user then.
 TEST(DeveloperJunkScan, UnreadableFoldersArePassedOver) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every folder";
     TempTree home;
     project_file(home, "locked/__pycache__");
     project_file(home, "open/__pycache__");
     home.file(".cache/pip/x", 3);
+    // Everything readable by anyone but the two locked folders.
+    for (const auto& e : fs::recursive_directory_iterator(home.root()))
+        ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
+    ::chmod(home.root().c_str(), 0755);
     ::chmod(home.path("locked").c_str(), 0);
     ::chmod(home.path(".cache/pip").c_str(), 0);
-    auto r = scan(home);
+
+    std::vector<std::string> argv;
+    if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    argv.insert(argv.end(), {QUILLBAY_BIN, "call", "scan_developer_junk", R"({"root":""})"});
+    auto run = testing::run_program(argv, {"HOME=" + home.root()});
     ::chmod(home.path("locked").c_str(), 0755);
     ::chmod(home.path(".cache/pip").c_str(), 0755);
-    EXPECT_EQ(found(r, home), (std::vector<std::string>{"Python bytecode: open/__pycache__"}));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    auto answer = json::parse(run.out);
+    std::vector<std::string> items;
+    for (const auto& g : answer["groups"])
+        for (const auto& i : g["items"])
+            items.push_back(i["kind"].get<std::string>() + ": " + i["path"].get<std::string>());
+    EXPECT_EQ(items,
+              (std::vector<std::string>{"Python bytecode: " + home.path("open/__pycache__")}));
 }
 
 // Points HOME at a fixture for one test.
