@@ -138,6 +138,27 @@ describe('the Dev view', () => {
     assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
   });
 
+  test('a failing move shows its text and keeps the ticks, without a rescan', async () => {
+    const { page } = s;
+    const view = dev(page);
+    const calls = [];
+    const fail = async (route) => {
+      const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+      calls.push(cmd);
+      if (cmd !== 'delete_to_trash') return route.continue();
+      await route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error: 'Trash is full' }) });
+    };
+    await page.route('**/call', fail);
+    await view.getByRole('button', { name: 'Move to Trash' }).click();
+    await view.locator('.banner.error').waitFor();
+    await page.unroute('**/call', fail);
+    assert.equal(await view.locator('.banner.error .banner-text').textContent(), 'Trash is full');
+    assert.deepEqual(calls, ['delete_to_trash']);
+    assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
+    assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isEnabled());
+    await view.getByRole('button', { name: 'Dismiss' }).click();
+  });
+
   test('cleaning asks with the download paragraph, moves to the trash and scans again', async () => {
     const { page, fixture } = s;
     const view = dev(page);
@@ -160,8 +181,8 @@ describe('the Dev view', () => {
     assert.equal(await view.locator('.dev-title-main').textContent(), 'node_modules');
     assert.equal(await banner.locator('.banner-text').textContent(), 'Freed 2.1 MB to the Trash from 2 folders.');
     assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
-    await view.getByRole('button', { name: 'Rescan Developer Files' }).waitFor();
-    assert.ok(await view.getByRole('button', { name: 'Rescan Developer Files' }).isEnabled());
+    // Cleaning ends after the rescan; then both buttons can be used again.
+    await view.locator('.scan-actions .btn:not([disabled])', { hasText: 'Rescan Developer Files' }).waitFor();
 
     assert.equal(fs.existsSync(path.join(fixture.home, 'Projects/tool/target')), false);
     assert.equal(fs.existsSync(path.join(fixture.home, '.npm/_cacache')), false);
