@@ -4,12 +4,11 @@ import { Icon } from '../../kit/icons';
 import { TickBox } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup } from '../../types';
-import { REFETCH_WARNING, groupToggleLabel, itemName, tickedFigures } from './devModel';
+import { REFETCH_WARNING, filesText, groupToggleLabel, itemName, tickedFigures } from './devModel';
 import type { DevState } from './useDev';
 
 export function GroupDetail({ d, group, words, home }: { d: DevState; group: JunkGroup; words: PlatformWords; home: string }) {
   const picked = tickedFigures(group.items, d.ticked);
-  const files = group.items.reduce((sum, i) => sum + i.file_count, 0);
   const reveal = `Reveal in ${words.fileManager}`;
   return (
     <div class="dev-detail">
@@ -22,7 +21,7 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
 
       <div class="stat-row">
         <Stat label="Reclaimable" value={formatBytes(group.total)} accent />
-        <Stat label="Folders" value={formatCount(group.items.length)} sub={`${formatCount(files)} files`} />
+        <Stat label="Folders" value={formatCount(group.items.length)} sub={filesText(group)} />
         <Stat label="Selected" value={formatCount(picked.count)} sub={formatBytes(picked.size)} />
       </div>
 

@@ -5,6 +5,7 @@ import {
   cleanQuestion,
   cleanedText,
   elapsedText,
+  filesText,
   groupLine,
   groupToggleLabel,
   itemName,
@@ -94,6 +95,9 @@ describe('texts', () => {
     expect(reclaimableText(3)).toBe('across 3 kinds of build output and cache');
     expect(groupLine(group('one', [item('/a', 1)]), new Set())).toBe('1 folder');
     expect(groupLine(target, new Set(['/h/rs/target']))).toBe('2 folders · 1 picked');
+    expect(filesText(group('one', [item('/a', 1)]))).toBe('1 file');
+    expect(filesText(group('many', [item('/a', 1, false, 1200), item('/b', 1, false, 34)]))).toBe(`${(1234).toLocaleString()} files`);
+    expect(filesText(group('none', []))).toBe('0 files');
     expect(selectedText(0)).toBe('Nothing selected');
     expect(selectedText(2)).toBe('2 selected');
     expect(elapsedText(1234)).toBe('scanned in 1.2s');

@@ -1,6 +1,6 @@
 // The Dev view's rules: what is ticked and what it adds up to, which group shows after a scan, what
 // a clean sends and asks, and the texts built from them. Pure functions only.
-import { formatBytes } from '../../format';
+import { formatBytes, formatCount } from '../../format';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup, JunkItem, JunkScanResult } from '../../types';
 
@@ -79,6 +79,12 @@ export function groupLine(group: JunkGroup, ticked: Ticks): string {
   const picked = tickedFigures(group.items, ticked).count;
   const folders = plural(group.items.length, 'folder', 'folders');
   return picked > 0 ? `${folders} · ${picked} picked` : folders;
+}
+
+/** The "Folders" box's sub-line: the files in the group's folders. */
+export function filesText(group: JunkGroup): string {
+  const files = group.items.reduce((sum, i) => sum + i.file_count, 0);
+  return `${formatCount(files)} ${files === 1 ? 'file' : 'files'}`;
 }
 
 export function selectedText(count: number): string {
