@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { normaliseTree, readAppDetail, readAppIcons, readApplications, readScanResult, readSearchResult } from './commands';
+import {
+  normaliseTree,
+  readAppDetail,
+  readAppIcons,
+  readApplications,
+  readJunkScanResult,
+  readScanResult,
+  readSearchResult,
+} from './commands';
 import type { SearchHit } from './types';
 
 const hit = (name: string, size: number, category: number): SearchHit => ({
@@ -104,5 +112,39 @@ describe('application readers', () => {
   it('keeps only image sources from the icons answer', () => {
     expect(readAppIcons({ '/opt/zed': 'data:image/png;base64,AA', bad: 3, empty: '' })).toEqual({ '/opt/zed': 'data:image/png;base64,AA' });
     expect(readAppIcons(null)).toEqual({});
+  });
+});
+
+describe('readJunkScanResult', () => {
+  it('keeps the order of groups and items, fills gaps and drops what has no path or kind', () => {
+    const r = readJunkScanResult({
+      groups: [
+        {
+          kind: 'node_modules',
+          note: 'npm packages.',
+          refetch: true,
+          total: 30,
+          items: [
+            { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true },
+            { path: '/h/b/node_modules', size: '10' },
+            { kind: 'node_modules', size: 5 },
+            null,
+          ],
+        },
+        { note: 'no kind', items: [] },
+        { kind: 'Cargo target', total: 3 },
+      ],
+      total: 33,
+      elapsed_ms: 1234,
+    });
+    expect(r.groups.map((g) => g.kind)).toEqual(['node_modules', 'Cargo target']);
+    expect(r.groups[0].items).toEqual([
+      { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true },
+      { path: '/h/b/node_modules', kind: '', size: 10, file_count: 0, note: '', refetch: false },
+    ]);
+    expect(r.groups[1]).toEqual({ kind: 'Cargo target', note: '', refetch: false, total: 3, items: [] });
+    expect([r.total, r.elapsed_ms]).toEqual([33, 1234]);
+    expect(() => readJunkScanResult({ total: 3 })).toThrow();
+    expect(() => readJunkScanResult('No home directory')).toThrow();
   });
 });

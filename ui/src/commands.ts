@@ -9,6 +9,9 @@ import type {
   AppInfo,
   CategoryTotal,
   DiskStats,
+  JunkGroup,
+  JunkItem,
+  JunkScanResult,
   RelatedPath,
   ScanNode,
   ScanResult,
@@ -145,6 +148,28 @@ export function readAppIcons(v: unknown): AppIcons {
   return icons;
 }
 
+/** The answer to `scan_developer_junk`; groups and items keep the core's order (largest first),
+ *  and anything without a path or a kind is left out. */
+export function readJunkScanResult(v: unknown): JunkScanResult {
+  const o = v as Record<string, unknown> | null;
+  if (!o || typeof o !== 'object' || !Array.isArray(o.groups)) throw 'Unexpected answer to scan_developer_junk';
+  const isRecord = (x: unknown): x is Record<string, unknown> => !!x && typeof x === 'object';
+  const groups: JunkGroup[] = o.groups.filter(isRecord).map((g) => {
+    const items: JunkItem[] = (Array.isArray(g.items) ? g.items : [])
+      .filter((i): i is Record<string, unknown> => isRecord(i) && typeof i.path === 'string' && i.path !== '')
+      .map((i) => ({
+        path: i.path as string,
+        kind: text(i.kind),
+        size: count(i.size),
+        file_count: count(i.file_count),
+        note: text(i.note),
+        refetch: i.refetch === true,
+      }));
+    return { kind: text(g.kind), note: text(g.note), refetch: g.refetch === true, total: count(g.total), items };
+  });
+  return { groups: groups.filter((g) => g.kind !== ''), total: count(o.total), elapsed_ms: count(o.elapsed_ms) };
+}
+
 // ---- commands ----------------------------------------------------------------------------------
 
 /** The platform's name (`"linux"`, `"windows"`, …), or null when the answer is not a name. */
@@ -204,6 +229,11 @@ export async function applicationIcons(keys: readonly string[]): Promise<AppIcon
 /** Moves the application and the support paths to the trash; resolves with the bytes freed. */
 export async function uninstallApplication(appPath: string, relatedPaths: readonly string[]): Promise<number> {
   return readFreed(await callCommand('uninstall_application', { appPath, relatedPaths: [...relatedPaths] }));
+}
+
+/** Package caches, toolchains and build output below the home folder, grouped by kind. */
+export async function scanDeveloperJunk(): Promise<JunkScanResult> {
+  return readJunkScanResult(await callCommand('scan_developer_junk', { root: '' }));
 }
 
 /** Shows the path in the file manager. Failures are not shown. */

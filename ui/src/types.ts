@@ -87,3 +87,30 @@ export interface AppDetail {
 
 /** Image sources by application key; keys without a picture are left out. */
 export type AppIcons = Record<string, string>;
+
+/** One folder the developer scan found: a cache at a known place or a project's build output. */
+export interface JunkItem {
+  path: string;
+  kind: string;
+  size: number;
+  file_count: number;
+  note: string;
+  /** Removing it means its tool downloads it again. */
+  refetch: boolean;
+}
+
+/** The found folders of one kind, largest first. */
+export interface JunkGroup {
+  kind: string;
+  note: string;
+  refetch: boolean;
+  total: number;
+  items: JunkItem[];
+}
+
+export interface JunkScanResult {
+  /** Largest first. */
+  groups: JunkGroup[];
+  total: number;
+  elapsed_ms: number;
+}

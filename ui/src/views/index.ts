@@ -11,6 +11,7 @@
 import type { ComponentType } from 'preact';
 import type { IconName } from '../kit/icons';
 import { AppsView } from './apps/AppsView';
+import { DevView } from './dev/DevView';
 import { EmptyView } from './EmptyView';
 import { StorageView } from './storage/StorageView';
 import type { ViewProps } from './viewProps';
@@ -27,7 +28,7 @@ export interface ViewEntry {
 export const VIEWS = [
   { id: 'storage', label: 'Storage', icon: 'disk', component: StorageView },
   { id: 'apps', label: 'Apps', icon: 'app', component: AppsView },
-  { id: 'dev', label: 'Dev', icon: 'developer', component: EmptyView },
+  { id: 'dev', label: 'Dev', icon: 'developer', component: DevView },
   { id: 'system', label: 'System', icon: 'pulse', component: EmptyView },
 ] as const satisfies readonly ViewEntry[];
 

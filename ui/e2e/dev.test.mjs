@@ -1,0 +1,217 @@
+// The Dev view in a real browser against `quillbay serve` on a fixture home that holds a few
+// projects with build output beside their markers and an npm cache at its known place. Removals
+// land in the fixture's own trash.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openSession, screenshot, storage, writeFile } from './harness.mjs';
+
+const KB = 1024;
+
+function addProjects(fixture) {
+  const h = fixture.home;
+  writeFile(h, 'Projects/web/package.json', 1);
+  writeFile(h, 'Projects/web/node_modules/react/index.js', 3000 * KB);
+  writeFile(h, 'Projects/api/package.json', 1);
+  writeFile(h, 'Projects/api/node_modules/express/index.js', 1000 * KB);
+  writeFile(h, 'Projects/rs/Cargo.toml', 1);
+  writeFile(h, 'Projects/rs/target/debug/rs', 1600 * KB);
+  writeFile(h, 'Projects/rs/target/debug/deps/librs.rlib', 400 * KB);
+  writeFile(h, 'Projects/tool/Cargo.toml', 1);
+  writeFile(h, 'Projects/tool/target/release/tool', 600 * KB);
+  writeFile(h, '.npm/_cacache/content-v2/sha512/ab/blob', 1500 * KB);
+}
+
+const dev = (page) => page.locator('.view-dev');
+const groupButton = (page, kind) =>
+  dev(page).locator('.dev-group', { has: page.locator('.dev-group-kind', { hasText: new RegExp(`^${kind}$`) }) });
+const groupLines = async (page) =>
+  dev(page)
+    .locator('.dev-group')
+    .evaluateAll((rows) =>
+      rows.map((r) => `${r.querySelector('.dev-group-kind').textContent} | ${r.querySelector('.dev-group-line').textContent} | ${r.querySelector('.dev-group-size').textContent}`),
+    );
+const footer = async (page) => [
+  await dev(page).locator('.dev-count').textContent(),
+  await dev(page).locator('.dev-free').textContent(),
+];
+const itemRow = (page, name) => dev(page).locator('.dev-item', { has: page.locator('.dev-item-name', { hasText: new RegExp(`^${name}$`) }) });
+
+async function openDev(page) {
+  // The Storage view's tip leads here, and the first show starts the scan.
+  await storage(page).getByRole('button', { name: 'Dev finds them' }).click();
+  await dev(page).waitFor({ state: 'visible' });
+  await dev(page).locator('.dev-group').first().waitFor();
+}
+
+describe('the Dev view', () => {
+  let s;
+  before(async () => {
+    s = await openSession(addProjects);
+    await openDev(s.page);
+  });
+  after(async () => s?.close());
+
+  test('shows the groups largest first, the total, and the largest group in detail', async () => {
+    const { page, fixture } = s;
+    const view = dev(page);
+    assert.deepEqual(await groupLines(page), [
+      'node_modules | 2 folders | 3.9 MB',
+      'Rust build output | 2 folders | 2.5 MB',
+      'npm cache | 1 folder | 1.5 MB',
+    ]);
+    assert.equal(await view.locator('.dev-total').textContent(), '7.9 MB');
+    assert.equal(await view.locator('.dev-total-sub').textContent(), 'across 3 kinds of build output and cache');
+    assert.equal(await view.locator('.dev-title-main').textContent(), 'node_modules');
+    assert.match(await view.locator('.dev-title-sub').textContent(), /^scanned in \d+\.\ds$/);
+    assert.equal(await view.locator('.dev-group.shown .dev-group-kind').textContent(), 'node_modules');
+
+    // npm packages come back from the network: the warning tone and its sentence.
+    const note = view.locator('.dev-note');
+    assert.match(await note.getAttribute('class'), /\bfda\b/);
+    assert.equal(
+      await note.textContent(),
+      'Installed npm packages. Restored by npm/yarn/pnpm install. Removing it means the next build has to download again, so it will be slower and will need a network connection.',
+    );
+    const stat = (label) => view.locator('.stat', { hasText: label });
+    assert.equal(await stat('Reclaimable').locator('.stat-value').textContent(), '3.9 MB');
+    assert.equal(await stat('Folders').locator('.stat-value').textContent(), '2');
+    assert.equal(await stat('Folders').locator('.stat-sub').textContent(), '2 files');
+    assert.equal(await stat('Selected').locator('.stat-value').textContent(), '0');
+    assert.deepEqual(await view.locator('.dev-item-name').allTextContents(), ['web/node_modules', 'api/node_modules']);
+    assert.deepEqual(await view.locator('.dev-item-path').allTextContents(), ['~/Projects/web/node_modules', '~/Projects/api/node_modules']);
+    assert.equal(await view.locator('.dev-item-path').first().getAttribute('title'), path.join(fixture.home, 'Projects/web/node_modules'));
+    assert.equal(
+      await view.locator('.dev-item').first().getByRole('button', { name: 'Reveal in File Manager' }).getAttribute('title'),
+      'Reveal in File Manager',
+    );
+
+    assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
+    assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isDisabled());
+    await screenshot(page, 'dev-groups');
+
+    // Build output is rebuilt, not downloaded: the plain tone, the note alone.
+    await groupButton(page, 'Rust build output').click();
+    assert.equal(await view.locator('.dev-title-main').textContent(), 'Rust build output');
+    assert.doesNotMatch(await note.getAttribute('class'), /\bfda\b/);
+    assert.equal(await note.textContent(), 'Cargo build artifacts. Rebuilt by cargo build.');
+    assert.equal(await stat('Folders').locator('.stat-sub').textContent(), '3 files');
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('select all ticks one group only; the footer counts ticks across groups', async () => {
+    const { page } = s;
+    const view = dev(page);
+    await groupButton(page, 'Rust build output').click();
+    await itemRow(page, 'tool/target').locator('.dev-item-path').click();
+    assert.ok(await view.getByRole('checkbox', { name: /\/Projects\/tool\/target$/ }).isChecked());
+    assert.equal(await groupButton(page, 'Rust build output').locator('.dev-group-line').textContent(), '2 folders · 1 picked');
+
+    await groupButton(page, 'node_modules').click();
+    await view.getByRole('button', { name: 'Select all' }).click();
+    assert.equal(await view.locator('.stat', { hasText: 'Selected' }).locator('.stat-value').textContent(), '2');
+    assert.equal(await view.locator('.stat', { hasText: 'Selected' }).locator('.stat-sub').textContent(), '3.9 MB');
+    assert.equal(await groupButton(page, 'node_modules').locator('.dev-group-line').textContent(), '2 folders · 2 picked');
+    assert.equal(await groupButton(page, 'Rust build output').locator('.dev-group-line').textContent(), '2 folders · 1 picked');
+    assert.deepEqual(await footer(page), ['3 selected', '4.5 MB to free']);
+    assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isEnabled());
+    await screenshot(page, 'dev-selection');
+
+    await view.getByRole('button', { name: 'Deselect all' }).click();
+    assert.equal(await groupButton(page, 'node_modules').locator('.dev-group-line').textContent(), '2 folders');
+    assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
+    await view.getByRole('button', { name: 'Select all' }).waitFor();
+  });
+
+  test('the question leaves out the download paragraph when nothing ticked is downloaded again', async () => {
+    const { page, fixture } = s;
+    s.dialogs.length = 0;
+    s.dialogAnswers.push(false);
+    await dev(page).getByRole('button', { name: 'Move to Trash' }).click();
+    await page.waitForTimeout(200);
+    assert.deepEqual(s.dialogs.map((d) => d.message), [
+      'Move 1 folder to the Trash?\n\nThis frees about 600 KB. Everything here is rebuilt or re-downloaded by the tool that made it, and it all goes to the Trash, so nothing is gone until you empty it.',
+    ]);
+    // Cancelled: nothing moved, the tick stays.
+    assert.ok(fs.existsSync(path.join(fixture.home, 'Projects/tool/target')));
+    assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
+  });
+
+  test('a failing move shows its text and keeps the ticks, without a rescan', async () => {
+    const { page } = s;
+    const view = dev(page);
+    const calls = [];
+    const fail = async (route) => {
+      const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+      calls.push(cmd);
+      if (cmd !== 'delete_to_trash') return route.continue();
+      await route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error: 'Trash is full' }) });
+    };
+    await page.route('**/call', fail);
+    await view.getByRole('button', { name: 'Move to Trash' }).click();
+    await view.locator('.banner.error').waitFor();
+    await page.unroute('**/call', fail);
+    assert.equal(await view.locator('.banner.error .banner-text').textContent(), 'Trash is full');
+    assert.deepEqual(calls, ['delete_to_trash']);
+    assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
+    assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isEnabled());
+    await view.getByRole('button', { name: 'Dismiss' }).click();
+  });
+
+  test('cleaning asks with the download paragraph, moves to the trash and scans again', async () => {
+    const { page, fixture } = s;
+    const view = dev(page);
+    await groupButton(page, 'npm cache').click();
+    await view.getByRole('button', { name: 'Select all' }).click();
+    assert.deepEqual(await footer(page), ['2 selected', '2.1 MB to free']);
+
+    s.dialogs.length = 0;
+    await view.getByRole('button', { name: 'Move to Trash' }).click();
+    const banner = view.locator('.banner.info');
+    await banner.waitFor();
+    assert.deepEqual(s.dialogs.map((d) => d.message), [
+      'Move 2 folders to the Trash?\n\nThis frees about 2.1 MB. Everything here is rebuilt or re-downloaded by the tool that made it, and it all goes to the Trash, so nothing is gone until you empty it.\n\n1 of them will need downloading again, so the next build will be slower and will need a network connection.',
+    ]);
+    assert.equal(await banner.locator('.banner-text').textContent(), 'Freed 2.1 MB to the Trash from 2 folders.');
+
+    // The rescan: the npm cache has gone, so the largest group shows; the banner stays.
+    await groupButton(page, 'npm cache').waitFor({ state: 'detached' });
+    assert.deepEqual(await groupLines(page), ['node_modules | 2 folders | 3.9 MB', 'Rust build output | 1 folder | 2.0 MB']);
+    assert.equal(await view.locator('.dev-title-main').textContent(), 'node_modules');
+    assert.equal(await banner.locator('.banner-text').textContent(), 'Freed 2.1 MB to the Trash from 2 folders.');
+    assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
+    // Cleaning ends after the rescan; then both buttons can be used again.
+    await view.locator('.scan-actions .btn:not([disabled])', { hasText: 'Rescan Developer Files' }).waitFor();
+
+    assert.equal(fs.existsSync(path.join(fixture.home, 'Projects/tool/target')), false);
+    assert.equal(fs.existsSync(path.join(fixture.home, '.npm/_cacache')), false);
+    assert.ok(fs.existsSync(path.join(fixture.home, 'Projects/tool/Cargo.toml')));
+    assert.deepEqual(fs.readdirSync(path.join(fixture.data, 'Trash', 'files')).sort(), ['_cacache', 'target']);
+    await screenshot(page, 'dev-cleaned');
+    assert.deepEqual(s.errors, []);
+  });
+});
+
+describe('a home without developer files', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+    await s.page.locator('.view-storage .segment', { hasText: 'Dev' }).click();
+  });
+  after(async () => s?.close());
+
+  test('says there is nothing to clean', async () => {
+    const { page } = s;
+    const view = dev(page);
+    await view.getByText('Nothing to clean', { exact: true }).waitFor();
+    await view.getByText('No package caches or build output worth reclaiming.').waitFor();
+    assert.equal(await view.locator('.dev-list-status').textContent(), 'Nothing to clean. Your Computer is tidy.');
+    assert.equal(await view.locator('.dev-total').textContent(), '0 B');
+    assert.equal(await view.locator('.dev-total-sub').textContent(), 'across 0 kinds of build output and cache');
+    assert.equal(await view.locator('.dev-title-main').textContent(), 'Developer files');
+    assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
+    assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isDisabled());
+    await screenshot(page, 'dev-empty');
+  });
+});

@@ -1,0 +1,131 @@
+import { describe, expect, it } from 'vitest';
+import { platformWords } from '../../platform';
+import type { JunkGroup, JunkItem, JunkScanResult } from '../../types';
+import {
+  cleanQuestion,
+  cleanedText,
+  elapsedText,
+  filesText,
+  groupLine,
+  groupToggleLabel,
+  itemName,
+  reclaimableText,
+  selectedText,
+  selection,
+  shownAfterScan,
+  tickedItems,
+  tidyText,
+  toggleGroup,
+  toggleTick,
+} from './devModel';
+
+const linux = platformWords('linux');
+const windows = platformWords('windows');
+const mac = platformWords('darwin');
+const MB = 1024 * 1024;
+
+const item = (path: string, size: number, refetch = false, file_count = 1): JunkItem => ({
+  path,
+  kind: '',
+  size,
+  file_count,
+  note: '',
+  refetch,
+});
+const group = (kind: string, items: JunkItem[], refetch = false): JunkGroup => ({
+  kind,
+  note: `${kind} note.`,
+  refetch,
+  total: items.reduce((s, i) => s + i.size, 0),
+  items,
+});
+
+// Two groups; the npm cache is downloaded again, the build output is not.
+const modules = group('node_modules', [item('/h/web/node_modules', 30 * MB, true), item('/h/api/node_modules', 10 * MB, true)], true);
+const target = group('Cargo target', [item('/h/rs/target', 20 * MB), item('/h/rs2/target', 5 * MB)]);
+const result: JunkScanResult = { groups: [modules, target], total: 65 * MB, elapsed_ms: 1234 };
+
+describe('ticks', () => {
+  it('counts ticks across every group, in result order, ignoring paths the result no longer has', () => {
+    const ticked = new Set(['/h/rs2/target', '/h/web/node_modules', '/h/gone']);
+    expect(tickedItems(result, ticked).map((i) => i.path)).toEqual(['/h/web/node_modules', '/h/rs2/target']);
+    expect(selection(result, ticked)).toEqual({ count: 2, size: 35 * MB });
+    expect(selection(null, ticked)).toEqual({ count: 0, size: 0 });
+    expect(toggleTick(toggleTick(ticked, '/h/rs/target'), '/h/rs/target')).toEqual(ticked);
+  });
+
+  it('select all ticks one group only, deselect all unticks it, other groups keep their ticks', () => {
+    const start = new Set(['/h/rs/target', '/h/web/node_modules']);
+    expect(groupToggleLabel(modules, start)).toBe('Select all');
+    const all = toggleGroup(modules, start);
+    expect([...all].sort()).toEqual(['/h/api/node_modules', '/h/rs/target', '/h/web/node_modules']);
+    expect(groupToggleLabel(modules, all)).toBe('Deselect all');
+    expect(groupToggleLabel(target, all)).toBe('Select all');
+    expect([...toggleGroup(modules, all)]).toEqual(['/h/rs/target']);
+    expect(groupToggleLabel(group('empty', []), new Set())).toBe('Select all');
+  });
+});
+
+describe('the shown group after a scan', () => {
+  it.each([
+    ['keeps a kind that is still there', 'Cargo target', 'Cargo target'],
+    ['falls back to the largest group when the kind has gone', 'Gradle cache', 'node_modules'],
+    ['shows the largest group when none was shown', null, 'node_modules'],
+  ])('%s', (_, before, after) => {
+    expect(shownAfterScan(result, before)).toBe(after);
+  });
+
+  it('shows none when the scan found nothing', () => {
+    expect(shownAfterScan({ groups: [], total: 0, elapsed_ms: 3 }, 'node_modules')).toBeNull();
+  });
+});
+
+describe('texts', () => {
+  it.each([
+    ['/home/u/web/node_modules', 'web/node_modules'],
+    ['/home/u/AppData/Local/Temp/NuGetScratch', 'Temp/NuGetScratch'],
+    ['C:\\Users\\u\\web\\node_modules', 'C:\\Users\\u\\web\\node_modules'],
+    ['/target', '/target'],
+  ])('item name of %s', (path, name) => {
+    expect(itemName(path)).toBe(name);
+  });
+
+  it('words counts with the right noun', () => {
+    expect(reclaimableText(1)).toBe('across 1 kind of build output and cache');
+    expect(reclaimableText(3)).toBe('across 3 kinds of build output and cache');
+    expect(groupLine(group('one', [item('/a', 1)]), new Set())).toBe('1 folder');
+    expect(groupLine(target, new Set(['/h/rs/target']))).toBe('2 folders · 1 picked');
+    expect(filesText(group('one', [item('/a', 1)]))).toBe('1 file');
+    expect(filesText(group('many', [item('/a', 1, false, 1200), item('/b', 1, false, 34)]))).toBe(`${(1234).toLocaleString()} files`);
+    expect(filesText(group('none', []))).toBe('0 files');
+    expect(selectedText(0)).toBe('Nothing selected');
+    expect(selectedText(2)).toBe('2 selected');
+    expect(elapsedText(1234)).toBe('scanned in 1.2s');
+    expect(elapsedText(40)).toBe('scanned in 0.0s');
+  });
+
+  it('names the machine in the empty text', () => {
+    expect(tidyText(mac)).toBe('Nothing to clean. Your Mac is tidy.');
+    expect(tidyText(windows)).toBe('Nothing to clean. Your PC is tidy.');
+  });
+});
+
+describe('the clean', () => {
+  it('asks without the download paragraph when nothing ticked is downloaded again', () => {
+    expect(cleanQuestion([target.items[0]], linux)).toBe(
+      'Move 1 folder to the Trash?\n\nThis frees about 20 MB. Everything here is rebuilt or re-downloaded by the tool that made it, and it all goes to the Trash, so nothing is gone until you empty it.',
+    );
+  });
+
+  it('adds the download paragraph counting the folders that are downloaded again', () => {
+    const items = tickedItems(result, new Set(['/h/web/node_modules', '/h/rs/target', '/h/api/node_modules']));
+    expect(cleanQuestion(items, windows)).toBe(
+      'Move 3 folders to the Recycle Bin?\n\nThis frees about 60 MB. Everything here is rebuilt or re-downloaded by the tool that made it, and it all goes to the Recycle Bin, so nothing is gone until you empty it.\n\n2 of them will need downloading again, so the next build will be slower and will need a network connection.',
+    );
+  });
+
+  it('announces what was freed', () => {
+    expect(cleanedText(1536, 1, linux)).toBe('Freed 1.5 KB to the Trash from 1 folder.');
+    expect(cleanedText(0, 4, windows)).toBe('Freed 0 B to the Recycle Bin from 4 folders.');
+  });
+});

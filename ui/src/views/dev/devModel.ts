@@ -1,0 +1,123 @@
+// The Dev view's rules: what is ticked and what it adds up to, which group shows after a scan, what
+// a clean sends and asks, and the texts built from them. Pure functions only.
+import { formatBytes, formatCount } from '../../format';
+import type { PlatformWords } from '../../platform';
+import type { JunkGroup, JunkItem, JunkScanResult } from '../../types';
+
+export type Ticks = ReadonlySet<string>;
+
+const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
+
+/** Number and summed size of the ticked items among `items`. */
+export function tickedFigures(items: readonly JunkItem[], ticked: Ticks): { count: number; size: number } {
+  let count = 0;
+  let size = 0;
+  for (const item of items) {
+    if (!ticked.has(item.path)) continue;
+    count += 1;
+    size += item.size;
+  }
+  return { count, size };
+}
+
+/** Every ticked item of the result, group by group in result order, items in their order. */
+export function tickedItems(result: JunkScanResult | null, ticked: Ticks): JunkItem[] {
+  if (!result) return [];
+  return result.groups.flatMap((g) => g.items.filter((i) => ticked.has(i.path)));
+}
+
+/** The footer's figures: ticks across all groups. */
+export function selection(result: JunkScanResult | null, ticked: Ticks): { count: number; size: number } {
+  return tickedFigures(tickedItems(result, ticked), ticked);
+}
+
+export function toggleTick(ticked: Ticks, path: string): Set<string> {
+  const next = new Set(ticked);
+  if (!next.delete(path)) next.add(path);
+  return next;
+}
+
+/** True when the group has items and every one is ticked. */
+export function allTicked(group: JunkGroup, ticked: Ticks): boolean {
+  return group.items.length > 0 && group.items.every((i) => ticked.has(i.path));
+}
+
+/** "Select all" ticks the whole group, "Deselect all" unticks it; other groups keep their ticks. */
+export function toggleGroup(group: JunkGroup, ticked: Ticks): Set<string> {
+  const next = new Set(ticked);
+  if (allTicked(group, ticked)) for (const i of group.items) next.delete(i.path);
+  else for (const i of group.items) next.add(i.path);
+  return next;
+}
+
+export function groupToggleLabel(group: JunkGroup, ticked: Ticks): string {
+  return allTicked(group, ticked) ? 'Deselect all' : 'Select all';
+}
+
+export function findGroup(result: JunkScanResult | null, kind: string | null): JunkGroup | null {
+  if (!result || kind === null) return null;
+  return result.groups.find((g) => g.kind === kind) ?? null;
+}
+
+/** After a scan the shown group stays when its kind is still there, else the largest group shows. */
+export function shownAfterScan(result: JunkScanResult, shown: string | null): string | null {
+  if (findGroup(result, shown)) return shown;
+  return result.groups[0]?.kind ?? null;
+}
+
+/** The last two pieces of a path split at "/"; a path without "/" shows whole. */
+export function itemName(path: string): string {
+  return path.split('/').slice(-2).join('/');
+}
+
+export function reclaimableText(groups: number): string {
+  return `across ${plural(groups, 'kind', 'kinds')} of build output and cache`;
+}
+
+/** A group button's line under its kind. */
+export function groupLine(group: JunkGroup, ticked: Ticks): string {
+  const picked = tickedFigures(group.items, ticked).count;
+  const folders = plural(group.items.length, 'folder', 'folders');
+  return picked > 0 ? `${folders} · ${picked} picked` : folders;
+}
+
+/** The "Folders" box's sub-line: the files in the group's folders. */
+export function filesText(group: JunkGroup): string {
+  const files = group.items.reduce((sum, i) => sum + i.file_count, 0);
+  return `${formatCount(files)} ${files === 1 ? 'file' : 'files'}`;
+}
+
+export function selectedText(count: number): string {
+  return count === 0 ? 'Nothing selected' : `${count} selected`;
+}
+
+export function elapsedText(ms: number): string {
+  return `scanned in ${(ms / 1000).toFixed(1)}s`;
+}
+
+export function tidyText(words: PlatformWords): string {
+  return `Nothing to clean. Your ${words.machine} is tidy.`;
+}
+
+export const REFETCH_WARNING =
+  'Removing it means the next build has to download again, so it will be slower and will need a network connection.';
+
+export const CLEAN_TITLE = 'Clean developer files';
+
+/** The question before a clean; the last paragraph only when a ticked folder is downloaded again. */
+export function cleanQuestion(items: readonly JunkItem[], words: PlatformWords): string {
+  const size = items.reduce((sum, i) => sum + i.size, 0);
+  const refetched = items.filter((i) => i.refetch).length;
+  const parts = [
+    `Move ${plural(items.length, 'folder', 'folders')} to the ${words.trash}?`,
+    `This frees about ${formatBytes(size)}. Everything here is rebuilt or re-downloaded by the tool that made it, and it all goes to the ${words.trash}, so nothing is gone until you empty it.`,
+  ];
+  if (refetched > 0) {
+    parts.push(`${refetched} of them will need downloading again, so the next build will be slower and will need a network connection.`);
+  }
+  return parts.join('\n\n');
+}
+
+export function cleanedText(freed: number, folders: number, words: PlatformWords): string {
+  return `Freed ${formatBytes(freed)} to the ${words.trash} from ${plural(folders, 'folder', 'folders')}.`;
+}
