@@ -72,9 +72,9 @@ describe('opening and closing', () => {
 
     assert.ok(await field(page).evaluate((el) => el === document.activeElement), 'the field has the focus');
     assert.equal((await panel(page).getByRole('button', { name: 'Close search' }).textContent()).trim(), '×');
-    assert.equal(await field(page).getAttribute('placeholder'), 'Search every file on this Computer…');
+    assert.equal(await field(page).getAttribute('placeholder'), 'Search every file on this computer…');
     assert.equal(await field(page).getAttribute('spellcheck'), 'false');
-    assert.match(await panel(page).textContent(), /Walks the folder as you type/);
+    assert.match(await panel(page).textContent(), /Searches the whole computer by name once you pause typing, usually in well under a second\. Results are ranked largest first\./);
     assert.equal(await panel(page).getByText(/Spotlight|Mac\b/).count(), 0);
     assert.equal(await chip(page, 'Whole Computer').getAttribute('aria-pressed'), 'true');
     assert.equal(await chip(page, 'Home folder').getAttribute('aria-pressed'), 'false');

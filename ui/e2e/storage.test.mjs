@@ -29,6 +29,8 @@ describe('first paint', () => {
     await view.getByRole('button', { name: 'Scan Full Computer' }).waitFor();
     assert.equal(await page.getByText(/Mac\b/).count(), 0);
     assert.match(await view.locator('.search-btn').textContent(), /Search files\s*Ctrl\+F/);
+    // "Computer" starts labels only; inside a sentence it is a plain word.
+    assert.match(await view.locator('.tips').textContent(), /Ctrl\+F searches every file on the computer\./);
 
     for (const label of ['Home folder', 'Downloads', 'Desktop', 'Documents', 'Videos', 'Pictures', 'Caches', 'Trash']) {
       assert.equal(await view.locator('.place-label', { hasText: new RegExp(`^${label}$`) }).count(), 1, label);

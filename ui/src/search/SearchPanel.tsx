@@ -26,8 +26,8 @@ import {
 import './search.css';
 
 const HINT_TITLE = 'Search by file name';
-const HINT_TEXT =
-  'Walks the folder as you type, so the first answers come in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.';
+const hintText = (machineInText: string) =>
+  `Searches the whole ${machineInText} by name once you pause typing, usually in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.`;
 
 export interface SearchPanelProps {
   words: PlatformWords;
@@ -101,7 +101,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
           class="search-input"
           type="text"
           value={query}
-          placeholder={`Search every file on this ${words.machine}…`}
+          placeholder={`Search every file on this ${words.machineInText}…`}
           aria-label="File name"
           spellcheck={false}
           autocomplete="off"
@@ -156,7 +156,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
             <span class="banner-text">{found.error}</span>
           </div>
         )}
-        {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={HINT_TEXT} />}
+        {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={hintText(words.machineInText)} />}
         {mode === 'results' && found.result && (
           <>
             <SummaryLine shown={shown} result={found.result} />

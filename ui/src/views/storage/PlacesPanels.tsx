@@ -58,7 +58,7 @@ export function PlacesPanels({
             <KeyCap>Esc</KeyCap> goes back up a level.
           </li>
           <li>
-            <KeyCap>{words.findKey}</KeyCap> searches every file on the {words.machine}.{' '}
+            <KeyCap>{words.findKey}</KeyCap> searches every file on the {words.machineInText}.{' '}
             <button type="button" class="link-btn" onClick={onOpenSearch}>
               Try it
             </button>
