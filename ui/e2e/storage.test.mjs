@@ -627,3 +627,83 @@ describe('the file types panel', () => {
     await view.locator('g.cell').first().waitFor();
   });
 });
+
+describe('moving the window from the stage bar', () => {
+  let s;
+  before(async () => {
+    // The page believes it is in the program's window: its calls go through a stand-in message
+    // handler that forwards them to the loopback door and records the window's own calls.
+    s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.addInitScript(() => {
+          window.__drags = 0;
+          const token = /token=([^&]*)/.exec(location.hash)?.[1] ?? '';
+          window.webkit = {
+            messageHandlers: {
+              quillbay: {
+                postMessage({ id, cmd, args }) {
+                  if (cmd.startsWith('plugin:window|')) {
+                    window.__drags += cmd === 'plugin:window|start_dragging' ? 1 : 0;
+                    return setTimeout(() => window.__quillbay.resolve(id, null));
+                  }
+                  fetch('/call', {
+                    method: 'POST',
+                    headers: { 'Content-Type': 'application/json', 'X-Quillbay-Token': decodeURIComponent(token) },
+                    body: JSON.stringify({ cmd, args }),
+                  }).then(async (r) => {
+                    const text = await r.text();
+                    const body = text === '' ? null : JSON.parse(text);
+                    if (r.ok) window.__quillbay.resolve(id, body);
+                    else window.__quillbay.reject(id, body?.error ?? text);
+                  });
+                },
+              },
+            },
+          };
+        }),
+    });
+  });
+  after(async () => s?.close());
+
+  test('any press on the bar that is not on a control starts the move', async () => {
+    const { page } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tablist', { name: 'How to show this folder' }).waitFor();
+    await view.locator('g.cell', { hasText: 'Pictures' }).first().dblclick();
+    await view.locator('.crumb-sep').first().waitFor();
+    await page.mouse.move(0, 0);
+
+    const drags = () => page.evaluate(() => window.__drags);
+    const bar = view.locator('.stage-bar');
+    const barBox = await bar.boundingBox();
+    const trailBox = await view.locator('.breadcrumb').boundingBox();
+    const cases = [
+      ['the empty space right of the crumbs', { x: trailBox.x + trailBox.width - 12, y: barBox.y + barBox.height / 2 }, 1],
+      ['a crumb separator', view.locator('.crumb-sep').first(), 1],
+      ['the current folder\'s crumb', view.locator('.crumb.current'), 1],
+      ['a crumb that goes up', view.locator('button.crumb:not(.current)').first(), 0],
+      ['the Back button', view.getByRole('button', { name: 'Back', exact: true }), 0],
+      ['the map/list switch', view.getByRole('tab', { name: 'List' }), 0],
+      ['the bar\'s edge', { x: barBox.x + 3, y: barBox.y + 3 }, 1],
+    ];
+    for (const [label, where, expected] of cases) {
+      const before = await drags();
+      let point = where;
+      if (!('x' in where)) {
+        const box = await where.boundingBox();
+        point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      }
+      await page.mouse.move(point.x, point.y);
+      await page.mouse.down();
+      await page.mouse.up();
+      assert.equal((await drags()) - before, expected, label);
+      // A press that went up a level leaves the zoom; come back for the next case.
+      if ((await view.locator('.crumb-sep').count()) === 0) {
+        await view.locator('g.cell', { hasText: 'Pictures' }).first().dblclick();
+        await view.locator('.crumb-sep').first().waitFor();
+      }
+    }
+    assert.deepEqual(s.errors, []);
+  });
+});
