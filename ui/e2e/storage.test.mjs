@@ -707,3 +707,33 @@ describe('moving the window from the stage bar', () => {
     assert.deepEqual(s.errors, []);
   });
 });
+
+describe('the sidebar between its modes', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+    // Short enough that the places list scrolls.
+    await s.page.setViewportSize({ width: 1280, height: 520 });
+  });
+  after(async () => s?.close());
+
+  test('switching between the places and the folder panels starts the sidebar at its top', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const scroller = view.locator('.sidebar-scroll');
+    const scrollTop = () => scroller.evaluate((el) => el.scrollTop);
+    await scroller.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    assert.ok((await scrollTop()) > 0, 'the places list scrolls in this window');
+
+    await view.locator('.place', { hasText: 'Pictures' }).click();
+    await view.locator('.panel', { hasText: 'Current view' }).waitFor();
+    assert.equal(await scrollTop(), 0);
+    await screenshot(page, 'sidebar-after-place');
+
+    await scroller.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    assert.ok((await scrollTop()) > 0, 'the folder panels scroll too');
+    await view.locator('.panel', { hasText: 'Current view' }).getByRole('button', { name: 'Places' }).evaluate((b) => b.click());
+    await view.getByRole('button', { name: 'Back to this scan' }).waitFor();
+    assert.equal(await scrollTop(), 0);
+  });
+});
