@@ -87,6 +87,27 @@ describe('opening and closing', () => {
     assert.deepEqual(calls.searches(), [], 'opening with an empty query sends nothing');
   });
 
+  test('Tab and Shift+Tab keep the focus in the card; closing gives it back to the opener', async () => {
+    const { page } = s;
+    const opener = storage(page).locator('.search-btn');
+    await opener.focus();
+    await page.keyboard.press('Enter');
+    await field(page).waitFor();
+    const inCard = () => panel(page).evaluate((card) => card.contains(document.activeElement));
+    for (let i = 0; i < 16; i++) {
+      await page.keyboard.press('Tab');
+      assert.ok(await inCard(), `Tab ${i + 1} stays in the card`);
+    }
+    await field(page).focus();
+    await page.keyboard.press('Shift+Tab');
+    assert.ok(await inCard(), 'Shift+Tab from the field wraps to the card\'s last control');
+    await page.keyboard.press('Tab');
+    assert.ok(await field(page).evaluate((el) => el === document.activeElement), 'and Tab wraps back to the field');
+    await page.keyboard.press('Escape');
+    await panel(page).waitFor({ state: 'detached' });
+    assert.ok(await opener.evaluate((el) => el === document.activeElement), 'the Search files button has the focus again');
+  });
+
   test('Ctrl+F, Cmd+F and the Storage view\'s "Try it" open it afresh; the backdrop closes it', async () => {
     const { page } = s;
     const backdrop = page.locator('.search-backdrop');

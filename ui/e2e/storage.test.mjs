@@ -52,6 +52,22 @@ describe('first paint', () => {
     await card.getByText(/Version 0\.4\.1\./).waitFor();
     await screenshot(page, 'about');
 
+    // The panel takes the focus, keeps it through Tab and Shift+Tab, and gives it back on Esc.
+    const inCard = () => card.evaluate((el) => el.contains(document.activeElement));
+    assert.ok(await inCard(), 'the panel has the focus when it opens');
+    for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+      await page.keyboard.press(key);
+      assert.ok(await inCard(), `${key} stays in the panel`);
+    }
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+    assert.ok(
+      await storage(page).getByRole('button', { name: 'About' }).evaluate((el) => el === document.activeElement),
+      'the About button has the focus again',
+    );
+    await storage(page).getByRole('button', { name: 'About' }).click();
+    await card.waitFor();
+
     // In a browser the page opens links itself; record instead of opening a tab.
     await page.evaluate(() => {
       window.__opened = [];

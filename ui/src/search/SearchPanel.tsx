@@ -66,13 +66,9 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
     runner.schedule(query, scopeArgument(scope, home));
   }, [runner, query, scope]);
 
-  // Typing starts at once; on closing, the focus goes back to whatever opened the panel.
+  // Typing starts at once; on closing, the card gives the focus back to whatever opened the panel.
   useEffect(() => {
-    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     input.current?.focus();
-    return () => {
-      if (opener?.isConnected) opener.focus();
-    };
   }, []);
 
   const reveal = (hit: SearchHit) => revealInFinder(hit.path);
