@@ -753,3 +753,65 @@ describe('the sidebar between its modes', () => {
     assert.equal(await scrollTop(), 0);
   });
 });
+
+describe('places on a desktop in another language', () => {
+  let s;
+  before(async () => {
+    s = await openSession((fixture) => {
+      fs.mkdirSync(path.join(fixture.home, '.config'), { recursive: true });
+      fs.writeFileSync(
+        path.join(fixture.home, '.config', 'user-dirs.dirs'),
+        [
+          '# written by the desktop',
+          'XDG_DESKTOP_DIR="$HOME/Bureau"',
+          'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"',
+          'XDG_DOCUMENTS_DIR="$HOME/Documents"',
+          'XDG_PICTURES_DIR="$HOME/Images"',
+          'XDG_VIDEOS_DIR="$HOME/Vidéos"',
+          '',
+        ].join('\n'),
+      );
+      writeFile(fixture.home, 'Téléchargements/film.mkv', 900 * 1024);
+      writeFile(fixture.home, 'Téléchargements/notes.pdf', 300 * 1024);
+      fs.mkdirSync(path.join(fixture.home, 'Bureau'));
+    });
+  });
+  after(async () => s?.close());
+
+  test('lead to the desktop\'s own folders; missing ones are shown but not offered', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    const place = (label) => view.locator('.place', { has: page.locator('.place-label', { hasText: new RegExp(`^${label}$`) }) });
+    await page.waitForFunction(() => document.querySelector('.place[title]') !== null);
+    const expected = [
+      ['Downloads', path.join(fixture.home, 'Téléchargements'), true],
+      ['Desktop', path.join(fixture.home, 'Bureau'), true],
+      ['Documents', path.join(fixture.home, 'Documents'), true],
+      // Named by the desktop but not there: the English "Videos" and "Pictures" beside it do not count.
+      ['Videos', path.join(fixture.home, 'Vidéos'), false],
+      ['Pictures', path.join(fixture.home, 'Images'), false],
+      // The trash lives under XDG_DATA_HOME, which has none yet.
+      ['Trash', path.join(fixture.data, 'Trash'), false],
+    ];
+    for (const [label, folder, offered] of expected) {
+      assert.equal(await place(label).isEnabled(), offered, label);
+      assert.equal(await place(label).getAttribute('title'), offered ? folder : `${folder} is not there`, label);
+    }
+    assert.equal(await place('Downloads').locator('.place-hint').textContent(), 'usually the fastest win');
+    assert.equal(await place('Videos').locator('.place-hint').textContent(), 'video is the biggest by far');
+    await screenshot(page, 'places-other-language');
+
+    await place('Downloads').click();
+    await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('Téléchargements').waitFor();
+    await view.locator('g.cell', { hasText: 'film.mkv' }).first().waitFor();
+    assert.equal(await view.locator('.banner.error').count(), 0);
+
+    // A folder made meanwhile is offered the next time the list shows.
+    fs.mkdirSync(path.join(fixture.data, 'Trash', 'files'), { recursive: true });
+    await view.locator('.panel', { hasText: 'Current view' }).getByRole('button', { name: 'Places' }).click();
+    await page.waitForFunction(() => {
+      const trash = [...document.querySelectorAll('.view-storage .place')].find((b) => b.textContent.includes('Trash'));
+      return trash && !trash.disabled;
+    });
+  });
+});

@@ -1,5 +1,13 @@
 import { describe, expect, it } from 'vitest';
-import { normaliseTree, readAppDetail, readAppIcons, readApplications, readScanResult, readSearchResult } from './commands';
+import {
+  normaliseTree,
+  readAppDetail,
+  readAppIcons,
+  readApplications,
+  readScanResult,
+  readSearchResult,
+  readUserFolders,
+} from './commands';
 import type { SearchHit } from './types';
 
 const hit = (name: string, size: number, category: number): SearchHit => ({
@@ -104,5 +112,31 @@ describe('application readers', () => {
   it('keeps only image sources from the icons answer', () => {
     expect(readAppIcons({ '/opt/zed': 'data:image/png;base64,AA', bad: 3, empty: '' })).toEqual({ '/opt/zed': 'data:image/png;base64,AA' });
     expect(readAppIcons(null)).toEqual({});
+  });
+});
+
+describe('readUserFolders', () => {
+  it('reads each folder and its flag, and counts anything else as unplaced', () => {
+    expect(
+      readUserFolders({
+        downloads: { path: '/home/anna/Téléchargements', exists: true },
+        desktop: { path: '/home/anna/Bureau', exists: false },
+        documents: null,
+        videos: { path: 'Videos', exists: true },
+        pictures: { path: '/home/anna/Images', exists: 'yes' },
+        extra: { path: '/x', exists: true },
+      }),
+    ).toEqual({
+      downloads: { path: '/home/anna/Téléchargements', exists: true },
+      desktop: { path: '/home/anna/Bureau', exists: false },
+      documents: null,
+      videos: null,
+      pictures: { path: '/home/anna/Images', exists: false },
+      trash: null,
+    });
+  });
+
+  it.each([null, 'oops', 3])('reads %j as no folders placed', (v) => {
+    expect(Object.values(readUserFolders(v))).toEqual([null, null, null, null, null, null]);
   });
 });
