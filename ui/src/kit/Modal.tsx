@@ -36,7 +36,9 @@ export function Modal({
 
   const keepFocusInside = (e: KeyboardEvent) => {
     if (e.key !== 'Tab' || !card.current) return;
-    const controls = [...card.current.querySelectorAll<HTMLElement>(FOCUSABLE)].filter((el) => el.getClientRects().length > 0);
+    const controls = [...card.current.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
+      (el) => el.tabIndex >= 0 && el.getClientRects().length > 0,
+    );
     const at = controls.indexOf(document.activeElement as HTMLElement);
     const next = nextFocusIndex(controls.length, at, e.shiftKey);
     e.preventDefault();
