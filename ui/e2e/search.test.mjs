@@ -443,3 +443,51 @@ describe('Esc', () => {
     await crumbs.getByText('Documents').waitFor({ state: 'detached' });
   });
 });
+
+describe('hits in the trash', () => {
+  let s;
+  before(async () => {
+    let fixture;
+    s = await openSession(
+      (f) => {
+        fixture = f;
+        addReports(f);
+        writeFile(f.home, '.local/share/Trash/files/report-draft.pdf', 300 * KB);
+        writeFile(f.home, 'usb/.Trash-1000/files/report-copy.pdf', 200 * KB);
+        writeFile(f.home, 'usb/.Trash/1000/files/report-shared.pdf', 100 * KB);
+      },
+      {
+        // This fixture keeps its home trash inside the searched home folder.
+        beforeLoad: (page) =>
+          page.route('**/call', async (route) => {
+            if (route.request().postDataJSON().cmd !== 'user_folders') return route.continue();
+            const trash = { path: path.join(fixture.home, '.local/share/Trash'), exists: true };
+            const body = { downloads: null, desktop: null, documents: null, videos: null, pictures: null, trash };
+            await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(body) });
+          }),
+      },
+    );
+  });
+  after(async () => s?.close());
+
+  test('are found, but offered for no removal', async () => {
+    const { page } = s;
+    await openPanel(page);
+    await chip(page, 'Home folder').click();
+    await field(page).fill('report');
+    await summary(page).waitFor();
+    for (const [name, removable] of [
+      ['report-2024.pdf', true],
+      ['report-draft.pdf', false],
+      ['report-copy.pdf', false],
+      ['report-shared.pdf', false],
+    ]) {
+      const hit = row(page, name);
+      await hit.hover();
+      assert.equal(await hit.getByRole('button', { name: 'Move to Trash' }).count(), removable ? 1 : 0, name);
+      assert.equal(await hit.getByRole('button', { name: 'Reveal in File Manager' }).count(), 1, name);
+    }
+    await row(page, 'report-draft.pdf').locator('.search-row-main').click();
+    await screenshot(page, 'search-trashed-hit');
+  });
+});

@@ -1,7 +1,7 @@
 // The search overlay: find files by name anywhere, narrow them by type, reveal or trash them.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { revealInFinder, searchFiles } from '../commands';
+import { revealInFinder, searchFiles, userFolders } from '../commands';
 import { CATEGORIES, categoryColor, categoryOf } from '../categories';
 import { formatBytes, formatDate } from '../format';
 import { Icon } from '../kit/icons';
@@ -15,6 +15,7 @@ import {
   createSearchRunner,
   deleteMessage,
   folderLine,
+  isInTrash,
   scopeArgument,
   shownHits,
   summarize,
@@ -50,6 +51,19 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
   const [found, setFound] = useState<Found>({ result: null, searching: false, error: null });
   const [selected, setSelected] = useState<string | null>(null);
   const input = useRef<HTMLInputElement>(null);
+  // Trashed files stay findable, but are not offered for removal: that would only rename them.
+  const [trashPath, setTrashPath] = useState<string | null>(null);
+  useEffect(() => {
+    if (words.id !== 'linux') return;
+    let live = true;
+    userFolders().then(
+      (f) => live && setTrashPath(f.trash?.path ?? null),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [words.id]);
 
   const runner = useMemo(
     () =>
@@ -164,6 +178,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
                   home={home}
                   words={words}
                   selected={hit.path === selected}
+                  inTrash={isInTrash(hit.path, trashPath)}
                   onSelect={() => setSelected(hit.path)}
                   onReveal={() => reveal(hit)}
                   onTrash={() => void trash(hit)}
@@ -216,6 +231,7 @@ function ResultRow({
   home,
   words,
   selected,
+  inTrash,
   onSelect,
   onReveal,
   onTrash,
@@ -224,6 +240,8 @@ function ResultRow({
   home: string;
   words: PlatformWords;
   selected: boolean;
+  /** Already in a trash: shown, but not offered for removal. */
+  inTrash: boolean;
   onSelect: () => void;
   onReveal: () => void;
   onTrash: () => void;
@@ -249,16 +267,18 @@ function ResultRow({
         <button type="button" class="icon-btn" tabIndex={-1} aria-label={revealLabel} title={revealLabel} onClick={onReveal}>
           <Icon name="reveal" size={14} />
         </button>
-        <button
-          type="button"
-          class="icon-btn danger"
-          tabIndex={-1}
-          aria-label={words.trashVerb}
-          title={words.trashVerb}
-          onClick={onTrash}
-        >
-          <Icon name="trash" size={14} />
-        </button>
+        {!inTrash && (
+          <button
+            type="button"
+            class="icon-btn danger"
+            tabIndex={-1}
+            aria-label={words.trashVerb}
+            title={words.trashVerb}
+            onClick={onTrash}
+          >
+            <Icon name="trash" size={14} />
+          </button>
+        )}
       </span>
     </div>
   );
