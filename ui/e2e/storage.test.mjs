@@ -754,6 +754,51 @@ describe('the sidebar between its modes', () => {
   });
 });
 
+describe('labels on a scan of /usr', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('every tile label lies inside its tile, and a folder title never runs into its size', async () => {
+    const { page } = s;
+    const view = storage(page);
+    s.dialogAnswers.push('/usr');
+    await view.getByRole('button', { name: 'Choose Folder' }).click();
+    await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('/usr').waitFor({ timeout: 120_000 });
+    await view.locator('g.cell text').first().waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    await screenshot(page, 'usr-labels');
+
+    const found = await view.locator('svg.treemap-svg').evaluate((svg) => {
+      const spills = [];
+      let labels = 0;
+      for (const cell of svg.querySelectorAll('g.cell')) {
+        const tile = cell.querySelector('rect.main').getBoundingClientRect();
+        const texts = [...cell.querySelectorAll(':scope > text')];
+        const boxes = texts.map((t) => ({ text: t.textContent, cls: t.getAttribute('class'), box: t.getBoundingClientRect() }));
+        for (const { text, box } of boxes) {
+          labels++;
+          if (box.left < tile.left - 0.5 || box.right > tile.right + 0.5 || box.top < tile.top - 0.5 || box.bottom > tile.bottom + 0.5) {
+            spills.push(`${text} spills out of its tile`);
+          }
+        }
+        const title = boxes.find((b) => b.cls === 'title');
+        const size = boxes.find((b) => b.cls === 'size');
+        if (cell.classList.contains('container') && title && size && title.box.right > size.box.left) {
+          spills.push(`${title.text} runs into ${size.text}`);
+        }
+      }
+      return { labels, spills, font: getComputedStyle(svg).fontFamily };
+    });
+    assert.ok(found.labels > 40, `a well-filled map (${found.labels} labels)`);
+    assert.match(found.font, /^"?Inter Variable"?/);
+    assert.ok(await page.evaluate(() => document.fonts.check('600 10.5px "Inter Variable"')), 'the page\'s own font is loaded');
+    assert.deepEqual(found.spills, []);
+  });
+});
+
 describe('places on a desktop in another language', () => {
   let s;
   before(async () => {
