@@ -423,7 +423,7 @@ describe('folders below the depth of a scan', () => {
     const row = (name) => view.locator('tbody tr').filter({ has: page.locator('.name-text', { hasText: new RegExp(`^${name}$`) }) });
     for (const name of ['deep', 'a', 'b', 'c', 'd']) {
       await row(name).dblclick();
-      await view.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('button', { name, exact: true }).waitFor();
+      await view.getByRole('navigation', { name: 'Breadcrumb' }).locator('.crumb.current', { hasText: new RegExp(`^${name}$`) }).waitFor();
     }
     // "e" sits six levels down, where the scan kept totals only.
     await row('e').dblclick();
@@ -684,9 +684,15 @@ describe('moving the window from the stage bar', () => {
   test('any press on the bar that is not on a control starts the move', async () => {
     const { page } = s;
     const view = storage(page);
+    const zoomIntoPictures = () =>
+      view
+        .locator('g.cell')
+        .filter({ has: page.locator('text', { hasText: /^Pictures$/ }) })
+        .first()
+        .dblclick({ position: { x: 20, y: 8 } });
     await view.getByRole('button', { name: 'Scan Home' }).click();
     await view.getByRole('tablist', { name: 'How to show this folder' }).waitFor();
-    await view.locator('g.cell', { hasText: 'Pictures' }).first().dblclick();
+    await zoomIntoPictures();
     await view.locator('.crumb-sep').first().waitFor();
     await page.mouse.move(0, 0);
 
@@ -716,7 +722,7 @@ describe('moving the window from the stage bar', () => {
       assert.equal((await drags()) - before, expected, label);
       // A press that went up a level leaves the zoom; come back for the next case.
       if ((await view.locator('.crumb-sep').count()) === 0) {
-        await view.locator('g.cell', { hasText: 'Pictures' }).first().dblclick();
+        await zoomIntoPictures();
         await view.locator('.crumb-sep').first().waitFor();
       }
     }
@@ -766,7 +772,7 @@ describe('labels on a scan of /usr', () => {
     const view = storage(page);
     s.dialogAnswers.push('/usr');
     await view.getByRole('button', { name: 'Choose Folder' }).click();
-    await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('/usr').waitFor({ timeout: 120_000 });
+    await view.locator('.crumb.current', { hasText: /^usr$/ }).waitFor({ timeout: 240_000 });
     await view.locator('g.cell text').first().waitFor();
     await page.evaluate(() => document.fonts.ready);
     await screenshot(page, 'usr-labels');

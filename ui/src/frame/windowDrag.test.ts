@@ -28,7 +28,6 @@ describe('startsWindowDrag', () => {
           return null;
         },
         classList: { contains: (c: string) => el.classes.includes(c) },
-        hasAttribute: (name: string) => el.attrs?.[name] !== undefined,
       } as unknown as Element;
       wrappers.set(el, w);
     }
@@ -40,7 +39,7 @@ describe('startsWindowDrag', () => {
   const stageBar: FakeEl = { tag: 'header', classes: ['stage-bar'] };
   const trail: FakeEl = { tag: 'nav', classes: ['breadcrumb'], parent: stageBar };
   const crumb: FakeEl = { tag: 'button', classes: ['crumb'], parent: trail };
-  const currentCrumb: FakeEl = { tag: 'button', classes: ['crumb', 'current'], attrs: { disabled: '' }, parent: trail };
+  const currentCrumb: FakeEl = { tag: 'span', classes: ['crumb', 'current'], parent: trail };
   const separator: FakeEl = { tag: 'span', classes: ['crumb-sep'], parent: trail };
   const stageTitle: FakeEl = { tag: 'div', classes: ['stage-title'], parent: stageBar };
   const stageTitleText: FakeEl = { tag: 'span', classes: ['stage-title-main'], parent: stageTitle };
@@ -56,7 +55,7 @@ describe('startsWindowDrag', () => {
     ['the empty part of a stage bar', stageBar, true],
     ['the empty space right of the crumbs (the trail fills the bar)', trail, true],
     ['a crumb separator', separator, true],
-    ['the current folder\'s crumb, a disabled title', currentCrumb, true],
+    ['the current folder\'s crumb, the bar\'s title', currentCrumb, true],
     ['a title on a stage bar', stageTitleText, true],
     ['a crumb that goes up', crumb, false],
     ['a button on a stage bar', backButton, false],

@@ -6,13 +6,9 @@ import { useWindowEvent } from '../kit/keys';
 const CONTROLS = 'button, a, input, select, textarea, [role="tablist"]';
 
 /** Whether a press on `target` starts moving the window: anywhere on the title strip or a stage
- *  bar (its titles, the crumbs' trail and the space around them) except on a control. The current
- *  folder's crumb is a disabled button that reads as the bar's title, so it moves the window too. */
+ *  bar (its titles, the crumbs' trail and the space around them) except on a control. */
 export function startsWindowDrag(target: Element | null): boolean {
-  if (!target?.closest('.drag-region, .stage-bar')) return false;
-  const control = target.closest(CONTROLS);
-  if (!control) return true;
-  return control.classList.contains('crumb') && control.hasAttribute('disabled');
+  return !!target?.closest('.drag-region, .stage-bar') && !target.closest(CONTROLS);
 }
 
 export function useWindowDrag(): void {
