@@ -114,6 +114,55 @@ TEST_F(HomeDir, FollowsHomeElseTheAccount) {
     }
 }
 
+// ---- user_folders -----------------------------------------------------------------------------
+
+using UserFolders = ScratchFolder;
+
+TEST_F(UserFolders, FollowTheDesktopsFileElseTheEnglishNames) {
+    const fs::path home = root_ / "home";
+    write_file(home / ".config/user-dirs.dirs",
+               "# written by the desktop\n"
+               "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+               "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n"
+               "XDG_PICTURES_DIR=\"/srv/photos\"\n");
+    fs::create_directories(home / "Téléchargements");
+    fs::create_directories(home / "Documents");
+    write_file(home / "Videos", "a file, not a folder");
+    fs::create_directories(home / ".local/share/Trash");
+    const auto entry = [](const fs::path& path, bool exists) {
+        return nlohmann::json{{"path", path.string()}, {"exists", exists}};
+    };
+
+    auto done = run_call("user_folders", nlohmann::json::object(), {"HOME=" + home.string()});
+    ASSERT_EQ(done.exit_code, 0) << done.err;
+    auto answer = nlohmann::json::parse(done.out);
+    EXPECT_EQ(answer["downloads"], entry(home / "Téléchargements", true));
+    EXPECT_EQ(answer["desktop"], entry(home / "Bureau", false));
+    EXPECT_EQ(answer["documents"], entry(home / "Documents", true));
+    EXPECT_EQ(answer["videos"], entry(home / "Videos", false));
+    EXPECT_EQ(answer["pictures"], entry("/srv/photos", fs::is_directory("/srv/photos")));
+    EXPECT_EQ(answer["trash"], entry(home / ".local/share/Trash", true));
+    EXPECT_EQ(answer.size(), 6u);
+
+    // The XDG variables move the file and the trash; relative values are not used.
+    const fs::path config = root_ / "config";
+    const fs::path data = root_ / "data";
+    write_file(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    auto moved = run_call("user_folders", nlohmann::json::object(),
+                          {"HOME=" + home.string(), "XDG_CONFIG_HOME=" + config.string(),
+                           "XDG_DATA_HOME=" + data.string()});
+    ASSERT_EQ(moved.exit_code, 0) << moved.err;
+    answer = nlohmann::json::parse(moved.out);
+    EXPECT_EQ(answer["documents"], entry(home / "Dokumente", false));
+    EXPECT_EQ(answer["desktop"], entry(home / "Desktop", false));
+    EXPECT_EQ(answer["trash"], entry(data / "Trash", false));
+    auto relative = run_call("user_folders", nlohmann::json::object(),
+                             {"HOME=" + home.string(), "XDG_DATA_HOME=data"});
+    ASSERT_EQ(relative.exit_code, 0) << relative.err;
+    EXPECT_EQ(nlohmann::json::parse(relative.out)["trash"],
+              entry(home / ".local/share/Trash", true));
+}
+
 // ---- disk_stats -------------------------------------------------------------------------------
 
 TEST(DiskStats, NameAndUsedFromTheVolume) {

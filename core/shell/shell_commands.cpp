@@ -3,6 +3,7 @@
 #include "core/platform/file_manager.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/platform/system_name.hpp"
+#include "core/platform/user_folders.hpp"
 #include "core/shell/disk_stats.hpp"
 
 namespace quillbay {
@@ -17,6 +18,22 @@ Command without_args(std::string name, CommandWork answer) {
                                 std::move(answer));
 }
 
+// `{"path": "…", "exists": true}`, or null for a folder the system cannot place.
+void write_user_folder(JsonWriter& w, std::string_view name,
+                       const std::optional<platform::UserFolder>& folder) {
+    w.key(name);
+    if (!folder) {
+        w.null();
+        return;
+    }
+    w.begin_object()
+        .key("path")
+        .value(folder->path)
+        .key("exists")
+        .value(folder->exists)
+        .end_object();
+}
+
 }  // namespace
 
 std::vector<Command> shell_commands() {
@@ -29,6 +46,19 @@ std::vector<Command> shell_commands() {
     commands.push_back(without_args("platform", []() -> CommandOutcome {
         JsonWriter w;
         w.value(platform::system_name());
+        return w.take();
+    }));
+    commands.push_back(without_args("user_folders", []() -> CommandOutcome {
+        auto folders = platform::user_folders();
+        JsonWriter w;
+        w.begin_object();
+        write_user_folder(w, "downloads", folders.downloads);
+        write_user_folder(w, "desktop", folders.desktop);
+        write_user_folder(w, "documents", folders.documents);
+        write_user_folder(w, "videos", folders.videos);
+        write_user_folder(w, "pictures", folders.pictures);
+        write_user_folder(w, "trash", folders.trash);
+        w.end_object();
         return w.take();
     }));
     commands.push_back(without_args("disk_stats", []() -> CommandOutcome {

@@ -56,7 +56,14 @@ export function makeFixture() {
 export async function startServe(fixture, args = []) {
   if (!fs.existsSync(BIN)) throw new Error(`quillbay not found at ${BIN} (set QUILLBAY_BIN)`);
   const child = spawn(BIN, ['serve', '--no-open', ...args], {
-    env: { ...process.env, HOME: fixture.home, XDG_DATA_HOME: fixture.data, DISPLAY: '', WAYLAND_DISPLAY: '' },
+    env: {
+      ...process.env,
+      HOME: fixture.home,
+      XDG_DATA_HOME: fixture.data,
+      XDG_CONFIG_HOME: path.join(fixture.home, '.config'),
+      DISPLAY: '',
+      WAYLAND_DISPLAY: '',
+    },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let out = '';

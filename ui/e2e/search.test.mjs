@@ -72,9 +72,9 @@ describe('opening and closing', () => {
 
     assert.ok(await field(page).evaluate((el) => el === document.activeElement), 'the field has the focus');
     assert.equal((await panel(page).getByRole('button', { name: 'Close search' }).textContent()).trim(), '×');
-    assert.equal(await field(page).getAttribute('placeholder'), 'Search every file on this Computer…');
+    assert.equal(await field(page).getAttribute('placeholder'), 'Search every file on this computer…');
     assert.equal(await field(page).getAttribute('spellcheck'), 'false');
-    assert.match(await panel(page).textContent(), /Walks the folder as you type/);
+    assert.match(await panel(page).textContent(), /Searches the whole computer by name once you pause typing, usually in well under a second\. Results are ranked largest first\./);
     assert.equal(await panel(page).getByText(/Spotlight|Mac\b/).count(), 0);
     assert.equal(await chip(page, 'Whole Computer').getAttribute('aria-pressed'), 'true');
     assert.equal(await chip(page, 'Home folder').getAttribute('aria-pressed'), 'false');
@@ -85,6 +85,27 @@ describe('opening and closing', () => {
     await panel(page).getByRole('button', { name: 'Close search' }).click();
     await panel(page).waitFor({ state: 'detached' });
     assert.deepEqual(calls.searches(), [], 'opening with an empty query sends nothing');
+  });
+
+  test('Tab and Shift+Tab keep the focus in the card; closing gives it back to the opener', async () => {
+    const { page } = s;
+    const opener = storage(page).locator('.search-btn');
+    await opener.focus();
+    await page.keyboard.press('Enter');
+    await field(page).waitFor();
+    const inCard = () => panel(page).evaluate((card) => card.contains(document.activeElement));
+    for (let i = 0; i < 16; i++) {
+      await page.keyboard.press('Tab');
+      assert.ok(await inCard(), `Tab ${i + 1} stays in the card`);
+    }
+    await field(page).focus();
+    await page.keyboard.press('Shift+Tab');
+    assert.ok(await inCard(), 'Shift+Tab from the field wraps to the card\'s last control');
+    await page.keyboard.press('Tab');
+    assert.ok(await field(page).evaluate((el) => el === document.activeElement), 'and Tab wraps back to the field');
+    await page.keyboard.press('Escape');
+    await panel(page).waitFor({ state: 'detached' });
+    assert.ok(await opener.evaluate((el) => el === document.activeElement), 'the Search files button has the focus again');
   });
 
   test('Ctrl+F, Cmd+F and the Storage view\'s "Try it" open it afresh; the backdrop closes it', async () => {
@@ -420,5 +441,53 @@ describe('Esc', () => {
     }
     await page.keyboard.press('Escape'); // with the panel gone, Esc is the view's again
     await crumbs.getByText('Documents').waitFor({ state: 'detached' });
+  });
+});
+
+describe('hits in the trash', () => {
+  let s;
+  before(async () => {
+    let fixture;
+    s = await openSession(
+      (f) => {
+        fixture = f;
+        addReports(f);
+        writeFile(f.home, '.local/share/Trash/files/report-draft.pdf', 300 * KB);
+        writeFile(f.home, 'usb/.Trash-1000/files/report-copy.pdf', 200 * KB);
+        writeFile(f.home, 'usb/.Trash/1000/files/report-shared.pdf', 100 * KB);
+      },
+      {
+        // This fixture keeps its home trash inside the searched home folder.
+        beforeLoad: (page) =>
+          page.route('**/call', async (route) => {
+            if (route.request().postDataJSON().cmd !== 'user_folders') return route.continue();
+            const trash = { path: path.join(fixture.home, '.local/share/Trash'), exists: true };
+            const body = { downloads: null, desktop: null, documents: null, videos: null, pictures: null, trash };
+            await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(body) });
+          }),
+      },
+    );
+  });
+  after(async () => s?.close());
+
+  test('are found, but offered for no removal', async () => {
+    const { page } = s;
+    await openPanel(page);
+    await chip(page, 'Home folder').click();
+    await field(page).fill('report');
+    await summary(page).waitFor();
+    for (const [name, removable] of [
+      ['report-2024.pdf', true],
+      ['report-draft.pdf', false],
+      ['report-copy.pdf', false],
+      ['report-shared.pdf', false],
+    ]) {
+      const hit = row(page, name);
+      await hit.hover();
+      assert.equal(await hit.getByRole('button', { name: 'Move to Trash' }).count(), removable ? 1 : 0, name);
+      assert.equal(await hit.getByRole('button', { name: 'Reveal in File Manager' }).count(), 1, name);
+    }
+    await row(page, 'report-draft.pdf').locator('.search-row-main').click();
+    await screenshot(page, 'search-trashed-hit');
   });
 });

@@ -29,6 +29,8 @@ describe('first paint', () => {
     await view.getByRole('button', { name: 'Scan Full Computer' }).waitFor();
     assert.equal(await page.getByText(/Mac\b/).count(), 0);
     assert.match(await view.locator('.search-btn').textContent(), /Search files\s*Ctrl\+F/);
+    // "Computer" starts labels only; inside a sentence it is a plain word.
+    assert.match(await view.locator('.tips').textContent(), /Ctrl\+F searches every file on the computer\./);
 
     for (const label of ['Home folder', 'Downloads', 'Desktop', 'Documents', 'Videos', 'Pictures', 'Caches', 'Trash']) {
       assert.equal(await view.locator('.place-label', { hasText: new RegExp(`^${label}$`) }).count(), 1, label);
@@ -49,6 +51,22 @@ describe('first paint', () => {
     await card.getByText('Native Linux disk and system inspector').waitFor();
     await card.getByText(/Version 0\.4\.1\./).waitFor();
     await screenshot(page, 'about');
+
+    // The panel takes the focus, keeps it through Tab and Shift+Tab, and gives it back on Esc.
+    const inCard = () => card.evaluate((el) => el.contains(document.activeElement));
+    assert.ok(await inCard(), 'the panel has the focus when it opens');
+    for (const key of ['Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+      await page.keyboard.press(key);
+      assert.ok(await inCard(), `${key} stays in the panel`);
+    }
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+    assert.ok(
+      await storage(page).getByRole('button', { name: 'About' }).evaluate((el) => el === document.activeElement),
+      'the About button has the focus again',
+    );
+    await storage(page).getByRole('button', { name: 'About' }).click();
+    await card.waitFor();
 
     // In a browser the page opens links itself; record instead of opening a tab.
     await page.evaluate(() => {
@@ -405,7 +423,7 @@ describe('folders below the depth of a scan', () => {
     const row = (name) => view.locator('tbody tr').filter({ has: page.locator('.name-text', { hasText: new RegExp(`^${name}$`) }) });
     for (const name of ['deep', 'a', 'b', 'c', 'd']) {
       await row(name).dblclick();
-      await view.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('button', { name, exact: true }).waitFor();
+      await view.getByRole('navigation', { name: 'Breadcrumb' }).locator('.crumb.current', { hasText: new RegExp(`^${name}$`) }).waitFor();
     }
     // "e" sits six levels down, where the scan kept totals only.
     await row('e').dblclick();
@@ -623,5 +641,228 @@ describe('the file types panel', () => {
     assert.ok(await view.getByRole('checkbox', { name: 'Audio' }).isChecked());
     await view.locator('.panel', { hasText: 'File types' }).getByRole('button', { name: 'Clear' }).click();
     await view.locator('g.cell').first().waitFor();
+  });
+});
+
+describe('moving the window from the stage bar', () => {
+  let s;
+  before(async () => {
+    // The page believes it is in the program's window: its calls go through a stand-in message
+    // handler that forwards them to the loopback door and records the window's own calls.
+    s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.addInitScript(() => {
+          window.__drags = 0;
+          const token = /token=([^&]*)/.exec(location.hash)?.[1] ?? '';
+          window.webkit = {
+            messageHandlers: {
+              quillbay: {
+                postMessage({ id, cmd, args }) {
+                  if (cmd.startsWith('plugin:window|')) {
+                    window.__drags += cmd === 'plugin:window|start_dragging' ? 1 : 0;
+                    return setTimeout(() => window.__quillbay.resolve(id, null));
+                  }
+                  fetch('/call', {
+                    method: 'POST',
+                    headers: { 'Content-Type': 'application/json', 'X-Quillbay-Token': decodeURIComponent(token) },
+                    body: JSON.stringify({ cmd, args }),
+                  }).then(async (r) => {
+                    const text = await r.text();
+                    const body = text === '' ? null : JSON.parse(text);
+                    if (r.ok) window.__quillbay.resolve(id, body);
+                    else window.__quillbay.reject(id, body?.error ?? text);
+                  });
+                },
+              },
+            },
+          };
+        }),
+    });
+  });
+  after(async () => s?.close());
+
+  test('any press on the bar that is not on a control starts the move', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const zoomIntoPictures = () =>
+      view
+        .locator('g.cell')
+        .filter({ has: page.locator('text', { hasText: /^Pictures$/ }) })
+        .first()
+        .dblclick({ position: { x: 20, y: 8 } });
+    await view.getByRole('button', { name: 'Scan Home' }).click();
+    await view.getByRole('tablist', { name: 'How to show this folder' }).waitFor();
+    await zoomIntoPictures();
+    await view.locator('.crumb-sep').first().waitFor();
+    await page.mouse.move(0, 0);
+
+    const drags = () => page.evaluate(() => window.__drags);
+    const bar = view.locator('.stage-bar');
+    const barBox = await bar.boundingBox();
+    const trailBox = await view.locator('.breadcrumb').boundingBox();
+    const cases = [
+      ['the empty space right of the crumbs', { x: trailBox.x + trailBox.width - 12, y: barBox.y + barBox.height / 2 }, 1],
+      ['a crumb separator', view.locator('.crumb-sep').first(), 1],
+      ['the current folder\'s crumb', view.locator('.crumb.current'), 1],
+      ['a crumb that goes up', view.locator('button.crumb:not(.current)').first(), 0],
+      ['the Back button', view.getByRole('button', { name: 'Back', exact: true }), 0],
+      ['the map/list switch', view.getByRole('tab', { name: 'List' }), 0],
+      ['the bar\'s edge', { x: barBox.x + 3, y: barBox.y + 3 }, 1],
+    ];
+    for (const [label, where, expected] of cases) {
+      const before = await drags();
+      let point = where;
+      if (!('x' in where)) {
+        const box = await where.boundingBox();
+        point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+      }
+      await page.mouse.move(point.x, point.y);
+      await page.mouse.down();
+      await page.mouse.up();
+      assert.equal((await drags()) - before, expected, label);
+      // A press that went up a level leaves the zoom; come back for the next case.
+      if ((await view.locator('.crumb-sep').count()) === 0) {
+        await zoomIntoPictures();
+        await view.locator('.crumb-sep').first().waitFor();
+      }
+    }
+    assert.deepEqual(s.errors, []);
+  });
+});
+
+describe('the sidebar between its modes', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+    // Short enough that the places list scrolls.
+    await s.page.setViewportSize({ width: 1280, height: 520 });
+  });
+  after(async () => s?.close());
+
+  test('switching between the places and the folder panels starts the sidebar at its top', async () => {
+    const { page } = s;
+    const view = storage(page);
+    const scroller = view.locator('.sidebar-scroll');
+    const scrollTop = () => scroller.evaluate((el) => el.scrollTop);
+    await scroller.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    assert.ok((await scrollTop()) > 0, 'the places list scrolls in this window');
+
+    await view.locator('.place', { hasText: 'Pictures' }).click();
+    await view.locator('.panel', { hasText: 'Current view' }).waitFor();
+    assert.equal(await scrollTop(), 0);
+    await screenshot(page, 'sidebar-after-place');
+
+    await scroller.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    assert.ok((await scrollTop()) > 0, 'the folder panels scroll too');
+    await view.locator('.panel', { hasText: 'Current view' }).getByRole('button', { name: 'Places' }).evaluate((b) => b.click());
+    await view.getByRole('button', { name: 'Back to this scan' }).waitFor();
+    assert.equal(await scrollTop(), 0);
+  });
+});
+
+describe('labels on a scan of /usr', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('every tile label lies inside its tile, and a folder title never runs into its size', async () => {
+    const { page } = s;
+    const view = storage(page);
+    s.dialogAnswers.push('/usr');
+    await view.getByRole('button', { name: 'Choose Folder' }).click();
+    await view.locator('.crumb.current', { hasText: /^usr$/ }).waitFor({ timeout: 240_000 });
+    await view.locator('g.cell text').first().waitFor();
+    await page.evaluate(() => document.fonts.ready);
+    await screenshot(page, 'usr-labels');
+
+    const found = await view.locator('svg.treemap-svg').evaluate((svg) => {
+      const spills = [];
+      let labels = 0;
+      for (const cell of svg.querySelectorAll('g.cell')) {
+        const tile = cell.querySelector('rect.main').getBoundingClientRect();
+        const texts = [...cell.querySelectorAll(':scope > text')];
+        const boxes = texts.map((t) => ({ text: t.textContent, cls: t.getAttribute('class'), box: t.getBoundingClientRect() }));
+        for (const { text, box } of boxes) {
+          labels++;
+          if (box.left < tile.left - 0.5 || box.right > tile.right + 0.5 || box.top < tile.top - 0.5 || box.bottom > tile.bottom + 0.5) {
+            spills.push(`${text} spills out of its tile`);
+          }
+        }
+        const title = boxes.find((b) => b.cls === 'title');
+        const size = boxes.find((b) => b.cls === 'size');
+        if (cell.classList.contains('container') && title && size && title.box.right > size.box.left) {
+          spills.push(`${title.text} runs into ${size.text}`);
+        }
+      }
+      return { labels, spills, font: getComputedStyle(svg).fontFamily };
+    });
+    assert.ok(found.labels > 40, `a well-filled map (${found.labels} labels)`);
+    assert.match(found.font, /^"?Inter Variable"?/);
+    assert.ok(await page.evaluate(() => document.fonts.check('600 10.5px "Inter Variable"')), 'the page\'s own font is loaded');
+    assert.deepEqual(found.spills, []);
+  });
+});
+
+describe('places on a desktop in another language', () => {
+  let s;
+  before(async () => {
+    s = await openSession((fixture) => {
+      fs.mkdirSync(path.join(fixture.home, '.config'), { recursive: true });
+      fs.writeFileSync(
+        path.join(fixture.home, '.config', 'user-dirs.dirs'),
+        [
+          '# written by the desktop',
+          'XDG_DESKTOP_DIR="$HOME/Bureau"',
+          'XDG_DOWNLOAD_DIR="$HOME/Téléchargements"',
+          'XDG_DOCUMENTS_DIR="$HOME/Documents"',
+          'XDG_PICTURES_DIR="$HOME/Images"',
+          'XDG_VIDEOS_DIR="$HOME/Vidéos"',
+          '',
+        ].join('\n'),
+      );
+      writeFile(fixture.home, 'Téléchargements/film.mkv', 900 * 1024);
+      writeFile(fixture.home, 'Téléchargements/notes.pdf', 300 * 1024);
+      fs.mkdirSync(path.join(fixture.home, 'Bureau'));
+    });
+  });
+  after(async () => s?.close());
+
+  test('lead to the desktop\'s own folders; missing ones are shown but not offered', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    const place = (label) => view.locator('.place', { has: page.locator('.place-label', { hasText: new RegExp(`^${label}$`) }) });
+    await page.waitForFunction(() => document.querySelector('.place[title]') !== null);
+    const expected = [
+      ['Downloads', path.join(fixture.home, 'Téléchargements'), true],
+      ['Desktop', path.join(fixture.home, 'Bureau'), true],
+      ['Documents', path.join(fixture.home, 'Documents'), true],
+      // Named by the desktop but not there: the English "Videos" and "Pictures" beside it do not count.
+      ['Videos', path.join(fixture.home, 'Vidéos'), false],
+      ['Pictures', path.join(fixture.home, 'Images'), false],
+      // The trash lives under XDG_DATA_HOME, which has none yet.
+      ['Trash', path.join(fixture.data, 'Trash'), false],
+    ];
+    for (const [label, folder, offered] of expected) {
+      assert.equal(await place(label).isEnabled(), offered, label);
+      assert.equal(await place(label).getAttribute('title'), offered ? folder : `${folder} is not there`, label);
+    }
+    assert.equal(await place('Downloads').locator('.place-hint').textContent(), 'usually the fastest win');
+    assert.equal(await place('Videos').locator('.place-hint').textContent(), 'video is the biggest by far');
+    await screenshot(page, 'places-other-language');
+
+    await place('Downloads').click();
+    await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('Téléchargements').waitFor();
+    await view.locator('g.cell', { hasText: 'film.mkv' }).first().waitFor();
+    assert.equal(await view.locator('.banner.error').count(), 0);
+
+    // A folder made meanwhile is offered the next time the list shows.
+    fs.mkdirSync(path.join(fixture.data, 'Trash', 'files'), { recursive: true });
+    await view.locator('.panel', { hasText: 'Current view' }).getByRole('button', { name: 'Places' }).click();
+    await page.waitForFunction(() => {
+      const trash = [...document.querySelectorAll('.view-storage .place')].find((b) => b.textContent.includes('Trash'));
+      return trash && !trash.disabled;
+    });
   });
 });

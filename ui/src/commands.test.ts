@@ -7,6 +7,7 @@ import {
   readJunkScanResult,
   readScanResult,
   readSearchResult,
+  readUserFolders,
 } from './commands';
 import type { SearchHit } from './types';
 
@@ -146,5 +147,31 @@ describe('readJunkScanResult', () => {
     expect([r.total, r.elapsed_ms]).toEqual([33, 1234]);
     expect(() => readJunkScanResult({ total: 3 })).toThrow();
     expect(() => readJunkScanResult('No home directory')).toThrow();
+  });
+});
+
+describe('readUserFolders', () => {
+  it('reads each folder and its flag, and counts anything else as unplaced', () => {
+    expect(
+      readUserFolders({
+        downloads: { path: '/home/anna/Téléchargements', exists: true },
+        desktop: { path: '/home/anna/Bureau', exists: false },
+        documents: null,
+        videos: { path: 'Videos', exists: true },
+        pictures: { path: '/home/anna/Images', exists: 'yes' },
+        extra: { path: '/x', exists: true },
+      }),
+    ).toEqual({
+      downloads: { path: '/home/anna/Téléchargements', exists: true },
+      desktop: { path: '/home/anna/Bureau', exists: false },
+      documents: null,
+      videos: null,
+      pictures: { path: '/home/anna/Images', exists: false },
+      trash: null,
+    });
+  });
+
+  it.each([null, 'oops', 3])('reads %j as no folders placed', (v) => {
+    expect(Object.values(readUserFolders(v))).toEqual([null, null, null, null, null, null]);
   });
 });

@@ -17,6 +17,8 @@ import type {
   ScanResult,
   SearchHit,
   SearchResult,
+  UserFolder,
+  UserFolders,
 } from './types';
 
 export { errorText };
@@ -85,6 +87,19 @@ export function readSearchResult(value: unknown): SearchResult {
 export function readDiskStats(v: unknown): DiskStats | null {
   const d = v as DiskStats | null;
   return !!d && typeof d === 'object' && typeof d.total === 'number' && typeof d.used === 'number' ? d : null;
+}
+
+const USER_FOLDER_KEYS = ['downloads', 'desktop', 'documents', 'videos', 'pictures', 'trash'] as const;
+
+/** The answer to `user_folders`; a folder that is not an absolute path with a flag counts as unplaced. */
+export function readUserFolders(v: unknown): UserFolders {
+  const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
+  const folder = (f: unknown): UserFolder | null => {
+    const e = f as Partial<UserFolder> | null;
+    if (!e || typeof e !== 'object' || typeof e.path !== 'string' || !e.path.startsWith('/')) return null;
+    return { path: e.path, exists: e.exists === true };
+  };
+  return Object.fromEntries(USER_FOLDER_KEYS.map((k) => [k, folder(r[k])])) as unknown as UserFolders;
 }
 
 /** Bytes freed, as `delete_to_trash` answers them; anything else counts as nothing freed. */
@@ -182,6 +197,11 @@ export async function platform(): Promise<string | null> {
 export async function homeDir(): Promise<string> {
   const v = await callCommand('home_dir');
   return typeof v === 'string' ? v : '';
+}
+
+/** Where the desktop keeps Downloads, Desktop, Documents, Videos, Pictures and the Trash. */
+export async function userFolders(): Promise<UserFolders> {
+  return readUserFolders(await callCommand('user_folders'));
 }
 
 export async function diskStats(): Promise<DiskStats | null> {

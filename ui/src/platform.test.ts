@@ -14,6 +14,14 @@ describe('platformWords', () => {
   });
 
   it.each([
+    ['windows', 'PC', 'PC'],
+    ['linux', 'Computer', 'computer'],
+    ['darwin', 'Mac', 'Mac'],
+  ])('%s starts labels with %s and says %s inside sentences', (answer, machine, machineInText) => {
+    expect(platformWords(answer)).toMatchObject({ machine, machineInText });
+  });
+
+  it.each([
     ['windows', 'protected by Windows', 'C:\\Windows', "Applications that ship with Windows can't be removed"],
     ['linux', 'protected by the package manager', '/usr', "Applications the package manager installed can't be removed here"],
     ['darwin', 'protected by macOS', '/System', "Applications that ship with macOS can't be removed"],

@@ -6,7 +6,10 @@ export interface PlatformWords {
   id: PlatformId;
   isWindows: boolean;
   device: string;
+  /** Starts labels ("Scan Full Computer"). */
   machine: string;
+  /** Stands inside sentences ("every file on the computer"). */
+  machineInText: string;
   os: string;
   trash: string;
   trashVerb: string;
@@ -35,6 +38,7 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
   windows: {
     device: 'This PC',
     machine: 'PC',
+    machineInText: 'PC',
     os: 'Windows',
     trash: 'Recycle Bin',
     trashVerb: 'Move to Recycle Bin',
@@ -54,6 +58,7 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
   linux: {
     device: 'This Computer',
     machine: 'Computer',
+    machineInText: 'computer',
     os: 'Linux',
     trash: 'Trash',
     trashVerb: 'Move to Trash',
@@ -73,6 +78,7 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
   other: {
     device: 'This Mac',
     machine: 'Mac',
+    machineInText: 'Mac',
     os: 'macOS',
     trash: 'Trash',
     trashVerb: 'Move to Trash',

@@ -41,6 +41,22 @@ export interface DiskStats {
   available: number;
 }
 
+/** One of the desktop's own folders, as `user_folders` places it. */
+export interface UserFolder {
+  path: string;
+  exists: boolean;
+}
+
+/** The desktop's own folders; null where the system cannot place one. */
+export interface UserFolders {
+  downloads: UserFolder | null;
+  desktop: UserFolder | null;
+  documents: UserFolder | null;
+  videos: UserFolder | null;
+  pictures: UserFolder | null;
+  trash: UserFolder | null;
+}
+
 export interface SearchHit {
   name: string;
   path: string;

@@ -37,7 +37,14 @@ describe('startsWindowDrag', () => {
   const titlebar: FakeEl = { tag: 'div', classes: ['titlebar', 'drag-region'] };
   const productName: FakeEl = { tag: 'span', classes: [], parent: titlebar };
   const stageBar: FakeEl = { tag: 'header', classes: ['stage-bar'] };
-  const crumb: FakeEl = { tag: 'span', classes: ['crumb'], parent: stageBar };
+  const trail: FakeEl = { tag: 'nav', classes: ['breadcrumb'], parent: stageBar };
+  const crumb: FakeEl = { tag: 'button', classes: ['crumb'], parent: trail };
+  const currentCrumb: FakeEl = { tag: 'span', classes: ['crumb', 'current'], parent: trail };
+  const separator: FakeEl = { tag: 'span', classes: ['crumb-sep'], parent: trail };
+  const stageTitle: FakeEl = { tag: 'div', classes: ['stage-title'], parent: stageBar };
+  const stageTitleText: FakeEl = { tag: 'span', classes: ['stage-title-main'], parent: stageTitle };
+  const segmented: FakeEl = { tag: 'div', classes: ['segmented'], attrs: { role: 'tablist' }, parent: stageBar };
+  const segment: FakeEl = { tag: 'button', classes: [], parent: segmented };
   const backButton: FakeEl = { tag: 'button', classes: ['icon-btn'], parent: stageBar };
   const tabs: FakeEl = { tag: 'div', classes: ['segmented'], attrs: { role: 'tablist' }, parent: titlebar };
   const stage: FakeEl = { tag: 'div', classes: ['stage-body'] };
@@ -46,8 +53,13 @@ describe('startsWindowDrag', () => {
     ['the title strip itself', titlebar, true],
     ['text on the title strip', productName, true],
     ['the empty part of a stage bar', stageBar, true],
-    ['a title on a stage bar', crumb, false],
+    ['the empty space right of the crumbs (the trail fills the bar)', trail, true],
+    ['a crumb separator', separator, true],
+    ['the current folder\'s crumb, the bar\'s title', currentCrumb, true],
+    ['a title on a stage bar', stageTitleText, true],
+    ['a crumb that goes up', crumb, false],
     ['a button on a stage bar', backButton, false],
+    ['a switch on a stage bar', segment, false],
     ['a tab list on the strip', tabs, false],
     ['the stage body', stage, false],
   ])('%s', (_label, el, expected) => {

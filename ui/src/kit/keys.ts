@@ -20,9 +20,10 @@ export function useWindowEvent<K extends keyof WindowEventMap>(
   }, [type, capture]);
 }
 
-/** Ctrl+F, or ⌘F on a Mac keyboard: open the search. */
-export function isFindKey(e: KeyboardEvent): boolean {
-  return (e.ctrlKey || e.metaKey) && (e.key === 'f' || e.key === 'F');
+/** Ctrl+F, or ⌘F on a Mac keyboard: open the search. The physical key counts as well as the typed
+ *  letter, so layouts whose F key types another letter (Cyrillic, Greek…) still open it. */
+export function isFindKey(e: Pick<KeyboardEvent, 'ctrlKey' | 'metaKey' | 'key' | 'code'>): boolean {
+  return (e.ctrlKey || e.metaKey) && (e.key === 'f' || e.key === 'F' || e.code === 'KeyF');
 }
 
 /** Esc or Backspace: go up a level, when nothing else wants the key (see `isTextTarget`). */

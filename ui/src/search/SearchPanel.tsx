@@ -1,7 +1,7 @@
 // The search overlay: find files by name anywhere, narrow them by type, reveal or trash them.
 import type { ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { revealInFinder, searchFiles } from '../commands';
+import { revealInFinder, searchFiles, userFolders } from '../commands';
 import { CATEGORIES, categoryColor, categoryOf } from '../categories';
 import { formatBytes, formatDate } from '../format';
 import { Icon } from '../kit/icons';
@@ -15,6 +15,7 @@ import {
   createSearchRunner,
   deleteMessage,
   folderLine,
+  isInTrash,
   scopeArgument,
   shownHits,
   summarize,
@@ -26,8 +27,8 @@ import {
 import './search.css';
 
 const HINT_TITLE = 'Search by file name';
-const HINT_TEXT =
-  'Walks the folder as you type, so the first answers come in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.';
+const hintText = (machineInText: string) =>
+  `Searches the whole ${machineInText} by name once you pause typing, usually in well under a second. Results are ranked largest first. Filter by type to narrow them down, then reveal or trash straight from here.`;
 
 export interface SearchPanelProps {
   words: PlatformWords;
@@ -50,6 +51,19 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
   const [found, setFound] = useState<Found>({ result: null, searching: false, error: null });
   const [selected, setSelected] = useState<string | null>(null);
   const input = useRef<HTMLInputElement>(null);
+  // Trashed files stay findable, but are not offered for removal: that would only rename them.
+  const [trashPath, setTrashPath] = useState<string | null>(null);
+  useEffect(() => {
+    if (words.id !== 'linux') return;
+    let live = true;
+    userFolders().then(
+      (f) => live && setTrashPath(f.trash?.path ?? null),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [words.id]);
 
   const runner = useMemo(
     () =>
@@ -66,13 +80,9 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
     runner.schedule(query, scopeArgument(scope, home));
   }, [runner, query, scope]);
 
-  // Typing starts at once; on closing, the focus goes back to whatever opened the panel.
+  // Typing starts at once; on closing, the card gives the focus back to whatever opened the panel.
   useEffect(() => {
-    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     input.current?.focus();
-    return () => {
-      if (opener?.isConnected) opener.focus();
-    };
   }, []);
 
   const reveal = (hit: SearchHit) => revealInFinder(hit.path);
@@ -101,7 +111,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
           class="search-input"
           type="text"
           value={query}
-          placeholder={`Search every file on this ${words.machine}…`}
+          placeholder={`Search every file on this ${words.machineInText}…`}
           aria-label="File name"
           spellcheck={false}
           autocomplete="off"
@@ -156,7 +166,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
             <span class="banner-text">{found.error}</span>
           </div>
         )}
-        {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={HINT_TEXT} />}
+        {mode === 'hint' && <Placeholder title={HINT_TITLE} hint={hintText(words.machineInText)} />}
         {mode === 'results' && found.result && (
           <>
             <SummaryLine shown={shown} result={found.result} />
@@ -168,6 +178,7 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
                   home={home}
                   words={words}
                   selected={hit.path === selected}
+                  inTrash={isInTrash(hit.path, trashPath)}
                   onSelect={() => setSelected(hit.path)}
                   onReveal={() => reveal(hit)}
                   onTrash={() => void trash(hit)}
@@ -220,6 +231,7 @@ function ResultRow({
   home,
   words,
   selected,
+  inTrash,
   onSelect,
   onReveal,
   onTrash,
@@ -228,6 +240,8 @@ function ResultRow({
   home: string;
   words: PlatformWords;
   selected: boolean;
+  /** Already in a trash: shown, but not offered for removal. */
+  inTrash: boolean;
   onSelect: () => void;
   onReveal: () => void;
   onTrash: () => void;
@@ -253,16 +267,18 @@ function ResultRow({
         <button type="button" class="icon-btn" tabIndex={-1} aria-label={revealLabel} title={revealLabel} onClick={onReveal}>
           <Icon name="reveal" size={14} />
         </button>
-        <button
-          type="button"
-          class="icon-btn danger"
-          tabIndex={-1}
-          aria-label={words.trashVerb}
-          title={words.trashVerb}
-          onClick={onTrash}
-        >
-          <Icon name="trash" size={14} />
-        </button>
+        {!inTrash && (
+          <button
+            type="button"
+            class="icon-btn danger"
+            tabIndex={-1}
+            aria-label={words.trashVerb}
+            title={words.trashVerb}
+            onClick={onTrash}
+          >
+            <Icon name="trash" size={14} />
+          </button>
+        )}
       </span>
     </div>
   );

@@ -6,6 +6,7 @@ import {
   createSearchRunner,
   deleteMessage,
   folderLine,
+  isInTrash,
   queryToSend,
   shownHits,
   summarize,
@@ -239,5 +240,26 @@ describe('createSearchRunner', () => {
     vi.advanceTimersByTime(1000);
     expect(calls.length).toBe(1);
     expect(patches).toEqual([{ searching: true, error: null }]);
+  });
+});
+
+describe('isInTrash', () => {
+  const TRASH = '/home/ana/.local/share/Trash';
+  it.each<[string, string, string | null, boolean]>([
+    ['a file in the home trash', `${TRASH}/files/song.mp3`, TRASH, true],
+    ['its record of where it came from', `${TRASH}/info/song.mp3.trashinfo`, TRASH, true],
+    ['the home trash itself', TRASH, TRASH, true],
+    ['a trash path given with a final slash', `${TRASH}/files/a`, `${TRASH}/`, true],
+    ['a file beside the home trash', '/home/ana/.local/share/Trashcan/a', TRASH, false],
+    ['a file named like the trash elsewhere', '/home/ana/Trash/song.mp3', TRASH, false],
+    ['a volume\'s own trash', '/media/usb/.Trash-1000/files/clip.mkv', TRASH, true],
+    ['a volume\'s shared trash', '/media/usb/.Trash/1000/files/clip.mkv', null, true],
+    ['a volume\'s trash without the home trash known', '/mnt/disk/.Trash-0/files/a', null, true],
+    ['a folder that only looks like a trash', '/home/ana/.Trash-old/a', TRASH, false],
+    ['a shared trash folder without a user number', '/media/usb/.Trash/files/a', TRASH, false],
+    ['an ordinary file', '/home/ana/song.mp3', TRASH, false],
+    ['an ordinary file with no trash known', '/home/ana/song.mp3', null, false],
+  ])('%s', (_label, path, trash, expected) => {
+    expect(isInTrash(path, trash)).toBe(expected);
   });
 });

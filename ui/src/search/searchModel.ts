@@ -143,3 +143,14 @@ export function createSearchRunner({
     },
   };
 }
+
+/**
+ * Whether a hit already lies in a trash, where a removal would only rename it there: at or below
+ * the home trash (`trashPath`, when known), or inside a volume's own trash (`.Trash-<uid>`, or
+ * `.Trash/<uid>` where the volume keeps one shared trash folder).
+ */
+export function isInTrash(path: string, trashPath: string | null): boolean {
+  const trash = trashPath?.replace(/\/+$/, '');
+  if (trash && (path === trash || path.startsWith(`${trash}/`))) return true;
+  return /\/\.Trash-\d+(\/|$)|\/\.Trash\/\d+(\/|$)/.test(path);
+}

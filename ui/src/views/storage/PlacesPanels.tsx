@@ -1,9 +1,12 @@
 // Before a scan (or when asked for): where to start, and a few tips.
+import { useEffect, useState } from 'preact/hooks';
+import { userFolders } from '../../commands';
 import { Icon, type IconName } from '../../kit/icons';
 import { KeyCap, Panel } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import type { ViewId } from '../index';
-import { placesFor } from './storageModel';
+import type { UserFolders } from '../../types';
+import { placesFor, placeTargets } from './storageModel';
 
 export function PlacesPanels({
   words,
@@ -26,6 +29,20 @@ export function PlacesPanels({
   setView: (view: ViewId) => void;
 }) {
   const disabled = home === '' || scanning;
+  // Asked each time the list shows, so a folder made meanwhile (the Trash, say) is offered. The
+  // desktop's user folders are a Linux notion; elsewhere the places stay below the home.
+  const [folders, setFolders] = useState<UserFolders | null>(null);
+  useEffect(() => {
+    if (words.id !== 'linux') return;
+    let live = true;
+    userFolders().then(
+      (f) => live && setFolders(f),
+      () => undefined,
+    );
+    return () => {
+      live = false;
+    };
+  }, [words.id]);
   return (
     <>
       {hasScan && (
@@ -37,14 +54,15 @@ export function PlacesPanels({
       <Panel title="Start somewhere">
         <div class="places">
           <PlaceRow icon="home" label="Home folder" hint="everything you own" disabled={disabled} onClick={() => onScan(home)} />
-          {placesFor(words.id).map((p) => (
+          {placeTargets(placesFor(words.id), home, folders).map((p) => (
             <PlaceRow
               key={p.rel}
               icon={p.icon}
               label={p.label}
               hint={p.hint}
-              disabled={disabled}
-              onClick={() => onScan(`${home}/${p.rel}`)}
+              title={p.missing ? `${p.path} is not there` : p.path}
+              disabled={disabled || p.missing}
+              onClick={() => onScan(p.path)}
             />
           ))}
         </div>
@@ -58,7 +76,7 @@ export function PlacesPanels({
             <KeyCap>Esc</KeyCap> goes back up a level.
           </li>
           <li>
-            <KeyCap>{words.findKey}</KeyCap> searches every file on the {words.machine}.{' '}
+            <KeyCap>{words.findKey}</KeyCap> searches every file on the {words.machineInText}.{' '}
             <button type="button" class="link-btn" onClick={onOpenSearch}>
               Try it
             </button>
@@ -85,17 +103,19 @@ function PlaceRow({
   icon,
   label,
   hint,
+  title,
   disabled,
   onClick,
 }: {
   icon: IconName;
   label: string;
   hint?: string;
+  title?: string;
   disabled: boolean;
   onClick: () => void;
 }) {
   return (
-    <button type="button" class="place" disabled={disabled} onClick={onClick}>
+    <button type="button" class="place" title={title} disabled={disabled} onClick={onClick}>
       <Icon name={icon} size={15} class="place-icon" />
       <span class="place-text">
         <span class="place-label">{label}</span>

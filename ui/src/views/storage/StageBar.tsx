@@ -53,16 +53,17 @@ export function StageBar({
                     ›
                   </span>
                 )}
-                <button
-                  type="button"
-                  class={last ? 'crumb current' : 'crumb'}
-                  title={node.path}
-                  disabled={last}
-                  aria-current={last ? 'page' : undefined}
-                  onClick={() => onGoTo(i)}
-                >
-                  {i === 0 && node.name === '' ? node.path : node.name}
-                </button>
+                {/* The current folder is the bar's title, not a control: a press on it moves the window
+                    (a disabled button would swallow the press). */}
+                {last ? (
+                  <span class="crumb current" title={node.path} aria-current="page">
+                    {i === 0 && node.name === '' ? node.path : node.name}
+                  </span>
+                ) : (
+                  <button type="button" class="crumb" title={node.path} onClick={() => onGoTo(i)}>
+                    {i === 0 && node.name === '' ? node.path : node.name}
+                  </button>
+                )}
               </Fragment>
             );
           })

@@ -13,7 +13,7 @@ export function StageContent({ storage: s, mode, words }: { storage: StorageStat
       <Placeholder
         spinner
         title="Scanning…"
-        hint={`Walking the filesystem in parallel. A whole-${words.machine} scan can take a few minutes.`}
+        hint={`Walking the filesystem in parallel. A whole-${words.machineInText} scan can take a few minutes.`}
       />
     );
   }

@@ -1,7 +1,7 @@
 // The Storage view: scan a folder, see it as a map or a list, zoom, filter, reveal and remove.
 // This file only lays the pieces out; the state lives in useStorage.
 import './storage.css';
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { isBackKey, isTextTarget, useWindowEvent } from '../../kit/keys';
 import { MessageBanner } from '../../kit/widgets';
 import type { ViewProps } from '../viewProps';
@@ -23,6 +23,14 @@ export function StorageView(props: ViewProps) {
   const s = useStorage({ words, onDiskChanged });
   const [mode, setMode] = useState<Mode>('treemap');
   const [placesShown, setPlacesShown] = useState(false);
+  const placesMode = !s.current || placesShown;
+
+  // Each mode starts at its top: the places list's scroll would hide "Current view" under the
+  // sticky "File types" title.
+  const sidebarScroll = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (sidebarScroll.current) sidebarScroll.current.scrollTop = 0;
+  }, [placesMode]);
 
   // Esc and Backspace go up a level; the overlays catch Esc before it gets here.
   useWindowEvent('keydown', (e) => {
@@ -44,10 +52,10 @@ export function StorageView(props: ViewProps) {
         {head}
         <ScanActions words={words} home={home} scanning={s.scanning} onScan={(path) => void s.scan(path)} onChooseFolder={s.chooseFolder} />
         {disk && <DiskPanel disk={disk} />}
-        <div class="sidebar-scroll">
+        <div class="sidebar-scroll" ref={sidebarScroll}>
           {/* Each mode gets fresh panels: WebKitGTK leaves a reused sticky panel title painted with
               its old text. */}
-          {!s.current || placesShown ? (
+          {placesMode || !s.current ? (
             <PlacesPanels
               words={words}
               home={home}

@@ -6,6 +6,7 @@ import {
   filterByCategory,
   nextSort,
   pillText,
+  placeTargets,
   placesFor,
   removeManyQuestion,
   removeOneQuestion,
@@ -130,6 +131,46 @@ describe('texts', () => {
     ]);
     expect(placesFor('other').map((p) => p.label)).toEqual([
       'Downloads', 'Desktop', 'Documents', 'Movies', 'Pictures', 'Library caches', 'Trash',
+    ]);
+  });
+});
+
+describe('placeTargets', () => {
+  const places = placesFor('linux');
+  const targets = (folders: Parameters<typeof placeTargets>[2]) =>
+    placeTargets(places, '/home/anna', folders).map((t) => [t.label, t.path, t.missing]);
+
+  it('follows the desktop\'s own folders and marks the missing ones', () => {
+    expect(
+      targets({
+        downloads: { path: '/home/anna/Téléchargements', exists: true },
+        desktop: { path: '/home/anna/Bureau', exists: false },
+        documents: { path: '/srv/docs', exists: true },
+        videos: null,
+        pictures: { path: '/home/anna/Images', exists: true },
+        trash: { path: '/data/anna/Trash', exists: false },
+      }),
+    ).toEqual([
+      ['Downloads', '/home/anna/Téléchargements', false],
+      ['Desktop', '/home/anna/Bureau', true],
+      ['Documents', '/srv/docs', false],
+      // Unplaced: the folder below the home, offered as before.
+      ['Videos', '/home/anna/Videos', false],
+      ['Pictures', '/home/anna/Images', false],
+      ['Caches', '/home/anna/.cache', false],
+      ['Trash', '/data/anna/Trash', true],
+    ]);
+  });
+
+  it('offers every place below the home before the folders are known', () => {
+    expect(targets(null)).toEqual([
+      ['Downloads', '/home/anna/Downloads', false],
+      ['Desktop', '/home/anna/Desktop', false],
+      ['Documents', '/home/anna/Documents', false],
+      ['Videos', '/home/anna/Videos', false],
+      ['Pictures', '/home/anna/Pictures', false],
+      ['Caches', '/home/anna/.cache', false],
+      ['Trash', '/home/anna/.local/share/Trash', false],
     ]);
   });
 });

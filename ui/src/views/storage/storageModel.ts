@@ -3,7 +3,7 @@
 import { formatBytes } from '../../format';
 import type { IconName } from '../../kit/icons';
 import type { PlatformId, PlatformWords } from '../../platform';
-import type { ScanNode } from '../../types';
+import type { ScanNode, UserFolders } from '../../types';
 
 /** Category that holds most of the children's bytes; ties go to the category met first. */
 export function dominantCategory(children: readonly ScanNode[]): number {
@@ -90,21 +90,36 @@ export function pillText(filter: readonly string[]): string {
 
 export interface Place {
   label: string;
+  /** Below the home folder, where the desktop names no folder of its own. */
   rel: string;
   icon: IconName;
   hint?: string;
+  /** The desktop's own folder this place stands for, when it names one. */
+  folder?: keyof UserFolders;
 }
 
 const BASE_PLACES: Place[] = [
-  { label: 'Downloads', rel: 'Downloads', icon: 'folder', hint: 'usually the fastest win' },
-  { label: 'Desktop', rel: 'Desktop', icon: 'folder' },
-  { label: 'Documents', rel: 'Documents', icon: 'folder' },
+  { label: 'Downloads', rel: 'Downloads', icon: 'folder', hint: 'usually the fastest win', folder: 'downloads' },
+  { label: 'Desktop', rel: 'Desktop', icon: 'folder', folder: 'desktop' },
+  { label: 'Documents', rel: 'Documents', icon: 'folder', folder: 'documents' },
 ];
 
-const videos = (folder: string): Place => ({ label: folder, rel: folder, icon: 'video', hint: 'video is the biggest by far' });
-const pictures: Place = { label: 'Pictures', rel: 'Pictures', icon: 'image' };
+const videos = (folder: string): Place => ({
+  label: folder,
+  rel: folder,
+  icon: 'video',
+  hint: 'video is the biggest by far',
+  folder: 'videos',
+});
+const pictures: Place = { label: 'Pictures', rel: 'Pictures', icon: 'image', folder: 'pictures' };
 const caches = (label: string, rel: string): Place => ({ label, rel, icon: 'archive', hint: 'safe to clear' });
-const trash = (rel: string): Place => ({ label: 'Trash', rel, icon: 'trash', hint: 'already deleted, still on disk' });
+const trash = (rel: string): Place => ({
+  label: 'Trash',
+  rel,
+  icon: 'trash',
+  hint: 'already deleted, still on disk',
+  folder: 'trash',
+});
 
 const PLATFORM_PLACES: Record<PlatformId, Place[]> = {
   windows: [videos('Videos'), pictures, caches('Temporary files', 'AppData/Local/Temp')],
@@ -115,6 +130,25 @@ const PLATFORM_PLACES: Record<PlatformId, Place[]> = {
 /** Where to start, in each platform's own folder names. The Recycle Bin is never offered on Windows. */
 export function placesFor(platform: PlatformId): Place[] {
   return [...BASE_PLACES, ...PLATFORM_PLACES[platform]];
+}
+
+export interface PlaceTarget extends Place {
+  /** The folder a press scans. */
+  path: string;
+  /** Known not to be there: shown, but not offered. */
+  missing: boolean;
+}
+
+/**
+ * Where each place leads: the desktop's own folder when `folders` places it, else the place's
+ * folder below `home`. Without `folders` (not answered yet, or a system without them) every place
+ * is offered.
+ */
+export function placeTargets(places: readonly Place[], home: string, folders: UserFolders | null): PlaceTarget[] {
+  return places.map((p) => {
+    const own = p.folder && folders ? folders[p.folder] : null;
+    return own ? { ...p, path: own.path, missing: !own.exists } : { ...p, path: `${home}/${p.rel}`, missing: false };
+  });
 }
 
 /** The question before one file or folder goes to the trash. */
