@@ -13,6 +13,7 @@ import type { IconName } from '../kit/icons';
 import { AppsView } from './apps/AppsView';
 import { EmptyView } from './EmptyView';
 import { StorageView } from './storage/StorageView';
+import { SystemView } from './system/SystemView';
 import type { ViewProps } from './viewProps';
 
 export interface ViewEntry {
@@ -28,7 +29,7 @@ export const VIEWS = [
   { id: 'storage', label: 'Storage', icon: 'disk', component: StorageView },
   { id: 'apps', label: 'Apps', icon: 'app', component: AppsView },
   { id: 'dev', label: 'Dev', icon: 'developer', component: EmptyView },
-  { id: 'system', label: 'System', icon: 'pulse', component: EmptyView },
+  { id: 'system', label: 'System', icon: 'pulse', component: SystemView },
 ] as const satisfies readonly ViewEntry[];
 
 export type ViewId = (typeof VIEWS)[number]['id'];
