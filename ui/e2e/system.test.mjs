@@ -225,3 +225,31 @@ describe('a machine with a battery', () => {
     }
   });
 });
+
+describe('on Windows', () => {
+  test('the network pane explains itself and never asks for traffic per process', async () => {
+    let asked = 0;
+    const s = await openSession(undefined, {
+      beforeLoad: async (page) => {
+        page.on('request', (r) => r.url().endsWith('/call') && /"process_network"/.test(r.postData() ?? '') && asked++);
+        await overrideCommands(page, { platform: { body: 'windows' }, system_stats: { body: BATTERY_SAMPLE } });
+      },
+    });
+    try {
+      const { page } = s;
+      await openSystem(page);
+      const view = system(page);
+      await view.getByRole('region', { name: 'This PC' }).waitFor();
+      const systemd = view.getByRole('region', { name: 'Processes' }).locator('tr', { hasText: 'systemd' });
+      assert.equal(await systemd.locator('.sys-protected').getAttribute('title'), 'Owned by the system; Windows will not let this be stopped');
+      await view.getByRole('button', { name: 'Open network detail' }).click();
+      await view.locator('.sys-windows-note', { hasText: /^Windows does not publish network use per process/ }).waitFor();
+      assert.equal(await view.getByRole('region', { name: 'By process' }).count(), 0);
+      await new Promise((r) => setTimeout(r, 1500));
+      assert.equal(asked, 0);
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});

@@ -215,7 +215,8 @@ function BatteryPane({
                 <span style={{ width: `${r.share * 100}%`, background: r.color }} />
               </span>
               <span class="sys-power-watts" style={{ color: r.color }}>
-                {formatWatts(r.watts)}
+                {/* The label says which way it flows, so the figure goes without a sign. */}
+                {formatWatts(r.watts == null ? null : Math.abs(r.watts))}
               </span>
               <span class="sys-power-note">{r.note}</span>
             </div>

@@ -95,7 +95,9 @@ export function Facts({ facts, wide }: { facts: readonly (readonly [string, stri
       {facts.map(([label, value]) => (
         <div key={label} class="sys-fact">
           <span class="sys-fact-label">{label}</span>
-          <span class="sys-fact-value">{value}</span>
+          <span class="sys-fact-value" title={value}>
+            {value}
+          </span>
         </div>
       ))}
     </div>
@@ -130,8 +132,10 @@ export function Card({
     <div class="sys-card-head">
       <span class="sys-card-value" style={{ color }}>
         <Icon name={icon} size={15} />
-        {value}
-        {unit && <span class="sys-card-unit">{unit}</span>}
+        <span>
+          {value}
+          {unit && <span class="sys-card-unit">{unit}</span>}
+        </span>
       </span>
       <span class="sys-card-label">{label}</span>
       <span class="sys-card-meta">{meta}</span>
