@@ -1,6 +1,6 @@
 // The System view's state and calls. Sampling runs only while the view is shown; the per-process
-// readings only while their pane is open. Each kind of call has its own in-flight mark, so a slow
-// core never gets two of the same kind from here: a tick that finds one running is skipped.
+// readings only while their pane is open. Each kind of call has its own in-flight mark (see
+// polling.ts), so a slow core never gets two of the same kind from here.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { confirmDialog, errorText, killProcess, processEnergy, processNetwork, systemStats } from '../../commands';
 import type { Message } from '../../kit/widgets';
@@ -17,23 +17,7 @@ import {
   type Metric,
   type TableRow,
 } from './systemModel';
-
-/** Calls `tick` at once and every `ms` while `on`; the returned function stops it. */
-function useRepeat(on: boolean, ms: number, tick: (live: () => boolean) => void) {
-  const latest = useRef(tick);
-  latest.current = tick;
-  useEffect(() => {
-    if (!on) return;
-    let live = true;
-    const isLive = () => live;
-    latest.current(isLive);
-    const timer = window.setInterval(() => latest.current(isLive), ms);
-    return () => {
-      live = false;
-      window.clearInterval(timer);
-    };
-  }, [on, ms]);
-}
+import { callOnce, startPolling, type InFlight } from './polling';
 
 export function useSystem({ active, isWindows }: { active: boolean; isWindows: boolean }) {
   const [stats, setStats] = useState<SystemStats | null>(null);
@@ -45,56 +29,61 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
   const [measuring, setMeasuring] = useState(false);
   const [message, setMessage] = useState<Message | null>(null);
   const [samplingError, setSamplingError] = useState<string | null>(null);
-  const sampling = useRef(false);
-  const measuringEnergy = useRef(false);
-  const readingNetwork = useRef(false);
+  const sampling = useRef<InFlight>({ busy: false });
+  const measuringEnergy = useRef<InFlight>({ busy: false });
+  const readingNetwork = useRef<InFlight>({ busy: false });
 
-  useRepeat(active, SAMPLE_MS, (live) => {
-    if (sampling.current) return;
-    sampling.current = true;
-    systemStats()
-      .then(
-        (s) => {
-          if (!live()) return;
-          setStats(s);
-          setSamplingError(null);
-          setHistory((h) => addSample(h, s));
-        },
-        (e) => {
-          if (live()) setSamplingError(errorText(e));
-        },
-      )
-      .finally(() => (sampling.current = false));
-  });
+  useEffect(() => {
+    if (!active) return;
+    return startPolling({
+      ms: SAMPLE_MS,
+      mark: sampling.current,
+      call: systemStats,
+      deliver: (o) => {
+        if (!o.ok) return setSamplingError(errorText(o.error));
+        setStats(o.value);
+        setSamplingError(null);
+        setHistory((h) => addSample(h, o.value));
+      },
+    });
+  }, [active]);
 
-  const readEnergy = useCallback((force: boolean) => {
-    if (measuringEnergy.current) return;
-    measuringEnergy.current = true;
-    if (force) setMeasuring(true);
-    // A reading that is under way when the pane closes still counts: it is the same machine.
-    processEnergy(force)
-      .then(setEnergy, () => setEnergy([]))
-      .finally(() => {
-        measuringEnergy.current = false;
-        if (force) setMeasuring(false);
-      });
+  const energyOpen = active && detail === 'battery';
+  useEffect(() => {
+    if (!energyOpen) return;
+    // A reading under way when the pane closes still counts: it is the same machine.
+    return startPolling({
+      ms: ENERGY_MS,
+      mark: measuringEnergy.current,
+      call: () => processEnergy(false),
+      deliver: (o) => setEnergy(o.ok ? o.value : []),
+      dropLate: false,
+    });
+  }, [energyOpen]);
+
+  const refreshEnergy = useCallback(() => {
+    if (measuringEnergy.current.busy) return;
+    setMeasuring(true);
+    callOnce(measuringEnergy.current, () => processEnergy(true), (o) => {
+      setEnergy(o.ok ? o.value : []);
+      setMeasuring(false);
+    });
   }, []);
-  useRepeat(active && detail === 'battery', ENERGY_MS, () => readEnergy(false));
 
-  useRepeat(active && detail === 'network', NETWORK_MS, (live) => {
+  const networkOpen = active && detail === 'network';
+  useEffect(() => {
+    if (!networkOpen) return;
     if (isWindows) {
       setNetwork([]);
       return;
     }
-    if (readingNetwork.current) return;
-    readingNetwork.current = true;
-    processNetwork()
-      .then(
-        (rows) => live() && setNetwork(rows),
-        () => live() && setNetwork([]),
-      )
-      .finally(() => (readingNetwork.current = false));
-  });
+    return startPolling({
+      ms: NETWORK_MS,
+      mark: readingNetwork.current,
+      call: processNetwork,
+      deliver: (o) => setNetwork(o.ok ? o.value : []),
+    });
+  }, [networkOpen, isWindows]);
 
   const quit = async (row: TableRow, force: boolean) => {
     const { title, message: question } = quitQuestion(row.name, row.pid, force);
@@ -118,7 +107,7 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
     network,
     asked,
     measuring,
-    refreshEnergy: () => readEnergy(true),
+    refreshEnergy,
     message,
     dismissMessage: () => setMessage(null),
     samplingError,
