@@ -253,3 +253,26 @@ describe('on Windows', () => {
     }
   });
 });
+
+describe('a failing sampler', () => {
+  test('shows the error that cannot be dismissed, pauses, and still reads nothing else', async () => {
+    const s = await openSession(undefined, {
+      beforeLoad: (page) => overrideCommands(page, { system_stats: { status: 422, body: { error: 'Sampler unavailable' } } }),
+    });
+    try {
+      const { page } = s;
+      await storage(page).getByRole('tab', { name: 'System' }).click();
+      const view = system(page);
+      await view.locator('.banner.error', { hasText: 'Sampler unavailable' }).waitFor();
+      assert.equal(await view.locator('.banner.error .banner-dismiss').count(), 0);
+      assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Sampling paused');
+      assert.equal(await view.locator('.sys-live').textContent(), 'connecting…');
+      await view.getByText('Reading system counters…').waitFor();
+      await view.getByRole('region', { name: 'This Computer' }).getByText('Reading system…').waitFor();
+      await screenshot(page, 'system-failing');
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});
