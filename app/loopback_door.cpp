@@ -32,13 +32,21 @@ namespace {
 // Commands carry paths and small objects; anything near this is not a call from our page.
 constexpr std::size_t kMaxCallBody = 1024 * 1024;
 constexpr const char* kTokenHeader = "X-Quillbay-Token";
+// Answers to calls. The HTTP library compresses plain "application/json" for a browser that
+// accepts it, at its highest setting: for a monitor calling once a second that alone cost more
+// than half a percent of a core, to save bytes on a loopback socket. It leaves this spelling be.
+constexpr const char* kAnswerType = "application/json; charset=utf-8";
 // A connection holds one handler thread while a request is read or its answer awaited, so a few
 // slow commands never keep the page's files waiting; a browser opens at most six per host.
 constexpr std::size_t kHandlerThreads = 32;
 // An idle connection is closed after this long; a request must arrive within it, a little at a
 // time at most this far apart.
 constexpr time_t kIdleSeconds = 5;
-constexpr std::size_t kRequestsPerConnection = 100;
+// One request per connection. The HTTP library watches an idle kept-alive connection by waking
+// every 10 ms, which alone costs about a third of a percent of a core per connection the browser
+// holds open; a monitor calling once a second would keep one open for good. A fresh loopback
+// connection per call costs far less.
+constexpr std::size_t kRequestsPerConnection = 1;
 
 using Handled = httplib::Server::HandlerResponse;
 
@@ -56,7 +64,7 @@ Handled refuse(httplib::Response& res, int status, std::string_view text) {
     // failure once it has written the whole answer is the library's one way to end it.
     auto body = std::make_shared<const std::string>(error_body(text));
     res.set_content_provider(
-        body->size(), "application/json",
+        body->size(), kAnswerType,
         [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             sink.write(body->data() + offset, length);
             return false;
@@ -210,7 +218,7 @@ class LoopbackDoor {
         res.set_header("Cache-Control", "no-store");
         if (!dispatcher_.has(name)) {
             res.status = 422;
-            res.set_content(error_body(unknown_command_text(name)), "application/json");
+            res.set_content(error_body(unknown_command_text(name)), kAnswerType);
             return;
         }
 
@@ -226,10 +234,10 @@ class LoopbackDoor {
         CommandOutcome outcome = answer.get();
         if (outcome) {
             res.status = 200;
-            res.set_content(std::move(*outcome), "application/json");
+            res.set_content(std::move(*outcome), kAnswerType);
         } else {
             res.status = 422;
-            res.set_content(error_body(outcome.error()), "application/json");
+            res.set_content(error_body(outcome.error()), kAnswerType);
         }
     }
 

@@ -293,10 +293,15 @@ TEST_F(LoopbackDoor, CommandsRoundTripWithTheirAnswersAndErrors) {
     fs::create_directories(root_ / "scanned" / "inner");
     std::ofstream(root_ / "scanned" / "inner" / "clip.mp4") << std::string(100000, 'v');
 
-    auto scan =
-        send(call({{"cmd", "scan_directory"}, {"args", {{"path", (root_ / "scanned").string()}}}}));
+    // Asked as a browser asks, accepting compressed answers: a loopback answer is never worth
+    // compressing, and the monitor's answer every second made that cost show.
+    Request scan_call =
+        call({{"cmd", "scan_directory"}, {"args", {{"path", (root_ / "scanned").string()}}}});
+    scan_call.headers.emplace_back("Accept-Encoding", "gzip, deflate, br");
+    auto scan = send(scan_call);
     ASSERT_EQ(scan.status, 200) << scan.body;
-    EXPECT_EQ(scan.headers["content-type"], "application/json");
+    EXPECT_EQ(scan.headers["content-type"], "application/json; charset=utf-8");
+    EXPECT_FALSE(scan.headers.contains("content-encoding")) << scan.headers["content-encoding"];
     expect_no_cors(scan);
     auto result = nlohmann::json::parse(scan.body);
     EXPECT_EQ(result["tree"]["size"], 100000);

@@ -5,8 +5,11 @@ import {
   readAppIcons,
   readApplications,
   readJunkScanResult,
+  readKillAnswer,
+  readProcessMetrics,
   readScanResult,
   readSearchResult,
+  readSystemStats,
   readUserFolders,
 } from './commands';
 import type { SearchHit } from './types';
@@ -173,5 +176,40 @@ describe('readUserFolders', () => {
 
   it.each([null, 'oops', 3])('reads %j as no folders placed', (v) => {
     expect(Object.values(readUserFolders(v))).toEqual([null, null, null, null, null, null]);
+  });
+});
+
+describe('system readers', () => {
+  it('reads a sample, keeping null battery members null and ranking unknown CPU as 0', () => {
+    const s = readSystemStats({
+      cpu: { usage: 12.5, per_core: [10, 15], core_count: 2, brand: 'Ryzen', load_avg: [0.5, 0.25, 0.125] },
+      memory: { total: 16, used: 4, available: 12, swap_total: 0, swap_used: 0 },
+      network: { rx_rate: 1, tx_rate: 2, rx_total: 3, tx_total: 4 },
+      battery: { percent: 50, charging: true, plugged_in: true, fully_charged: false, cycle_count: null, watts: -3.5, adapter_name: '' },
+      processes: [{ pid: 7, name: 'sh', cpu: null, memory: 9, user: null, killable: true }, { name: 'no pid' }],
+      host: { name: 'box', os: 'Debian', kernel: '6.1', arch: 'x86_64', uptime: 60 },
+    });
+    expect(s.cpu.load_avg).toEqual([0.5, 0.25, 0.125]);
+    expect(s.battery).toMatchObject({ percent: 50, charging: true, cycle_count: null, watts: -3.5, voltage: null, adapter_name: null });
+    expect(s.processes).toEqual([{ pid: 7, name: 'sh', cpu: 0, memory: 9, user: null, killable: true }]);
+  });
+
+  it('survives missing parts and refuses what is not a sample', () => {
+    const s = readSystemStats({ battery: null });
+    expect(s.battery).toBeNull();
+    expect(s.cpu).toEqual({ usage: 0, per_core: [], core_count: 0, brand: '', load_avg: [0, 0, 0] });
+    expect(s.processes).toEqual([]);
+    expect(() => readSystemStats(null)).toThrow();
+    expect(() => readSystemStats([])).toThrow();
+  });
+
+  it('reads metric rows in order and a kill answer as success or its refusal', () => {
+    expect(readProcessMetrics([{ pid: 3, name: 'a', value: 1.5 }, 'junk', { pid: 4, name: 'b', rx_rate: 10 }], 'x')).toEqual([
+      { pid: 3, name: 'a', value: 1.5, rx: 0, tx: 0, rx_rate: 0, tx_rate: 0 },
+      { pid: 4, name: 'b', value: null, rx: 0, tx: 0, rx_rate: 10, tx_rate: 0 },
+    ]);
+    expect(() => readProcessMetrics({}, 'process_network')).toThrow('Unexpected answer to process_network');
+    expect(() => readKillAnswer(null)).not.toThrow();
+    expect(() => readKillAnswer('Operation not permitted')).toThrow('Operation not permitted');
   });
 });

@@ -7,11 +7,14 @@ import type {
   AppDetail,
   AppIcons,
   AppInfo,
+  BatteryStatus,
   CategoryTotal,
   DiskStats,
   JunkGroup,
   JunkItem,
   JunkScanResult,
+  ProcessMetric,
+  ProcessRow,
   RelatedPath,
   ScanNode,
   ScanResult,
@@ -19,6 +22,7 @@ import type {
   SearchResult,
   UserFolder,
   UserFolders,
+  SystemStats,
 } from './types';
 
 export { errorText };
@@ -185,6 +189,114 @@ export function readJunkScanResult(v: unknown): JunkScanResult {
   return { groups: groups.filter((g) => g.kind !== ''), total: count(o.total), elapsed_ms: count(o.elapsed_ms) };
 }
 
+const obj = (v: unknown): Record<string, unknown> => (v && typeof v === 'object' && !Array.isArray(v) ? (v as Record<string, unknown>) : {});
+const num = (v: unknown): number => {
+  const n = Number(v);
+  return v != null && Number.isFinite(n) ? n : 0;
+};
+const maybeNum = (v: unknown): number | null => {
+  const n = Number(v);
+  return v == null || typeof v === 'boolean' || !Number.isFinite(n) ? null : n;
+};
+
+function readBattery(v: unknown): BatteryStatus | null {
+  if (!v || typeof v !== 'object') return null;
+  const o = v as Record<string, unknown>;
+  return {
+    percent: num(o.percent),
+    charging: o.charging === true,
+    plugged_in: o.plugged_in === true,
+    fully_charged: o.fully_charged === true,
+    cycle_count: maybeNum(o.cycle_count),
+    health: maybeNum(o.health),
+    design_capacity: maybeNum(o.design_capacity),
+    current_capacity: maybeNum(o.current_capacity),
+    temperature: maybeNum(o.temperature),
+    minutes_remaining: maybeNum(o.minutes_remaining),
+    watts: maybeNum(o.watts),
+    voltage: maybeNum(o.voltage),
+    amperage: maybeNum(o.amperage),
+    adapter_name: typeof o.adapter_name === 'string' && o.adapter_name !== '' ? o.adapter_name : null,
+    adapter_watts: maybeNum(o.adapter_watts),
+    power_in: maybeNum(o.power_in),
+    system_load: maybeNum(o.system_load),
+    battery_flow: maybeNum(o.battery_flow),
+    adapter_loss: maybeNum(o.adapter_loss),
+  };
+}
+
+function readProcessRow(v: unknown): ProcessRow | null {
+  const o = obj(v);
+  if (maybeNum(o.pid) === null) return null;
+  return {
+    pid: num(o.pid),
+    name: text(o.name),
+    // An unknown share (the first reading of a process) ranks as nothing.
+    cpu: num(o.cpu),
+    memory: count(o.memory),
+    user: typeof o.user === 'string' && o.user !== '' ? o.user : null,
+    killable: o.killable === true,
+  };
+}
+
+/** The answer to `system_stats`; throws the banner text when it is not a sample. */
+export function readSystemStats(v: unknown): SystemStats {
+  if (!v || typeof v !== 'object' || Array.isArray(v)) throw 'Unexpected answer to system_stats';
+  const o = v as Record<string, unknown>;
+  const cpu = obj(o.cpu);
+  const memory = obj(o.memory);
+  const network = obj(o.network);
+  const host = obj(o.host);
+  const load = Array.isArray(cpu.load_avg) ? cpu.load_avg : [];
+  return {
+    cpu: {
+      usage: num(cpu.usage),
+      per_core: (Array.isArray(cpu.per_core) ? cpu.per_core : []).map(num),
+      core_count: count(cpu.core_count),
+      brand: text(cpu.brand),
+      load_avg: [num(load[0]), num(load[1]), num(load[2])],
+    },
+    memory: {
+      total: count(memory.total),
+      used: count(memory.used),
+      available: count(memory.available),
+      swap_total: count(memory.swap_total),
+      swap_used: count(memory.swap_used),
+    },
+    network: {
+      rx_rate: count(network.rx_rate),
+      tx_rate: count(network.tx_rate),
+      rx_total: count(network.rx_total),
+      tx_total: count(network.tx_total),
+    },
+    battery: readBattery(o.battery),
+    processes: (Array.isArray(o.processes) ? o.processes : []).map(readProcessRow).filter((p): p is ProcessRow => p !== null),
+    host: { name: text(host.name), os: text(host.os), kernel: text(host.kernel), arch: text(host.arch), uptime: count(host.uptime) },
+  };
+}
+
+/** The answer to `process_energy` or `process_network`, in the core's order. */
+export function readProcessMetrics(v: unknown, command: string): ProcessMetric[] {
+  if (!Array.isArray(v)) throw `Unexpected answer to ${command}`;
+  return v
+    .map(obj)
+    .filter((o) => maybeNum(o.pid) !== null)
+    .map((o) => ({
+      pid: num(o.pid),
+      name: text(o.name),
+      value: maybeNum(o.value),
+      rx: count(o.rx),
+      tx: count(o.tx),
+      rx_rate: count(o.rx_rate),
+      tx_rate: count(o.tx_rate),
+    }));
+}
+
+/** The answer to `kill_process`: null on success, otherwise the refusal's text. */
+export function readKillAnswer(v: unknown): void {
+  if (v != null) throw text(v);
+}
+
 // ---- commands ----------------------------------------------------------------------------------
 
 /** The platform's name (`"linux"`, `"windows"`, …), or null when the answer is not a name. */
@@ -254,6 +366,25 @@ export async function uninstallApplication(appPath: string, relatedPaths: readon
 /** Package caches, toolchains and build output below the home folder, grouped by kind. */
 export async function scanDeveloperJunk(): Promise<JunkScanResult> {
   return readJunkScanResult(await callCommand('scan_developer_junk', { root: '' }));
+}
+
+export async function systemStats(): Promise<SystemStats> {
+  return readSystemStats(await callCommand('system_stats'));
+}
+
+/** What draws power, busiest first; `force` measures afresh instead of using the cached reading. */
+export async function processEnergy(force: boolean): Promise<ProcessMetric[]> {
+  return readProcessMetrics(await callCommand('process_energy', { force }), 'process_energy');
+}
+
+/** Traffic per process, busiest first. */
+export async function processNetwork(): Promise<ProcessMetric[]> {
+  return readProcessMetrics(await callCommand('process_network'), 'process_network');
+}
+
+/** Asks the process to quit (`force` false) or stops it (`force` true); rejects with the refusal. */
+export async function killProcess(pid: number, force: boolean): Promise<void> {
+  readKillAnswer(await callCommand('kill_process', { pid, force }));
 }
 
 /** Shows the path in the file manager. Failures are not shown. */

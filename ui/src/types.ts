@@ -130,3 +130,92 @@ export interface JunkScanResult {
   total: number;
   elapsed_ms: number;
 }
+
+export interface CpuStats {
+  /** Per cent of all cores. */
+  usage: number;
+  per_core: number[];
+  core_count: number;
+  brand: string;
+  load_avg: [number, number, number];
+}
+
+export interface MemoryStats {
+  total: number;
+  used: number;
+  available: number;
+  swap_total: number;
+  swap_used: number;
+}
+
+/** Rates in bytes per second, totals in bytes. */
+export interface NetworkStats {
+  rx_rate: number;
+  tx_rate: number;
+  rx_total: number;
+  tx_total: number;
+}
+
+/** Watts, volts, amperes, degrees Celsius, minutes and mAh; null where the machine does not say. */
+export interface BatteryStatus {
+  percent: number;
+  charging: boolean;
+  plugged_in: boolean;
+  fully_charged: boolean;
+  cycle_count: number | null;
+  /** Per cent of the design capacity. */
+  health: number | null;
+  design_capacity: number | null;
+  current_capacity: number | null;
+  temperature: number | null;
+  minutes_remaining: number | null;
+  /** Signed: into the cell positive. */
+  watts: number | null;
+  voltage: number | null;
+  amperage: number | null;
+  adapter_name: string | null;
+  adapter_watts: number | null;
+  power_in: number | null;
+  system_load: number | null;
+  battery_flow: number | null;
+  adapter_loss: number | null;
+}
+
+export interface ProcessRow {
+  pid: number;
+  name: string;
+  /** Per cent of one core. */
+  cpu: number;
+  memory: number;
+  user: string | null;
+  killable: boolean;
+}
+
+export interface HostInfo {
+  name: string;
+  os: string;
+  kernel: string;
+  arch: string;
+  /** Seconds. */
+  uptime: number;
+}
+
+export interface SystemStats {
+  cpu: CpuStats;
+  memory: MemoryStats;
+  network: NetworkStats;
+  battery: BatteryStatus | null;
+  processes: ProcessRow[];
+  host: HostInfo;
+}
+
+/** A row of `process_energy` or `process_network`; rates in bytes per second, totals in bytes. */
+export interface ProcessMetric {
+  pid: number;
+  name: string;
+  value: number | null;
+  rx: number;
+  tx: number;
+  rx_rate: number;
+  tx_rate: number;
+}

@@ -6,14 +6,13 @@
 //      <AboutLink> at its foot, as storage/StorageView.tsx does), use<Name>.ts (its state and calls),
 //      <id>Model.ts + <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the
 //      core only through ../commands.ts, adding a typed function and a reader per new command.
-//   2. Point the view's line below at the new component, in place of EmptyView. Nothing else in
-//      the frame changes.
+//   2. Add the view's line below. Nothing else in the frame changes.
 import type { ComponentType } from 'preact';
 import type { IconName } from '../kit/icons';
 import { AppsView } from './apps/AppsView';
 import { DevView } from './dev/DevView';
-import { EmptyView } from './EmptyView';
 import { StorageView } from './storage/StorageView';
+import { SystemView } from './system/SystemView';
 import type { ViewProps } from './viewProps';
 
 export interface ViewEntry {
@@ -29,7 +28,7 @@ export const VIEWS = [
   { id: 'storage', label: 'Storage', icon: 'disk', component: StorageView },
   { id: 'apps', label: 'Apps', icon: 'app', component: AppsView },
   { id: 'dev', label: 'Dev', icon: 'developer', component: DevView },
-  { id: 'system', label: 'System', icon: 'pulse', component: EmptyView },
+  { id: 'system', label: 'System', icon: 'pulse', component: SystemView },
 ] as const satisfies readonly ViewEntry[];
 
 export type ViewId = (typeof VIEWS)[number]['id'];

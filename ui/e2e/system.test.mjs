@@ -1,0 +1,278 @@
+// The System view in a real browser against `quillbay serve`: the machine's own counters, a
+// detail pane and Esc, and quit then force on a process this test starts. A second session stands
+// in for the core's sample to show a machine with a battery, which the test machine may not have.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openSession, overrideCommands, screenshot, storage } from './harness.mjs';
+
+const system = (page) => page.locator('.view-system');
+const title = (page) => system(page).locator('.stage-title-main');
+
+async function openSystem(page) {
+  await storage(page).getByRole('tab', { name: 'System' }).click();
+  await system(page).locator('.sys-card').first().waitFor();
+}
+
+const osRelease = () => {
+  try {
+    const m = /^PRETTY_NAME="?([^"\n]*)"?$/m.exec(fs.readFileSync('/etc/os-release', 'utf8'));
+    return m ? m[1] : null;
+  } catch {
+    return null;
+  }
+};
+
+const alive = (pid) => {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+describe('the live monitor', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('shows the machine in the sidebar and the cards in order', async () => {
+    const { page } = s;
+    await openSystem(page);
+    const view = system(page);
+    assert.equal(await title(page).textContent(), 'Analytics');
+    await view.locator('.sys-live', { hasText: 'live' }).waitFor();
+    const host = view.getByRole('region', { name: 'This Computer' });
+    const labels = await host.locator('dt').allTextContents();
+    assert.deepEqual(labels, ['Name', 'OS', 'Processor', 'Cores', 'Uptime']);
+    const pretty = osRelease();
+    if (pretty) assert.equal(await host.locator('.sys-host-row', { hasText: 'OS' }).locator('dd').textContent(), pretty);
+
+    const cards = await view.locator('.sys-card-label').allTextContents();
+    const power = cards[3];
+    assert.ok(power === 'Power' || power === 'Battery' || power === 'Charging', cards.join(', '));
+    assert.deepEqual([...cards.slice(0, 3), ...cards.slice(4)], ['Processor', 'Memory', 'Network', 'Load average', 'Storage', 'Processes']);
+    if (power === 'Power') {
+      assert.equal(await view.getByRole('button', { name: 'Battery & Energy' }).isDisabled(), true);
+    }
+    const cores = Number(await host.locator('.sys-host-row', { hasText: 'Cores' }).locator('dd').textContent());
+    assert.equal(await view.locator('.sys-core').count(), cores);
+    assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Live · every 1s');
+
+    // A second and a third sample add bars to the histories.
+    await page.waitForFunction(() => document.querySelectorAll('.view-system .sys-chart-plot')[0]?.querySelectorAll('.sys-chart-bar').length >= 3);
+    assert.ok((await view.getByRole('region', { name: 'Processes' }).locator('tbody tr').count()) <= 8);
+    await screenshot(page, 'system-cards');
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a card opens its detail pane, and Esc goes back to the overview', async () => {
+    const { page } = s;
+    const view = system(page);
+    await view.getByRole('button', { name: 'Open memory detail' }).click();
+    assert.equal(await title(page).textContent(), 'Memory');
+    const largest = view.getByRole('region', { name: 'Largest processes' });
+    assert.equal(await largest.locator('.sys-section-note').textContent(), 'Quit is offered only where Linux will allow it');
+    assert.ok((await largest.locator('tbody tr').count()) <= 14);
+    assert.equal(await view.locator('.sys-jump.on').textContent(), 'Memory');
+    await screenshot(page, 'system-memory');
+    await page.keyboard.press('Escape');
+    assert.equal(await title(page).textContent(), 'Analytics');
+    await view.getByRole('button', { name: 'Open processor detail' }).first().waitFor();
+
+    // The network pane reads traffic per process from the core.
+    await view.locator('.sys-jump', { hasText: 'Network' }).click();
+    const byProcess = view.getByRole('region', { name: 'By process' });
+    assert.equal(
+      await byProcess.locator('.sys-section-note').textContent(),
+      "Rate over the last 8s, and totals for each process's open connections",
+    );
+    await byProcess.locator('table, .sys-table-empty').first().waitFor({ timeout: 15000 });
+    await screenshot(page, 'system-network');
+    await view.getByRole('button', { name: 'Back' }).click();
+    assert.equal(await title(page).textContent(), 'Analytics');
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('quit, then force, on a process that ignores the request', async (t) => {
+    const { page } = s;
+    const view = system(page);
+    // A busy shell (so it ranks among the busiest) that ignores SIGTERM, under a name of its own.
+    const shell = path.join(s.fixture.base, 'qb-stubborn');
+    fs.symlinkSync('/bin/sh', shell);
+    const child = spawn(shell, ['-c', "trap '' TERM; while :; do :; done"], { stdio: 'ignore' });
+    const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve(signal)));
+    t.after(() => alive(child.pid) && child.kill('SIGKILL'));
+
+    await view.getByRole('button', { name: 'Open processor detail' }).first().click();
+    assert.equal(await title(page).textContent(), 'Processor');
+    const row = view.getByRole('region', { name: 'Busiest processes' }).locator('tr', { has: page.locator('.sys-proc-pid', { hasText: new RegExp(`^${child.pid}$`) }) });
+    await row.waitFor({ timeout: 15000 });
+    assert.equal(await row.locator('.sys-proc-name').textContent(), 'qb-stubborn');
+    assert.equal(await row.locator('.sys-proc-name').getAttribute('title'), `Owner: ${(await import('node:os')).userInfo().username}`);
+    await screenshot(page, 'system-processor');
+
+    await row.getByRole('button', { name: 'Quit' }).click();
+    await view.locator('.banner.info', { hasText: `Asked qb-stubborn (pid ${child.pid}) to quit.` }).waitFor();
+    assert.match(s.dialogs.at(-1).message, new RegExp(`^Quit “qb-stubborn”\\?\\n\\nThis asks the process \\(pid ${child.pid}\\)`));
+    await new Promise((r) => setTimeout(r, 300));
+    assert.ok(alive(child.pid), 'the process ignored SIGTERM');
+
+    const force = row.getByRole('button', { name: 'Force' });
+    assert.equal(await force.getAttribute('title'), 'It ignored the request to quit. Force it to stop');
+    await force.click();
+    await view.locator('.banner.info', { hasText: `Forced qb-stubborn (pid ${child.pid}) to stop.` }).waitFor();
+    assert.match(s.dialogs.at(-1).message, /^Force “qb-stubborn” to stop\?/);
+    assert.equal(await exited, 'SIGKILL');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(s.errors, []);
+  });
+});
+
+const BATTERY_SAMPLE = {
+  cpu: { usage: 23.4, per_core: [40, 6.8], core_count: 2, brand: '', load_avg: [1.25, 0.5, 0.125] },
+  memory: { total: 8 * 2 ** 30, used: 6 * 2 ** 30, available: 2 * 2 ** 30, swap_total: 0, swap_used: 0 },
+  network: { rx_rate: 0, tx_rate: 0, rx_total: 1e9, tx_total: 2e8 },
+  battery: {
+    percent: 18,
+    charging: false,
+    plugged_in: false,
+    fully_charged: false,
+    cycle_count: 412,
+    health: 87.6,
+    design_capacity: 5000,
+    current_capacity: 4380,
+    temperature: null,
+    minutes_remaining: 0,
+    watts: -9.44,
+    voltage: 11.4,
+    amperage: -0.83,
+    adapter_name: null,
+    adapter_watts: null,
+    power_in: null,
+    system_load: 9.44,
+    battery_flow: -9.44,
+    adapter_loss: null,
+  },
+  processes: [
+    { pid: 1, name: 'systemd', cpu: 0.5, memory: 12e6, disk_read: 0, disk_written: 0, run_time: 9, user: 'root', killable: false },
+    { pid: 4242, name: 'editor', cpu: 12, memory: 300e6, disk_read: 0, disk_written: 0, run_time: 9, user: 'ana', killable: true },
+  ],
+  host: { name: 'laptop', os: 'Fedora Linux 41 (Workstation Edition)', kernel: '6.11.4', arch: 'x86_64', uptime: 93784 },
+};
+
+describe('a machine with a battery', () => {
+  test('the battery card and its pane, with what draws power', async () => {
+    const s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        overrideCommands(page, {
+          system_stats: { body: BATTERY_SAMPLE },
+          process_energy: {
+            body: [
+              { pid: 4242, name: 'editor', value: 61.5, rx: 0, tx: 0, rx_rate: 0, tx_rate: 0 },
+              { pid: 777, name: 'gone-helper', value: 3, rx: 0, tx: 0, rx_rate: 0, tx_rate: 0 },
+            ],
+          },
+        }),
+    });
+    try {
+      const { page } = s;
+      await openSystem(page);
+      const view = system(page);
+      const host = view.getByRole('region', { name: 'This Computer' });
+      assert.equal(await host.locator('.sys-host-row', { hasText: 'Processor' }).locator('dd').textContent(), 'x86_64');
+      const card = view.getByRole('button', { name: 'Open battery and energy detail' });
+      assert.equal(await card.locator('.sys-card-label').textContent(), 'Battery');
+      assert.equal(await card.locator('.sys-card-meta').textContent(), '');
+      const facts = await card.locator('.sys-fact-value').allTextContents();
+      assert.deepEqual(facts, ['88%', '412', '-9.4 W']);
+      const systemd = view.getByRole('region', { name: 'Processes' }).locator('tr', { hasText: 'systemd' });
+      assert.equal(await systemd.locator('.sys-protected').getAttribute('title'), 'Owned by the system; Linux will not let this be stopped');
+      await screenshot(page, 'system-battery-cards');
+
+      await card.click();
+      assert.equal(await title(page).textContent(), 'Battery & Energy');
+      assert.equal(await view.locator('.sys-hero-label').textContent(), 'on battery');
+      const heroFacts = await view.locator('.sys-hero .sys-fact-value').allTextContents();
+      assert.deepEqual(heroFacts, ['calculating', '88%', '412', '-', '-9.4 W', '4380 / 5000 mAh']);
+      const power = view.getByRole('region', { name: 'Power' });
+      assert.equal(await power.locator('.sys-section-note').textContent(), 'Running on the battery');
+      assert.deepEqual(await power.locator('.sys-power-label').allTextContents(), [
+        'From the adapter',
+        'System load',
+        'Out of the battery',
+        'Conversion loss',
+      ]);
+      assert.equal(await power.locator('.sys-cell-line').textContent(), 'Cell at 11.40 V · -0.83 A');
+      const draining = view.getByRole('region', { name: "What's draining the battery" });
+      assert.match(await draining.locator('.sys-section-note').textContent(), /^Processor time, the same measure System Monitor shows/);
+      await draining.locator('tbody tr').nth(1).waitFor();
+      // A row whose process is gone keeps its own name and cannot be stopped.
+      const gone = draining.locator('tr', { hasText: 'gone-helper' });
+      assert.equal(await gone.locator('.sys-protected').count(), 1);
+      assert.equal(await draining.locator('tr', { hasText: 'editor' }).getByRole('button', { name: 'Quit' }).count(), 1);
+      await screenshot(page, 'system-battery-pane');
+      await page.keyboard.press('Escape');
+      assert.equal(await title(page).textContent(), 'Analytics');
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});
+
+describe('on Windows', () => {
+  test('the network pane explains itself and never asks for traffic per process', async () => {
+    let asked = 0;
+    const s = await openSession(undefined, {
+      beforeLoad: async (page) => {
+        page.on('request', (r) => r.url().endsWith('/call') && /"process_network"/.test(r.postData() ?? '') && asked++);
+        await overrideCommands(page, { platform: { body: 'windows' }, system_stats: { body: BATTERY_SAMPLE } });
+      },
+    });
+    try {
+      const { page } = s;
+      await openSystem(page);
+      const view = system(page);
+      await view.getByRole('region', { name: 'This PC' }).waitFor();
+      const systemd = view.getByRole('region', { name: 'Processes' }).locator('tr', { hasText: 'systemd' });
+      assert.equal(await systemd.locator('.sys-protected').getAttribute('title'), 'Owned by the system; Windows will not let this be stopped');
+      await view.getByRole('button', { name: 'Open network detail' }).click();
+      await view.locator('.sys-windows-note', { hasText: /^Windows does not publish network use per process/ }).waitFor();
+      assert.equal(await view.getByRole('region', { name: 'By process' }).count(), 0);
+      await new Promise((r) => setTimeout(r, 1500));
+      assert.equal(asked, 0);
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});
+
+describe('a failing sampler', () => {
+  test('shows the error that cannot be dismissed, pauses, and still reads nothing else', async () => {
+    const s = await openSession(undefined, {
+      beforeLoad: (page) => overrideCommands(page, { system_stats: { status: 422, body: { error: 'Sampler unavailable' } } }),
+    });
+    try {
+      const { page } = s;
+      await storage(page).getByRole('tab', { name: 'System' }).click();
+      const view = system(page);
+      await view.locator('.banner.error', { hasText: 'Sampler unavailable' }).waitFor();
+      assert.equal(await view.locator('.banner.error .banner-dismiss').count(), 0);
+      assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Sampling paused');
+      assert.equal(await view.locator('.sys-live').textContent(), 'connecting…');
+      await view.getByText('Reading system counters…').waitFor();
+      await view.getByRole('region', { name: 'This Computer' }).getByText('Reading system…').waitFor();
+      await screenshot(page, 'system-failing');
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+});
