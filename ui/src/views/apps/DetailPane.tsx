@@ -8,6 +8,7 @@ import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';
 import { appKey, freesOnUninstall, locationsText, tickedFigures } from './appsModel';
 import type { AppsState } from './useApps';
+import { Stat } from '../../kit/Stat';
 
 export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: AppDetail; words: PlatformWords; home: string }) {
   const { app, related } = detail;
@@ -126,16 +127,6 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
           ))
         )}
       </section>
-    </div>
-  );
-}
-
-function Stat({ label, value, sub, accent }: { label: string; value: string; sub?: string; accent?: boolean }) {
-  return (
-    <div class="stat">
-      <div class="stat-label">{label}</div>
-      <div class={accent ? 'stat-value accent' : 'stat-value'}>{value}</div>
-      {sub && <div class="stat-sub">{sub}</div>}
     </div>
   );
 }

@@ -6,6 +6,7 @@ import type { PlatformWords } from '../../platform';
 import type { JunkGroup } from '../../types';
 import { REFETCH_WARNING, filesText, groupToggleLabel, itemName, tickedFigures } from './devModel';
 import type { DevState } from './useDev';
+import { Stat } from '../../kit/Stat';
 
 export function GroupDetail({ d, group, words, home }: { d: DevState; group: JunkGroup; words: PlatformWords; home: string }) {
   const picked = tickedFigures(group.items, d.ticked);
@@ -64,16 +65,6 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
           </TickBox>
         ))}
       </section>
-    </div>
-  );
-}
-
-function Stat({ label, value, sub, accent }: { label: string; value: string; sub?: string; accent?: boolean }) {
-  return (
-    <div class="stat">
-      <div class="stat-label">{label}</div>
-      <div class={accent ? 'stat-value accent' : 'stat-value'}>{value}</div>
-      {sub && <div class="stat-sub">{sub}</div>}
     </div>
   );
 }
