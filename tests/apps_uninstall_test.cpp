@@ -160,8 +160,10 @@ TEST_F(UninstallCommand, MovesTheFolderAndLeftoversToTheTrash) {
 }
 
 TEST_F(UninstallCommand, RefusesOutsideTheAllowedFoldersAndMovesNothing) {
-    // A folder of the test's own that lies in no allowed folder: beside the program.
-    testing::TempTree outside(fs::path(QUILLBAY_BIN).parent_path());
+    // A folder of the test's own that lies in no allowed folder. Not beside the program: a
+    // checkout under /tmp would put it in an allowed folder.
+    testing::TempTree outside(fs::is_directory("/var/tmp") ? fs::path("/var/tmp")
+                                                           : fs::path("/dev/shm"));
     outside.file("data/keep", 10);
     tree_.file("home/.config/nova/settings", 200);
     tree_.symlink("home/.config/nova-link", outside.path("data"));
