@@ -275,6 +275,8 @@ describe('battery', () => {
     expect(powerNote(battery())).toBe('Running on the battery');
     expect(powerNote(battery({ adapter_name: 'USB-C', adapter_watts: 65 }))).toBe('USB-C · rated 65 W');
     expect(powerNote(battery({ adapter_name: 'ADP1' }))).toBe('ADP1');
+    // A rating of 0 is still a rating the adapter gave.
+    expect(powerNote(battery({ adapter_name: 'ADP1', adapter_watts: 0 }))).toBe('ADP1 · rated 0 W');
   });
 
   it('splits the bar between the load and the charge', () => {

@@ -115,7 +115,7 @@ export function cellLine(b: BatteryStatus): string {
 
 export function powerNote(b: BatteryStatus): string {
   if (!b.adapter_name) return 'Running on the battery';
-  return b.adapter_watts ? `${b.adapter_name} · rated ${b.adapter_watts} W` : b.adapter_name;
+  return b.adapter_watts != null ? `${b.adapter_name} · rated ${b.adapter_watts} W` : b.adapter_name;
 }
 
 /** The split bar's segments in shares of its width, or null when it is not drawn. */
