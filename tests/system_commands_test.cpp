@@ -205,7 +205,8 @@ TEST(SystemCommands, PoisonedSamplerAnswersUnavailable) {
     EXPECT_EQ(m.call("system_stats").error(), "System sampler is unavailable");
     EXPECT_EQ(m.call("kill_process", kill_args(other.pid(), false)).error(),
               "System sampler is unavailable");
-    EXPECT_EQ(m.call("process_network").error(), "System sampler is unavailable");
+    // Traffic is kept apart from the sampler and still answers.
+    EXPECT_TRUE(json::parse(m.call("process_network").value()).is_array());
     // The checks before the lock still answer first.
     EXPECT_EQ(
         m.call("kill_process", kill_args(static_cast<std::uint32_t>(::getpid()), false)).error(),
@@ -214,6 +215,14 @@ TEST(SystemCommands, PoisonedSamplerAnswersUnavailable) {
               "Refusing to signal the init process.");
     // The energy cache is a state of its own.
     EXPECT_TRUE(m.call("process_energy", json{{"force", false}}));
+}
+
+TEST(SystemCommands, ProcessNetworkAnswersWhileTheSamplerIsHeld) {
+    Monitor m;
+    // Were the traffic reading to wait for the sampler, this call would never return.
+    auto held = m.state.sampler().lock();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(json::parse(m.call("process_network").value()).is_array());
 }
 
 // Sends `bytes` through a loopback connection both ends of which this process holds.

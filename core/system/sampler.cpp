@@ -105,10 +105,4 @@ std::expected<StopTarget, std::string> Sampler::check_stop(std::uint32_t pid, In
     return StopTarget{pid, processes_.entries().at(pid).start_ticks};
 }
 
-std::vector<ProcessMetric> Sampler::traffic(const std::vector<platform::SocketTraffic>& connections,
-                                            const std::vector<platform::SocketHolder>& holders,
-                                            Instant now) {
-    return traffic_.update(connections, holders, now);
-}
-
 }  // namespace quillbay

@@ -14,7 +14,6 @@
 #include "core/system/process_metric.hpp"
 #include "core/system/process_row.hpp"
 #include "core/system/process_snapshot.hpp"
-#include "core/system/process_traffic.hpp"
 #include "core/system/sampling_rules.hpp"
 #include "core/system/system_stats.hpp"
 
@@ -38,11 +37,6 @@ class Sampler {
     // The checks of a stop that need the process table: gone, protected, another user's.
     std::expected<StopTarget, std::string> check_stop(std::uint32_t pid, Instant now);
 
-    // Per-process TCP traffic rows from readings taken outside the lock.
-    std::vector<ProcessMetric> traffic(const std::vector<platform::SocketTraffic>& connections,
-                                       const std::vector<platform::SocketHolder>& holders,
-                                       Instant now);
-
   private:
     std::optional<std::string> user_name(std::uint32_t uid);
     void refresh_processors(Instant now);
@@ -61,7 +55,6 @@ class Sampler {
     std::optional<Instant> previous_call_;
     std::optional<Instant> previous_process_refresh_;
     std::optional<Instant> previous_battery_read_;
-    ProcessTrafficHistory traffic_;
 };
 
 // The owner of the program's own process, read once per run; nothing when it cannot be told.

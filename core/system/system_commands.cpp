@@ -66,18 +66,16 @@ std::vector<Command> system_commands(MonitorState& state) {
             return [&state, pid = *pid, force = *force]() { return stop(state, pid, force); };
         }});
     commands.push_back(Command{
-        "process_network", Runs::async_task, kSamplerUnavailable,
+        "process_network", Runs::async_task, "Per-process traffic could not be read: {reason}",
         [&state](const CommandArgs&) -> std::expected<CommandWork, std::string> {
             return [&state]() -> CommandOutcome {
                 // The slow part, reading every connection and every process's descriptors
                 // (side by side), happens before the lock; only the rates are worked out
-                // under it.
+                // under it. The sampler is not involved, so this never waits for it.
                 auto holders_read = std::async(std::launch::async, platform::read_socket_holders);
                 auto connections = platform::read_tcp_traffic();
                 auto holders = holders_read.get();
-                auto sampler = state.sampler().lock();
-                if (!sampler) return std::unexpected(kSamplerUnavailable);
-                return json_answer((*sampler)->traffic(connections, holders, now()));
+                return json_answer(state.traffic(connections, holders, now()));
             };
         }});
     commands.push_back(Command{
