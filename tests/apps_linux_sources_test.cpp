@@ -141,12 +141,17 @@ TEST(PackageManagerSource, PackagesWithAVisibleMenuEntry) {
     f.package("removed", "Status: deinstall ok config-files\nVersion: 1\n\n",
               {apps + "/removed.desktop"});
     f.entry("removed.desktop", "Type=Application\nName=Removed\n");
+    // A name that is only escaped spaces is no name; escaped spaces around one are trimmed.
+    f.package("blank", "Status: install ok installed\nVersion: 1\n\n", {apps + "/blank.desktop"});
+    f.entry("blank.desktop", "Type=Application\nName=\\s\\t\n");
+    f.package("padded", "Status: install ok installed\nVersion: 1\n\n", {apps + "/padded.desktop"});
+    f.entry("padded.desktop", "Type=Application\nName=\\sPadded\\s\n");
     f.package("nolist", "Status: install ok installed\nVersion: 1\n\n", {});
     std::filesystem::remove(f.db.info_dir + "/nolist.list");
     f.save();
 
     auto entries = platform::registered_applications(f.db);
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].key_name, "editor");
     EXPECT_EQ(entries[0].display_name, "Editor");  // the entry named after the package
     EXPECT_EQ(entries[0].version, "2.0");
@@ -155,6 +160,8 @@ TEST(PackageManagerSource, PackagesWithAVisibleMenuEntry) {
     EXPECT_TRUE(entries[0].system);
     EXPECT_EQ(entries[1].key_name, "libviewer");
     EXPECT_EQ(entries[1].display_name, "Viewer");
+    EXPECT_EQ(entries[2].key_name, "padded");
+    EXPECT_EQ(entries[2].display_name, "Padded");
 
     EXPECT_EQ(platform::package_desktop_files(f.db, "libviewer"),
               (std::vector<std::string>{apps + "/viewer.desktop"}));

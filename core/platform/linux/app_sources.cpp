@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
+#include "core/apps/app_text.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
+#include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -44,6 +45,8 @@ std::optional<DesktopEntry> main_entry(const std::vector<std::string>& files,
         auto text = read_whole_file(file, kMaxDesktopBytes);
         if (!text) continue;
         DesktopEntry entry = parse_desktop_entry(*text);
+        // Escaped spaces ("\s") survive the entry's own trimming; the listed name never keeps them.
+        entry.name = std::string(trim_spaces(entry.name));
         if (!is_visible_application(entry)) continue;
         if (stem_of(file) == package) return entry;
         if (!first) first = std::move(entry);
