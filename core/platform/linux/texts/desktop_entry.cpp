@@ -1,14 +1,11 @@
 #include "core/platform/linux/texts/desktop_entry.hpp"
 
+#include "core/platform/linux/texts/text_fields.hpp"
+
 namespace quillbay::platform {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using texts::trim;
 
 std::string unescape(std::string_view value) {
     std::string out;

@@ -2,15 +2,12 @@
 
 #include <charconv>
 
+#include "core/platform/linux/texts/text_fields.hpp"
+
 namespace quillbay::platform {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using texts::trim;
 
 // "want flag state": only the state word says whether the files are on disk.
 bool is_installed(std::string_view status) {

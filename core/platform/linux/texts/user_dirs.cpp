@@ -1,14 +1,11 @@
 #include "core/platform/linux/texts/user_dirs.hpp"
 
+#include "core/platform/linux/texts/text_fields.hpp"
+
 namespace quillbay::platform {
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using texts::trim;
 
 // The value as the shell would read it: quotes removed, backslash escapes undone.
 std::string unquote(std::string_view raw) {
