@@ -187,5 +187,27 @@ TEST_F(UninstallCommand, RefusesOutsideTheAllowedFoldersAndMovesNothing) {
     EXPECT_FALSE(fs::exists(trash_));
 }
 
+// The fixture's home and data folders lie in the temporary folder, itself an allowed folder, so
+// the removal rule alone would let them go; the trash's own refusals still keep them.
+TEST_F(UninstallCommand, NeverMovesTheHomeFolderOrWhatHoldsTheTrash) {
+    tree_.file("home/.config/nova/settings", 200);
+    tree_.file("data/Trash/files/old", 1);
+    const std::string home = tree_.path("home");
+    const std::string data = tree_.path("data");
+    for (const auto& [target, why] : {std::pair{home, std::string("it holds your home folder")},
+                                      std::pair{data, std::string("it holds the Trash")}}) {
+        auto run = uninstall(target, {});
+        EXPECT_EQ(run.exit_code, 1) << target;
+        if (run.err.find("outside the program and app data folders") == std::string::npos) {
+            EXPECT_NE(
+                run.err.find(target + ": Refusing to move " + target + " to the Trash: " + why),
+                std::string::npos)
+                << run.err;
+        }
+    }
+    EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings")));
+    EXPECT_TRUE(fs::exists(tree_.path("data/Trash/files/old")));
+}
+
 }  // namespace
 }  // namespace quillbay

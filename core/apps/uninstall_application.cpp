@@ -3,6 +3,7 @@
 #include "core/apps/removal_rule.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/trash.hpp"
+#include "core/storage/delete_to_trash.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {
@@ -59,6 +60,12 @@ std::expected<std::uint64_t, std::string> uninstall_application(
         // somewhere else since the first check.
         if (!is_removable(p, folders))
             return std::unexpected(std::string("it is no longer inside the allowed folders"));
+        // The trash's own refusals hold here too: a home folder that happens to lie below an
+        // allowed folder, or anything holding the trash, never moves.
+        if (auto refused = trash_refusal_for(p)) {
+            if (refused->ends_with('.')) refused->pop_back();
+            return std::unexpected(*refused);
+        }
         return platform::move_to_trash(p);
     };
     return uninstall_application(app_path, related, steps);

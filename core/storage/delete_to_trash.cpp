@@ -30,6 +30,12 @@ std::optional<std::string> refusal(
 
 }  // namespace
 
+std::optional<std::string> trash_refusal_for(const std::string& path) {
+    const auto home = platform::home_folder();
+    return refusal(path, platform::reach_item(path),
+                   home ? platform::real_path(*home) : std::nullopt, platform::trash_places());
+}
+
 std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std::string>& paths) {
     const auto places = platform::trash_places();
     const auto home = platform::home_folder();
