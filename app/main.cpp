@@ -2,17 +2,35 @@
 // a module loaded only when one of them opens, so a `quillbay call` starts in a few
 // milliseconds instead of loading the whole GUI stack first.
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
+#endif
 
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/cli.hpp"
 #include "app/usage.hpp"
 
+#ifdef _WIN32
+// On Windows the doors are linked into the program: there is no GUI stack to keep out of a
+// `quillbay call`.
+extern "C" int quillbay_desktop_main(int argc, char** argv);
+
+namespace {
+
+int run_desktop(int argc, char** argv) {
+    return quillbay_desktop_main(argc, argv);
+}
+
+}  // namespace
+#else
 namespace {
 
 constexpr const char* kModuleName = "libquillbay-desktop.so";
@@ -48,8 +66,31 @@ int run_desktop(int argc, char** argv) {
 }
 
 }  // namespace
+#endif
 
+#ifdef _WIN32
+// The rest of the program reads UTF-8 everywhere; Windows hands the arguments over as UTF-16.
+static int quillbay_main(int argc, char** argv);
+
+int wmain(int argc, wchar_t** wargv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, arg.data(), size, nullptr, nullptr);
+        arg.resize(arg.size() - 1);
+        args.push_back(std::move(arg));
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return quillbay_main(argc, argv.data());
+}
+
+static int quillbay_main(int argc, char** argv) {
+#else
 int main(int argc, char** argv) {
+#endif
     using namespace quillbay;
     if (argc < 2) return run_desktop(argc, argv);
     std::string_view first = argv[1];

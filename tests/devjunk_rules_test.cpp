@@ -98,7 +98,11 @@ TEST(JunkRules, LinuxTablesKeepTheWindowsTextsForTheSameTools) {
         EXPECT_EQ(lin.project_rules[i].marker, win.project_rules[i].marker);
         EXPECT_EQ(lin.project_rules[i].refetch, win.project_rules[i].refetch);
     }
+#ifdef _WIN32
+    EXPECT_EQ(&platform::developer_junk_rules(), &windows_junk_rules());
+#else
     EXPECT_EQ(&platform::developer_junk_rules(), &linux_junk_rules());
+#endif
 }
 
 TEST(JunkRules, LookupsCompareWholeNamesExactly) {

@@ -1,0 +1,18 @@
+# Cross-building Quillbay for 64-bit Windows with Debian's mingw-w64 (the POSIX-threads flavour,
+# which has std::thread and OpenMP). Programs built here run on Linux under wine64.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(qb_mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${qb_mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${qb_mingw}-g++-posix)
+set(CMAKE_RC_COMPILER ${qb_mingw}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${qb_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Test programs and build-time tools run under Wine, in the prefix WINEPREFIX names.
+find_program(QB_WINE NAMES wine64 wine)
+if(QB_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QB_WINE})
+endif()

@@ -1,0 +1,14 @@
+// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+
+#include <string>
+#include <optional>
+#include <vector>
+#include <memory>
+#include <utility>
+#include "core/platform/search_scope.hpp"
+
+namespace quillbay::platform {
+
+std::optional<std::string> default_search_root() { return std::nullopt; }
+
+}  // namespace quillbay::platform
