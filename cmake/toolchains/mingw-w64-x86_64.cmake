@@ -11,8 +11,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Test programs and build-time tools run under Wine, in the prefix WINEPREFIX names.
-find_program(QB_WINE NAMES wine64 wine)
-if(QB_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QB_WINE})
-endif()
+# Test programs and build-time tools run under Wine (cmake/wine-run.sh: the prefix WINEPREFIX
+# names, or one of its own under the temporary folder).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../wine-run.sh)
