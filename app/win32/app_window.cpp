@@ -24,12 +24,13 @@ std::string environment(const wchar_t* name) {
     return to_utf8(value);
 }
 
-// The default value of a program's App Paths key; REG_EXPAND_SZ values come expanded.
+// The default value of a program's App Paths key. Asked for as text, a REG_EXPAND_SZ value comes
+// expanded (asking for REG_EXPAND_SZ itself would mean unexpanded).
 std::string app_path(HKEY root, const wchar_t* program) {
     std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
     key += program;
     DWORD bytes = 0;
-    const DWORD types = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    const DWORD types = RRF_RT_REG_SZ;
     if (RegGetValueW(root, key.c_str(), nullptr, types, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
         return {};
     std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
@@ -40,15 +41,12 @@ std::string app_path(HKEY root, const wchar_t* program) {
     return to_utf8(value);
 }
 
-// The session's LOCALAPPDATA first, as every program started from it sees it; the known folder
-// when it is not set.
 std::string local_app_data() {
-    std::string out = environment(L"LOCALAPPDATA");
-    if (!out.empty()) return out;
     PWSTR path = nullptr;
+    std::string out;
     if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path) == S_OK) out = to_utf8(path);
     CoTaskMemFree(path);
-    return out;
+    return out.empty() ? environment(L"LOCALAPPDATA") : out;
 }
 
 bool is_program(const std::string& path) {
