@@ -29,12 +29,16 @@ namespace quillbay::testing {
 #ifdef _WIN32
 using Socket = SOCKET;
 inline constexpr Socket kNoSocket = INVALID_SOCKET;
-inline void close_socket(Socket s) { ::closesocket(s); }
+inline void close_socket(Socket s) {
+    ::closesocket(s);
+}
 inline constexpr int kNoSignal = 0;
 #else
 using Socket = int;
 inline constexpr Socket kNoSocket = -1;
-inline void close_socket(Socket s) { ::close(s); }
+inline void close_socket(Socket s) {
+    ::close(s);
+}
 inline constexpr int kNoSignal = MSG_NOSIGNAL;
 #endif
 
