@@ -66,7 +66,8 @@ int run_window(const AppContext& context, Dispatcher& dispatcher, const ServeOpt
     std::cout << "Quillbay is serving on " << *url << std::endl;
     auto window = open_app_window(*url, context.config.window);
     if (window) {
-        HANDLE process = window->get();
+        // Kept open until the process ends, so the waiting thread never holds a closed handle.
+        HANDLE process = window->release();
         std::thread([process] {
             WaitForSingleObject(process, INFINITE);
             stop_main_loop();
