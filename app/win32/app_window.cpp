@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "app/app_mode_browser.hpp"
-#include "app/win32/wide.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "app/windows_command_line.hpp"
 
 namespace quillbay {
 namespace {
+
+using platform::win32::to_utf8;
+using platform::win32::to_wide;
 
 std::string environment(const wchar_t* name) {
     DWORD size = GetEnvironmentVariableW(name, nullptr, 0);

@@ -20,13 +20,16 @@
 #include "app/loopback_host.hpp"
 #include "app/usage.hpp"
 #include "app/win32/app_window.hpp"
-#include "app/win32/wide.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "core/app_state.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
 namespace quillbay {
 namespace {
+
+using platform::win32::to_utf8;
+using platform::win32::to_wide;
 
 int usage_error(std::string_view message) {
     std::cerr << "quillbay: " << message << "\n" << kUsage;

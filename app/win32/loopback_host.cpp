@@ -16,10 +16,13 @@
 #include <deque>
 #include <mutex>
 
-#include "app/win32/wide.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay {
 namespace {
+
+using platform::win32::to_utf8;
+using platform::win32::to_wide;
 
 struct MainQueue {
     std::mutex mutex;
