@@ -2,6 +2,8 @@
 
 #include "core/platform/network_interfaces.hpp"
 
+#include <algorithm>
+
 // In this order: the interface table's declarations need the other two before them.
 #include <winsock2.h>
 
