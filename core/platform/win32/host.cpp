@@ -7,7 +7,10 @@
 // After windows.h, which it needs.
 #include <winternl.h>
 
-#include "core/platform/win32/monitor_text.hpp"
+#include <cwchar>
+#include <string>
+
+#include "core/platform/win32/wide_text.hpp"
 #include "core/system/windows_system_rules.hpp"
 
 extern "C" NTSYSAPI NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW version);
@@ -33,7 +36,7 @@ std::string dns_host_name() {
     std::wstring name(size, L'\0');
     if (!::GetComputerNameExW(ComputerNameDnsHostname, name.data(), &size)) return {};
     name.resize(size);
-    return monitor_text::to_utf8(name);
+    return win32::to_utf8(name);
 }
 
 std::string product_name() {
@@ -42,7 +45,7 @@ std::string product_name() {
     if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
                        L"ProductName", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
         return {};
-    return monitor_text::to_utf8(name, std::size(name));
+    return win32::to_utf8(std::wstring_view(name, ::wcsnlen(name, std::size(name))));
 }
 
 }  // namespace

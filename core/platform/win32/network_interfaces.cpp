@@ -3,6 +3,7 @@
 #include "core/platform/network_interfaces.hpp"
 
 #include <algorithm>
+#include <cwchar>
 
 // In this order: the interface table's declarations need the other two before them.
 #include <winsock2.h>
@@ -11,7 +12,7 @@
 
 #include <iphlpapi.h>
 
-#include "core/platform/win32/monitor_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "core/system/windows_system_rules.hpp"
 
 namespace quillbay::platform {
@@ -30,7 +31,8 @@ std::vector<InterfaceCounters> read_network_interfaces() {
         const ULONG length = std::min<ULONG>(row.PhysicalAddressLength, IF_MAX_PHYS_ADDRESS_LENGTH);
         facts.hardware_address.assign(reinterpret_cast<const char*>(row.PhysicalAddress), length);
         if (!is_counted_interface(facts)) continue;
-        out.push_back(InterfaceCounters{monitor_text::to_utf8(row.Alias, std::size(row.Alias)),
+        out.push_back(InterfaceCounters{win32::to_utf8(std::wstring_view(
+                                            row.Alias, ::wcsnlen(row.Alias, std::size(row.Alias)))),
                                         row.InOctets, row.OutOctets});
     }
     ::FreeMibTable(table);

@@ -8,13 +8,14 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <cwchar>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 #include "core/platform/win32/account_ids.hpp"
-#include "core/platform/win32/monitor_text.hpp"
 #include "core/platform/win32/process_access.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -49,9 +50,9 @@ std::optional<std::string> image_name(HANDLE process) {
         if (::QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
             path.resize(size);
             const auto slash = path.find_last_of(L"\\/");
-            return monitor_text::to_utf8(slash == std::wstring::npos
-                                             ? std::wstring_view(path)
-                                             : std::wstring_view(path).substr(slash + 1));
+            return win32::to_utf8(slash == std::wstring::npos
+                                      ? std::wstring_view(path)
+                                      : std::wstring_view(path).substr(slash + 1));
         }
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
         path.assign(path.size() * 8, L'\0');  // past MAX_PATH
@@ -78,8 +79,10 @@ std::vector<std::uint32_t> list_process_ids() {
         // Id 0 is the idle processors' stand-in, not a process.
         if (entry.th32ProcessID == 0) continue;
         out.push_back(entry.th32ProcessID);
-        names.emplace(entry.th32ProcessID,
-                      monitor_text::to_utf8(entry.szExeFile, std::size(entry.szExeFile)));
+        names.emplace(
+            entry.th32ProcessID,
+            win32::to_utf8(std::wstring_view(
+                entry.szExeFile, ::wcsnlen(entry.szExeFile, std::size(entry.szExeFile)))));
     }
     auto& listed = listed_names();
     std::lock_guard lock(listed.mutex);

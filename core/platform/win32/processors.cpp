@@ -12,11 +12,12 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <stop_token>
 #include <thread>
 
-#include "core/platform/win32/monitor_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "core/system/load_average_rules.hpp"
 #include "core/system/windows_system_rules.hpp"
 
@@ -119,7 +120,7 @@ std::string read_cpu_brand() {
     if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
                        L"ProcessorNameString", RRF_RT_REG_SZ, nullptr, name,
                        &size) == ERROR_SUCCESS) {
-        auto text = monitor_text::to_utf8(name, std::size(name));
+        auto text = win32::to_utf8(std::wstring_view(name, ::wcsnlen(name, std::size(name))));
         if (text.find_first_not_of(" \t") != std::string::npos) return text;
     }
     return brand_from_cpuid();

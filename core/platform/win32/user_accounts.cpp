@@ -3,12 +3,13 @@
 #include "core/platform/user_accounts.hpp"
 
 #include <algorithm>
+#include <cwchar>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "core/platform/win32/account_ids.hpp"
-#include "core/platform/win32/monitor_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace win32 {
@@ -56,7 +57,8 @@ std::optional<std::string> user_name(std::uint32_t uid) {
         SID_NAME_USE use{};
         if (::LookupAccountSidW(nullptr, sid->data(), name.data(), &name_size, domain.data(),
                                 &domain_size, &use)) {
-            auto text = monitor_text::to_utf8(name.data(), name.size());
+            auto text =
+                win32::to_utf8(std::wstring_view(name.data(), ::wcsnlen(name.data(), name.size())));
             if (text.empty()) return std::nullopt;
             return text;
         }
