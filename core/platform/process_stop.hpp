@@ -11,8 +11,8 @@ enum class StopOutcome {
     failed,       // the system refused (permissions)
 };
 
-// Sends the gentle stop (`force` false) or the forced one to the process `pid`, only when it is
-// still the process that started at `start_ticks` after boot.
+// Sends the gentle stop (`force` false, where the system has one) or the forced one to the
+// process `pid`, only when it is still the process that started at `start_ticks` after boot.
 StopOutcome stop_process(std::uint32_t pid, std::uint64_t start_ticks, bool force);
 
 }  // namespace quillbay::platform

@@ -9,7 +9,7 @@
 
 namespace quillbay::platform {
 
-// One logical processor's cumulative times, in clock ticks.
+// One logical processor's cumulative times, in the system's units (clock ticks; 100 ns on Windows).
 struct CpuTimes {
     std::uint64_t busy = 0;   // every tick not spent idle or waiting for I/O
     std::uint64_t total = 0;  // every tick
@@ -29,17 +29,19 @@ struct InterfaceCounters {
     std::uint64_t tx_bytes = 0;
 };
 
-// What a process's stat line says.
+// What a process's stat line says (on Windows, what its handle tells), times in the units of
+// clock_ticks_per_second().
 struct ProcessStat {
     std::uint32_t pid = 0;
-    std::string name;               // the kernel's short name, as bytes
+    std::string name;               // the kernel's short name, as bytes (Windows: the executable's)
     std::uint64_t cpu_ticks = 0;    // user + system time
     std::uint64_t start_ticks = 0;  // since boot
-    std::uint64_t rss_pages = 0;
+    std::uint64_t rss_pages = 0;    // resident pages (Windows: the working set)
 };
 
 // What a process's status text says that the stat line does not.
 struct ProcessStatus {
+    // The owner's user id; on Windows the number user_accounts gave the owner's identifier.
     std::optional<std::uint32_t> real_uid;
     std::optional<std::uint64_t> rss_bytes;
 };

@@ -230,4 +230,9 @@ std::optional<BatteryStatus> battery_from_power_supplies(
     return b;
 }
 
+std::optional<BatteryStatus> battery_from_power_sources(const platform::PowerSources& sources) {
+    if (sources.power_status) return battery_from_power_status(*sources.power_status);
+    return battery_from_power_supplies(sources.supplies);
+}
+
 }  // namespace quillbay

@@ -11,13 +11,7 @@
 
 namespace quillbay {
 
-// The fields of Windows' system power status that the reading uses.
-struct WindowsPowerStatus {
-    std::uint8_t ac_line_status = 255;
-    std::uint8_t battery_flag = 255;
-    std::uint8_t battery_life_percent = 255;
-    std::uint32_t battery_life_time = 0xFFFFFFFF;  // seconds
-};
+using platform::WindowsPowerStatus;
 
 // Nothing when the machine has no battery or its state is unknown.
 std::optional<BatteryStatus> battery_from_power_status(const WindowsPowerStatus& status);
@@ -25,5 +19,8 @@ std::optional<BatteryStatus> battery_from_power_status(const WindowsPowerStatus&
 // Nothing when no system battery is present. Figures the supplies do not report stay null.
 std::optional<BatteryStatus> battery_from_power_supplies(
     const std::vector<platform::PowerSupply>& supplies);
+
+// The reading from whichever form the system answered in.
+std::optional<BatteryStatus> battery_from_power_sources(const platform::PowerSources& sources);
 
 }  // namespace quillbay

@@ -78,7 +78,7 @@ SystemStats Sampler::stats(Instant now) {
         previous_process_refresh_ = now;
     }
     if (is_due(previous_battery_read_, now, kBatteryReadPeriod)) {
-        battery_ = battery_from_power_supplies(platform::read_power_supplies(power_supply_root_));
+        battery_ = battery_from_power_sources(platform::read_power_sources(power_supply_root_));
         previous_battery_read_ = now;
     }
 

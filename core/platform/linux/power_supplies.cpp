@@ -67,4 +67,8 @@ std::vector<PowerSupply> read_power_supplies(const std::string& root) {
     return out;
 }
 
+PowerSources read_power_sources(const std::string& supply_root) {
+    return PowerSources{read_power_supplies(supply_root), std::nullopt};
+}
+
 }  // namespace quillbay::platform

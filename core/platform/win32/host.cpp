@@ -1,14 +1,69 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// Host facts: the DNS host name, the product name and build from the system's version
+// information, and the machine's processor architecture.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/host.hpp"
 
-namespace quillbay::platform {
+#include <windows.h>
+// After windows.h, which it needs.
+#include <winternl.h>
 
-HostFacts read_host_facts() { return {"", "", "", "x86_64"}; }
+#include <cwchar>
+#include <string>
+
+#include "core/platform/win32/wide_text.hpp"
+#include "core/system/windows_system_rules.hpp"
+
+extern "C" NTSYSAPI NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW version);
+
+namespace quillbay::platform {
+namespace {
+
+constexpr std::string_view kBuiltFor =
+#if defined(__x86_64__)
+    "x86_64";
+#elif defined(__aarch64__)
+    "aarch64";
+#elif defined(__i386__)
+    "x86";
+#else
+    "unknown";
+#endif
+
+std::string dns_host_name() {
+    DWORD size = 0;
+    ::GetComputerNameExW(ComputerNameDnsHostname, nullptr, &size);
+    if (size == 0) return {};
+    std::wstring name(size, L'\0');
+    if (!::GetComputerNameExW(ComputerNameDnsHostname, name.data(), &size)) return {};
+    name.resize(size);
+    return win32::to_utf8(name);
+}
+
+std::string product_name() {
+    wchar_t name[256] = {};
+    DWORD size = sizeof name;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                       L"ProductName", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
+        return {};
+    return win32::to_utf8(std::wstring_view(name, ::wcsnlen(name, std::size(name))));
+}
+
+}  // namespace
+
+HostFacts read_host_facts() {
+    HostFacts facts;
+    facts.name = dns_host_name();
+    // The version as the system is, not as a compatibility shim would tell an old program.
+    RTL_OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    const bool versioned = NT_SUCCESS(::RtlGetVersion(&version));
+    if (versioned) facts.kernel = std::to_string(version.dwBuildNumber);
+    if (auto name = product_name(); !name.empty())
+        facts.os = windows_product_name(name, versioned ? version.dwBuildNumber : 0);
+    SYSTEM_INFO info{};
+    ::GetNativeSystemInfo(&info);
+    facts.arch = architecture_name(info.wProcessorArchitecture, kBuiltFor);
+    return facts;
+}
 
 }  // namespace quillbay::platform
