@@ -90,7 +90,8 @@ class Win32Trash : public ::testing::Test {
     fs::path trash_;
     fs::path root_;
     // Names of this run's own, so an earlier run's items in the trash are never taken for them.
-    const std::wstring tag_ = std::to_wstring(GetCurrentProcessId());
+    const std::wstring tag_ =
+        std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount64());
     const fs::path report_ = L"report one " + tag_ + L".txt";
     const fs::path project_ = L"Project Ωmega " + tag_;
     const fs::path relative_ = L"relative " + tag_ + L".txt";
@@ -158,6 +159,9 @@ TEST_F(Win32Trash, MovesFilesAndFoldersWhereTheyCanBeRestored) {
     fs::create_directories(root_ / project_ / L"src");
     write_file(root_ / project_ / L"src" / L"main.c", "int main;");
     write_file(root_ / relative_, "third");
+
+    for (const auto& name : {report_, project_, relative_})
+        ASSERT_FALSE(fs::exists(trash_ / L"files" / name)) << utf8(name);
 
     ASSERT_EQ(failure(platform::move_to_trash(utf8(root_ / report_))), "");
     // Either slash, and a path taken from the working folder.

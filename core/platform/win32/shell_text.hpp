@@ -15,8 +15,8 @@ std::wstring to_wide(std::string_view text);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string to_utf8(std::wstring_view text);
 
-// The system's description of a Win32 error code or an HRESULT, without the line break it ends
-// with; the bare code when the system has none.
+// The system's description of a Win32 error code or an HRESULT, without the line break and full
+// stop it ends with; the bare code when the system has none.
 std::string describe_error(DWORD code);
 
 }  // namespace quillbay::platform::shell_text
