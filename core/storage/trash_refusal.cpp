@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ascii_case.hpp"
+#include "core/paths/windows_path.hpp"
 
 namespace quillbay {
 namespace {
@@ -72,36 +73,28 @@ std::optional<std::string> posix_refusal(std::string_view given, std::string_vie
 // --- Windows paths: either slash separates, roots are drives ("C:\") and shares
 // ("\\server\share"), and names compare without regard to case. ---
 
-// A Windows path in one form: backslashes only, without the "\\?\" long-path prefix (a
-// "\\?\UNC\" share back in its "\\server\share" form), without trailing backslashes except a
-// drive root's, and lower-cased in ASCII. The final paths compared here come from the system,
-// which spells every name as the disk does, so only the letter case of what the user typed
-// (drive letters, names in another case) is folded.
+// A Windows path in one form: backslashes only, in its plain form where it has one (not the
+// "\\?\" long form), without trailing backslashes except a drive root's, and lower-cased in
+// ASCII. The final paths compared here come from the system, which spells every name as the disk
+// does, so only the letter case of what the user typed (drive letters, say) needs folding.
 struct WindowsPath {
     std::string text;
     bool root = false;
 };
 
 WindowsPath windows_path(std::string_view given) {
-    std::string p(given);
-    for (char& c : p) c = c == '/' ? '\\' : ascii_lower(c);
-    for (std::string_view device : {std::string_view("\\\\?\\"), std::string_view("\\\\.\\")}) {
-        if (!p.starts_with(device)) continue;
-        p.erase(0, device.size());
-        if (p.starts_with("unc\\")) p.replace(0, 4, "\\\\");
-        break;
-    }
+    std::string p = ascii_lower(windows_plain_path(windows_separators(given)));
     const bool unc = p.starts_with("\\\\");
     const bool drive = p.size() >= 2 && p[1] == ':';
     while (p.size() > 1 && p.back() == '\\' && !(drive && p.size() == 3)) p.pop_back();
     WindowsPath out;
     auto parts = parts_of(p, '\\');
     if (unc)
-        out.root = parts.size() <= 2;  // "\\server\share"
+        out.root = parts.size() <= 2;  // "\\server\share", "\\?\Volume{…}"
     else if (drive)
         out.root = p.size() <= 3;  // "C:" or "C:\"
     else
-        out.root = parts.size() <= 1;  // "\", or a volume named by its id ("Volume{…}")
+        out.root = parts.empty();  // "\"
     if (drive && p.size() == 2) p += '\\';
     out.text = std::move(p);
     return out;

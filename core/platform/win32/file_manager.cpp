@@ -8,7 +8,8 @@
 
 #include <vector>
 
-#include "core/platform/win32/shell_text.hpp"
+#include "core/paths/windows_path.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "core/shell/explorer_command.hpp"
 
 namespace quillbay::platform {
@@ -17,11 +18,7 @@ namespace {
 // The item as an absolute path in backslashes, which is all Explorer's "/select," takes; the
 // "\\?\" long-path form is given back in its plain form, which Explorer reads.
 std::wstring explorer_path(const std::string& path) {
-    std::wstring wide = shell_text::to_wide(path);
-    if (wide.starts_with(L"\\\\?\\UNC\\"))
-        wide.replace(0, 8, L"\\\\");
-    else if (wide.starts_with(L"\\\\?\\"))
-        wide.erase(0, 4);
+    const std::wstring wide = win32::to_wide(windows_plain_path(path));
     const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (n == 0) return wide;
     std::wstring full(n, L'\0');
@@ -49,9 +46,9 @@ std::expected<void, std::string> show_in_file_manager(const std::string& path) {
     if (auto checked = explorer_select_command(path); !checked)
         return std::unexpected(checked.error());
     std::wstring item = path.empty() ? std::wstring() : explorer_path(path);
-    auto command = explorer_select_command(shell_text::to_utf8(item));
+    auto command = explorer_select_command(win32::to_utf8(item));
     if (!command) return std::unexpected(command.error());
-    std::wstring line = shell_text::to_wide(*command);
+    std::wstring line = win32::to_wide(*command);
     std::vector<wchar_t> writable(line.begin(), line.end());
     writable.push_back(L'\0');  // CreateProcessW may write into the command line it is given
     const std::wstring program = explorer_program();
@@ -60,7 +57,7 @@ std::expected<void, std::string> show_in_file_manager(const std::string& path) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process))
-        return std::unexpected(shell_text::describe_error(GetLastError()));
+        return std::unexpected(win32::error_text(GetLastError()));
     // Explorer runs on its own; it is neither waited for nor watched.
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/platform/win32/known_folder.hpp"
-#include "core/platform/win32/shell_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -22,7 +22,7 @@ std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
     // The service may hand a buffer back even when it fails; it is released either way.
     std::unique_ptr<wchar_t, CoTaskMemDeleter> owner(path);
     if (FAILED(hr) || path == nullptr) return std::nullopt;
-    return shell_text::to_utf8(std::wstring_view(path, static_cast<std::size_t>(lstrlenW(path))));
+    return win32::to_utf8(std::wstring_view(path, static_cast<std::size_t>(lstrlenW(path))));
 }
 
 std::optional<std::string> home_folder() {

@@ -17,13 +17,14 @@
 
 #include <atomic>
 
-#include "core/platform/win32/shell_text.hpp"
+#include "core/paths/windows_path.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
 
-using shell_text::describe_error;
-using shell_text::to_wide;
+using win32::error_text;
+using win32::to_wide;
 
 const char* const kLeftInPlace =
     "The Recycle Bin cannot take this item (its drive keeps no Recycle Bin, or the item is "
@@ -137,21 +138,21 @@ Attempt recycle_watched(const std::wstring& path) {
     if (FAILED(hr)) return {Outcome::unavailable, {}};
     hr = op->SetOperationFlags(kQuietRecycle | FOFX_EARLYFAILURE | FOFX_RECYCLEONDELETE);
     if (hr == E_NOTIMPL) return {Outcome::unavailable, {}};
-    if (FAILED(hr)) return {Outcome::failed, describe_error(hr)};
+    if (FAILED(hr)) return {Outcome::failed, error_text(hr)};
     ComPtr<IShellItem> item;
     hr = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item.p));
-    if (FAILED(hr)) return {Outcome::failed, describe_error(hr)};
+    if (FAILED(hr)) return {Outcome::failed, error_text(hr)};
     RecycleOnlySink sink;
     DWORD cookie = 0;
     hr = op->Advise(&sink, &cookie);
     if (hr == E_NOTIMPL) return {Outcome::unavailable, {}};
-    if (FAILED(hr)) return {Outcome::failed, describe_error(hr)};
+    if (FAILED(hr)) return {Outcome::failed, error_text(hr)};
     hr = op->DeleteItem(item.p, nullptr);
     if (SUCCEEDED(hr)) hr = op->PerformOperations();
     op->Unadvise(cookie);
     if (sink.stopped_a_delete) return {Outcome::failed, kLeftInPlace};
     if (hr == E_NOTIMPL) return {Outcome::unavailable, {}};
-    if (FAILED(hr)) return {Outcome::failed, describe_error(hr)};
+    if (FAILED(hr)) return {Outcome::failed, error_text(hr)};
     BOOL aborted = FALSE;
     if (SUCCEEDED(op->GetAnyOperationsAborted(&aborted)) && aborted)
         return {Outcome::failed, kLeftInPlace};
@@ -176,7 +177,7 @@ Attempt recycle_warned(const std::wstring& path) {
     op.fFlags = kQuietRecycle;
     const int rc = SHFileOperationW(&op);
     if (op.fAnyOperationsAborted) return {Outcome::failed, kLeftInPlace};
-    if (rc != 0) return {Outcome::failed, describe_error(static_cast<DWORD>(rc))};
+    if (rc != 0) return {Outcome::failed, error_text(static_cast<DWORD>(rc))};
     // An operation that reports success with the item still there moved nothing.
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return {Outcome::failed, kLeftInPlace};
@@ -186,11 +187,7 @@ Attempt recycle_warned(const std::wstring& path) {
 // The path as the shell's operations take it: absolute, in backslashes, without the "\\?\"
 // long-path form (which they do not read).
 std::wstring shell_path(const std::string& path) {
-    std::wstring wide = to_wide(path);
-    if (wide.starts_with(L"\\\\?\\UNC\\"))
-        wide.replace(0, 8, L"\\\\");
-    else if (wide.starts_with(L"\\\\?\\"))
-        wide.erase(0, 4);
+    const std::wstring wide = to_wide(windows_plain_path(path));
     const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (n == 0) return {};
     std::wstring full(n, L'\0');
@@ -204,17 +201,17 @@ std::wstring shell_path(const std::string& path) {
 
 std::expected<void, std::string> move_to_trash(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos)
-        return std::unexpected(describe_error(ERROR_FILE_NOT_FOUND));
+        return std::unexpected(error_text(ERROR_FILE_NOT_FOUND));
     const std::wstring full = shell_path(path);
-    if (full.empty()) return std::unexpected(describe_error(ERROR_INVALID_NAME));
+    if (full.empty()) return std::unexpected(error_text(ERROR_INVALID_NAME));
     // The file operations read "*" and "?" as wildcards, which would take every item they match;
     // no Windows name holds either.
     if (full.find_first_of(L"*?") != std::wstring::npos)
-        return std::unexpected(describe_error(ERROR_INVALID_NAME));
+        return std::unexpected(error_text(ERROR_INVALID_NAME));
     // Neither operation reads paths this long; nothing is attempted.
-    if (full.size() >= MAX_PATH) return std::unexpected(describe_error(ERROR_FILENAME_EXCED_RANGE));
+    if (full.size() >= MAX_PATH) return std::unexpected(error_text(ERROR_FILENAME_EXCED_RANGE));
     if (GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return std::unexpected(describe_error(GetLastError()));
+        return std::unexpected(error_text(GetLastError()));
 
     ComScope com;
     Attempt attempt = recycle_watched(full);

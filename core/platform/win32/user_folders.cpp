@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/platform/win32/known_folder.hpp"
-#include "core/platform/win32/shell_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -27,7 +27,7 @@ using OwnedHandle = std::unique_ptr<void, HandleCloser>;
 // True when a folder (or a link to one) is there: the link is followed, as the places list
 // opens what it points at.
 bool is_folder(const std::string& path) {
-    OwnedHandle h(CreateFileW(shell_text::to_wide(path).c_str(), 0,
+    OwnedHandle h(CreateFileW(win32::to_wide(path).c_str(), 0,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (h.get() == INVALID_HANDLE_VALUE) {
@@ -59,7 +59,7 @@ std::optional<std::string> user_sid() {
     wchar_t* text = nullptr;
     if (!ConvertSidToStringSidW(user->User.Sid, &text)) return std::nullopt;
     std::unique_ptr<wchar_t, decltype(&LocalFree)> owner(text, &LocalFree);
-    return shell_text::to_utf8(text);
+    return win32::to_utf8(text);
 }
 
 // "{drive}\$Recycle.Bin\{SID}" for the drive the profile lies on; nothing for a profile that is
