@@ -154,7 +154,7 @@ TEST(Win32TrashPlaces, RefuseDriveRootsTheRecycleBinAndTheProfile) {
               std::nullopt);
 }
 
-TEST_F(Win32Trash, MovesFilesAndFoldersWhereTheyCanBeRestored) {
+TEST_F(Win32Trash, MovesWhatTheBinTakesAndNeverDeletesWhatItCannot) {
     write_file(root_ / report_, "first");
     fs::create_directories(root_ / project_ / L"src");
     write_file(root_ / project_ / L"src" / L"main.c", "int main;");
@@ -184,6 +184,22 @@ TEST_F(Win32Trash, MovesFilesAndFoldersWhereTheyCanBeRestored) {
     // Restorable: each carries the record of where it came from.
     EXPECT_TRUE(fs::exists(trash_ / L"info" / (report_.wstring() + L".trashinfo")));
     EXPECT_TRUE(fs::exists(trash_ / L"info" / (project_.wstring() + L".trashinfo")));
+
+    // Where the bin cannot take an item, the shell deletes it for good unless told otherwise: with
+    // the trash made unusable (a file where its folder should be), the item must stay.
+    // In the same test as the moves above, so no other test uses the trash meanwhile.
+    write_file(root_ / L"keep.txt", "keep");
+    const fs::path aside = trash_.parent_path() / L"Trash.quillbay-aside";
+    const bool had_trash = fs::exists(trash_);
+    if (had_trash) fs::rename(trash_, aside);
+    write_file(trash_, "not a folder");
+    auto moved = platform::move_to_trash(utf8(root_ / L"keep.txt"));
+    fs::remove(trash_);
+    if (had_trash) fs::rename(aside, trash_);
+
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_NE(moved.error().find("left in place"), std::string::npos) << moved.error();
+    EXPECT_EQ(read_file(root_ / L"keep.txt"), "keep");
 }
 
 TEST_F(Win32Trash, LeavesInPlaceWhatItCannotMove) {
@@ -208,23 +224,6 @@ TEST_F(Win32Trash, LeavesInPlaceWhatItCannotMove) {
     }
     EXPECT_EQ(read_file(root_ / L"a.txt"), "a");
     EXPECT_EQ(read_file(root_ / L"b.txt"), "b");
-}
-
-// Where the bin cannot take an item, the shell deletes it for good unless told otherwise: with
-// the trash made unusable (a file where its folder should be), the item must stay.
-TEST_F(Win32Trash, NeverDeletesWhatTheRecycleBinCannotTake) {
-    write_file(root_ / L"keep.txt", "keep");
-    const fs::path aside = trash_.parent_path() / L"Trash.quillbay-aside";
-    const bool had_trash = fs::exists(trash_);
-    if (had_trash) fs::rename(trash_, aside);
-    write_file(trash_, "not a folder");
-    auto moved = platform::move_to_trash(utf8(root_ / L"keep.txt"));
-    fs::remove(trash_);
-    if (had_trash) fs::rename(aside, trash_);
-
-    ASSERT_FALSE(moved.has_value());
-    EXPECT_NE(moved.error().find("left in place"), std::string::npos) << moved.error();
-    EXPECT_EQ(read_file(root_ / L"keep.txt"), "keep");
 }
 
 }  // namespace
