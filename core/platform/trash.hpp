@@ -12,11 +12,21 @@ namespace quillbay::platform {
 // description of why.
 std::expected<void, std::string> move_to_trash(const std::string& path);
 
+// How this system's paths read: POSIX ("/" the one root and separator, names compared as bytes)
+// or Windows (drive and share roots, a backslash or "/" between names, names compared without
+// case).
+enum class PathStyle { posix, windows };
+
 // This user's trash folders, for telling whether an item already lies in one.
 struct TrashPlaces {
-    std::string home_trash;         // the home trash, absolute, its links resolved where it exists
-    std::string volume_trash;       // a volume's own trash folder for this user (".Trash-1000")
-    std::string shared_trash_user;  // this user's folder in a volume's shared ".Trash" ("1000")
+    std::string home_trash;  // the home trash, absolute, its links resolved where it exists;
+                             // empty where the trash lives on each volume only (Windows)
+    // The trash folder a volume holds: this user's ".Trash-1000", or the Recycle Bin's
+    // "$Recycle.Bin" (shared by every user of the drive).
+    std::string volume_trash;
+    std::string shared_trash_user;  // this user's folder in a volume's shared ".Trash" ("1000");
+                                    // empty where there is none (Windows)
+    PathStyle style = PathStyle::posix;
 };
 TrashPlaces trash_places();
 

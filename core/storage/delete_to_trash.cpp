@@ -18,7 +18,7 @@ std::optional<std::string> refusal(
     if (!item) {
         switch (item.error().failure) {
             case ReachFailure::no_name:
-                return unnamed_item_refusal(path);
+                return unnamed_item_refusal(path, places.style);
             case ReachFailure::ambiguous:
                 return ambiguous_item_refusal(path);
             case ReachFailure::missing:

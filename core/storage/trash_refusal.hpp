@@ -1,6 +1,7 @@
 #pragma once
 // The items the move to the trash refuses before touching anything: those whose move would take
-// the user's home or the trash itself with it, and those already in a trash.
+// the user's home or the trash itself with it, and those already in a trash. Paths read as the
+// places' style says, so the Windows rules are checked on any system.
 
 #include <optional>
 #include <string>
@@ -10,9 +11,10 @@
 
 namespace quillbay {
 
-// The refusal for a path that names no entry of a folder: empty, ending in "." or "..", or the
-// root.
-std::string unnamed_item_refusal(std::string_view given);
+// The refusal for a path that names no entry of a folder: empty, ending in "." or "..", or a
+// root ("/"; on Windows a drive or share root such as "C:\").
+std::string unnamed_item_refusal(std::string_view given,
+                                 platform::PathStyle style = platform::PathStyle::posix);
 
 // The refusal for the item `given` reached at `real_path` (absolute; its folder's links and ".."
 // resolved), or nothing when it may move. `real_home` is the home folder resolved likewise.

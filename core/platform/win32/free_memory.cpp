@@ -1,14 +1,16 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// Windows: the C runtime's heap and the process heap each keep freed blocks; compacting them
+// returns the free ranges they can to the system.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/free_memory.hpp"
+
+#include <malloc.h>
+#include <windows.h>
 
 namespace quillbay::platform {
 
-void return_free_memory() {}
+void return_free_memory() {
+    _heapmin();
+    HeapCompact(GetProcessHeap(), 0);
+}
 
 }  // namespace quillbay::platform

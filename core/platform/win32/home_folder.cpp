@@ -1,14 +1,32 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// Windows home folder: the user's profile folder as the known-folder service names it.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/home_folder.hpp"
 
-namespace quillbay::platform {
+#include <memory>
 
-std::optional<std::string> home_folder() { return std::nullopt; }
+#include "core/platform/win32/known_folder.hpp"
+#include "core/platform/win32/wide_text.hpp"
+
+namespace quillbay::platform {
+namespace {
+
+struct CoTaskMemDeleter {
+    void operator()(wchar_t* p) const { CoTaskMemFree(p); }
+};
+
+}  // namespace
+
+std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
+    PWSTR path = nullptr;
+    const HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &path);
+    // The service may hand a buffer back even when it fails; it is released either way.
+    std::unique_ptr<wchar_t, CoTaskMemDeleter> owner(path);
+    if (FAILED(hr) || path == nullptr) return std::nullopt;
+    return win32::to_utf8(std::wstring_view(path, static_cast<std::size_t>(lstrlenW(path))));
+}
+
+std::optional<std::string> home_folder() {
+    return known_folder(FOLDERID_Profile);
+}
 
 }  // namespace quillbay::platform
