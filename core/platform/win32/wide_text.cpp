@@ -95,6 +95,22 @@ std::wstring wide_path(std::string_view utf8_path) {
     return to_wide(windows_call_path(path));
 }
 
+std::wstring absolute_long_path(std::string_view utf8_path) {
+    std::wstring path = wide_path(utf8_path);
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+    const DWORD need = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (need > 0) {
+        std::wstring full(need, L'\0');
+        const DWORD got = ::GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
+        if (got > 0 && got < need) {
+            full.resize(got);
+            path = std::move(full);
+        }
+    }
+    if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
 std::string error_text(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD n = ::FormatMessageW(

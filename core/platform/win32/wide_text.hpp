@@ -18,6 +18,10 @@ std::string to_utf8(std::wstring_view wide);
 // path that long is first made absolute, since the long form has no relative kind.
 std::wstring wide_path(std::string_view utf8_path);
 
+// The same path made absolute and always in the long form (\\?\C:\... or \\?\UNC\...), so that
+// names joined below it reach their items at any length; "." and ".." are resolved first.
+std::wstring absolute_long_path(std::string_view utf8_path);
+
 // The system's description of a Win32 error code, without the trailing line break and full stop
 // the system adds; "error N" when it has none.
 std::string error_text(unsigned long code);
