@@ -1,11 +1,11 @@
 // Placeholder until the Win32 reader is written: answers as a system that reports nothing.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/free_memory.hpp"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillbay::platform {
 

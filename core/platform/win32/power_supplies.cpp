@@ -1,14 +1,16 @@
 // Placeholder until the Win32 reader is written: answers as a system that reports nothing.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/power_supplies.hpp"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillbay::platform {
 
-std::vector<PowerSupply> read_power_supplies(const std::string&) { return {}; }
+std::vector<PowerSupply> read_power_supplies(const std::string&) {
+    return {};
+}
 
 }  // namespace quillbay::platform

@@ -1,14 +1,16 @@
 // Placeholder until the Win32 reader is written: answers as a system that reports nothing.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/user_folders.hpp"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillbay::platform {
 
-UserFolders user_folders() { return {}; }
+UserFolders user_folders() {
+    return {};
+}
 
 }  // namespace quillbay::platform
