@@ -168,7 +168,9 @@ std::string make_folder_link(const Win32Tree& tree, const std::wstring& plain,
         is_reparse_point())
         return "CreateSymbolicLinkW";
     if (::GetFileAttributesW(L"Z:\\bin\\ln") == INVALID_FILE_ATTRIBUTES) return {};
+    // The host's ln takes the host's separators.
     std::wstring command = L"Z:\\bin\\ln -s " + target + L" " + link;
+    std::replace(command.begin() + 10, command.end(), L'\\', L'/');
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -276,6 +278,17 @@ TEST_F(Win32Tree, LargeFilesCountTheirOnDiskSize) {
     EXPECT_LT(measure_path(text).size, 300 * mib + 200 * mib);
 }
 
+// Wine answers GetFinalPathNameByHandleW with ERROR_MORE_DATA for any path past MAX_PATH.
+bool final_path_reads_long_paths(const std::wstring& long_path) {
+    HANDLE h = ::CreateFileW(long_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::wstring buf(32768, L'\0');
+    const DWORD n = ::GetFinalPathNameByHandleW(h, buf.data(), 32768, 0);
+    ::CloseHandle(h);
+    return n > 0;
+}
+
 TEST_F(Win32Tree, PathsPastMaxPathAreReached) {
     // Five levels of 100-character names: past MAX_PATH whatever the temporary folder.
     std::wstring relative;
@@ -301,15 +314,39 @@ TEST_F(Win32Tree, PathsPastMaxPathAreReached) {
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->tree.size, 42u);
 
-    auto real = platform::real_path(deep_folder + "/deep.txt");
-    ASSERT_TRUE(real);
-    EXPECT_FALSE(real->starts_with("\\\\?\\")) << *real;
-    EXPECT_TRUE(real->ends_with("\\deep.txt")) << *real;
-    EXPECT_EQ(real->find('/'), std::string::npos) << *real;
     auto reached = platform::reach_item(deep_folder + "/deep.txt");
+    if (!reached && !final_path_reads_long_paths(at(relative)))
+        GTEST_SKIP() << "GetFinalPathNameByHandleW answers no path past MAX_PATH here";
     ASSERT_TRUE(reached);
     EXPECT_EQ(reached->name, "deep.txt");
     EXPECT_FALSE(reached->is_folder);
+    auto real = platform::real_path(deep_folder + "/deep.txt");
+    ASSERT_TRUE(real);
+    EXPECT_FALSE(real->starts_with("\\\\?\\")) << *real;
+    EXPECT_TRUE(real->ends_with(relative_text.substr(relative_text.rfind('/') + 1) + "\\deep.txt"));
+}
+
+TEST_F(Win32Tree, RealPathsArePlainWithLinksAndDotsResolved) {
+    folder(L"docs");
+    file(L"docs\\a.txt", 1);
+    std::string mixed = text;
+    std::replace(mixed.begin(), mixed.end(), '\\', '/');
+    auto real = platform::real_path(mixed + "/docs/../docs/./a.txt");
+    ASSERT_TRUE(real);
+    EXPECT_FALSE(real->starts_with("\\\\?\\")) << *real;
+    EXPECT_EQ(real->find('/'), std::string::npos) << *real;
+    EXPECT_TRUE(real->ends_with("\\docs\\a.txt")) << *real;
+    EXPECT_EQ(platform::real_path(text_at("docs")), platform::real_path(mixed + "/docs/"));
+    EXPECT_FALSE(platform::real_path(text_at("missing")));
+
+    auto reached = platform::reach_item(mixed + "/docs/a.txt");
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(reached->name, "a.txt");
+    EXPECT_EQ(reached->real_path, *real);
+    EXPECT_EQ(platform::reach_item(text_at("docs\\..")).error().failure,
+              platform::ReachFailure::no_name);
+    EXPECT_EQ(platform::reach_item(text_at("missing")).error().failure,
+              platform::ReachFailure::missing);
 }
 
 TEST_F(Win32Tree, RootsUncPathsAndNamesThatAreNotValidUtf16AreHandled) {

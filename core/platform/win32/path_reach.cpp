@@ -86,12 +86,13 @@ std::optional<std::string> final_path(HANDLE h) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const DWORD n = ::GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()),
                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n == 0) return std::nullopt;
-        if (n < buf.size()) {
+        if (n > 0 && n < buf.size()) {
             buf.resize(n);
             return windows_plain_path(win32::to_exact_utf8(buf));
         }
-        buf.assign(n + 1, L'\0');
+        // Too small: Windows answers the size it needs, Wine only ERROR_MORE_DATA.
+        if (n == 0 && ::GetLastError() != ERROR_MORE_DATA) return std::nullopt;
+        buf.assign(n > 0 ? n + 1 : 32768, L'\0');
     }
     return std::nullopt;
 }
