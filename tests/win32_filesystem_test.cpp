@@ -21,6 +21,7 @@
 #include "core/platform/win32/wide_text.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/scan_directory.hpp"
+#include "core/storage/trash_refusal.hpp"
 
 namespace quillbay {
 namespace {
@@ -414,6 +415,15 @@ TEST_F(Win32Tree, RootsUncPathsAndNamesThatAreNotValidUtf16AreHandled) {
     EXPECT_EQ(literal->name,
               "c\xEF\xBF\xBD"
               "d");
+}
+
+TEST(Win32TrashRefusal, FoldersHoldingTheProfileAreRefusedWithBackslashes) {
+    const platform::TrashPlaces places{"C:\\$Recycle.Bin", "", ""};
+    const std::optional<std::string> home = "C:\\Users\\ann";
+    EXPECT_TRUE(trash_refusal("C:\\Users", "C:\\Users", home, places));
+    EXPECT_TRUE(trash_refusal("C:\\Users\\ann", "C:\\Users\\ann", home, places));
+    EXPECT_FALSE(trash_refusal("C:\\Users\\ann\\old", "C:\\Users\\ann\\old", home, places));
+    EXPECT_FALSE(trash_refusal("C:\\Users\\an", "C:\\Users\\an", home, places));
 }
 
 TEST(Win32Volume, SystemDriveChoosesTheVolume) {

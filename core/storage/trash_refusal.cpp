@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/platform/resolved_path.hpp"
+
 namespace quillbay {
 namespace {
 
@@ -9,15 +11,15 @@ namespace {
 bool within(std::string_view path, std::string_view folder) {
     if (folder.empty()) return false;
     if (folder == "/") return path.starts_with('/');
-    return path == folder ||
-           (path.starts_with(folder) && path.size() > folder.size() && path[folder.size()] == '/');
+    return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
+                              platform::is_path_separator(path[folder.size()]));
 }
 
 std::vector<std::string_view> parts_of(std::string_view path) {
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < path.size();) {
-        auto j = path.find('/', i);
-        if (j == std::string_view::npos) j = path.size();
+        auto j = i;
+        while (j < path.size() && !platform::is_path_separator(path[j])) ++j;
         if (j > i) parts.push_back(path.substr(i, j - i));
         i = j + 1;
     }
