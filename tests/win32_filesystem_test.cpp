@@ -274,6 +274,12 @@ TEST_F(Win32Tree, LargeFilesCountTheirOnDiskSize) {
     const std::uint64_t reported = (static_cast<std::uint64_t>(high) << 32) | low;
     EXPECT_EQ(big->on_disk, reported);
     EXPECT_EQ(measure_path(text_at("sparse-300.bin")).size, reported);
+    // Read from a listing, the large file's on-disk size is still asked for.
+    auto root = Folder::open(text);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(listing(*root).size(), 2u);
+    EXPECT_EQ(root->child_metadata("sparse-300.bin")->on_disk, reported);
+    EXPECT_EQ(root->child_metadata("sparse-300.bin")->length, 300 * mib);
     if (reported == big->length)
         GTEST_SKIP() << "this system reports a sparse file's length as its compressed size";
     EXPECT_LT(measure_path(text).size, 300 * mib + 200 * mib);

@@ -37,6 +37,10 @@ struct OpenFolder {
     // entry is reached through the name the system gave.
     mutable std::mutex lossy_mutex;
     mutable std::unordered_map<std::string, std::wstring> lossy_names;
+    // What the last listing said of each entry: the listing carries attributes, tag, length and
+    // times, so a walk needs no call of its own per entry.
+    mutable std::mutex listed_mutex;
+    mutable std::unordered_map<std::string, Metadata> listed;
 };
 
 OpenFolder* state(Folder::Native native) {
@@ -244,7 +248,17 @@ std::optional<Folder> Folder::open_below(const std::string& below) const {
 
 std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
     if (fd_ == -1 || !is_entry_name(name)) return std::nullopt;
-    return own_metadata(child_path(*state(fd_), name));
+    const OpenFolder& folder = *state(fd_);
+    std::optional<Metadata> listed;
+    {
+        std::lock_guard lock(folder.listed_mutex);
+        auto it = folder.listed.find(std::string(name));
+        if (it != folder.listed.end()) listed = it->second;
+    }
+    if (!listed) return own_metadata(child_path(folder, name));
+    if (listed->kind != EntryKind::folder)
+        listed->on_disk = on_disk_size(child_path(folder, name), listed->length);
+    return listed;
 }
 
 std::optional<Metadata> Folder::metadata() const {
@@ -287,6 +301,18 @@ bool Folder::list_raw(ListFn fn, void* ctx) const {
                     default:
                         type = ListedType::other;
                         break;
+                }
+                {
+                    Metadata m;
+                    m.kind = windows_entry_kind(e->FileAttributes, tag);
+                    m.length = m.kind == EntryKind::folder
+                                   ? 0
+                                   : static_cast<std::uint64_t>(e->EndOfFile.QuadPart);
+                    m.on_disk = m.length;  // the on-disk size is asked for when it is read
+                    m.modified =
+                        windows_time_to_unix(static_cast<std::uint64_t>(e->LastWriteTime.QuadPart));
+                    std::lock_guard lock(folder.listed_mutex);
+                    folder.listed.insert_or_assign(name, m);
                 }
                 fn(ctx, name, type);
             }
