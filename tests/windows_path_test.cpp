@@ -1,10 +1,12 @@
-// Windows path text rules, in both builds: slashes, the kind of a path, the long form and back.
+// Windows path text rules and entry kinds, in both builds: slashes, the kind of a path, the long
+// form and back, the last component, links from attributes and reparse tags, file times.
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/paths/windows_path.hpp"
+#include "core/platform/windows_entry_kind.hpp"
 
 namespace quillbay {
 namespace {
@@ -91,6 +93,65 @@ TEST(WindowsPath, PlainFormOfLongPaths) {
         {"C:\\x", "C:\\x"},
     };
     for (const auto& c : cases) EXPECT_EQ(windows_plain_path(c.in), c.out) << c.in;
+}
+
+TEST(WindowsPath, LastComponentLeavesRootsAndDotsAside) {
+    struct Case {
+        std::string path, last;
+    };
+    const Case cases[] = {
+        {"C:\\Users\\ann", "ann"},
+        {"C:/Users/ann/", "ann"},
+        {"C:\\Users\\ann\\.\\", "ann"},
+        {"C:\\", ""},
+        {"C:", ""},
+        {"C:/", ""},
+        {"C:notes.txt", "notes.txt"},
+        {"\\\\srv\\share", ""},
+        {"\\\\srv\\share\\", ""},
+        {"//srv/share/dir", "dir"},
+        {"\\\\?\\C:\\", ""},
+        {"\\\\?\\C:\\x\\y", "y"},
+        {"\\\\?\\UNC\\srv\\share", ""},
+        {"\\\\?\\UNC\\srv\\share\\f", "f"},
+        {"\\\\?\\Volume{0a1b}\\", ""},
+        {"a\\..", ""},
+        {"name", "name"},
+        {"\\", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(windows_last_component(c.path), c.last) << c.path;
+}
+
+TEST(WindowsEntryKind, NameSurrogateReparsePointsAreLinksOthersReadAsWhatTheyAre) {
+    using platform::EntryKind;
+    struct Case {
+        std::uint32_t attributes, tag;
+        EntryKind kind;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x10, 0, EntryKind::folder, "folder"},
+        {0x20, 0, EntryKind::file, "archive file"},
+        {0x80, 0, EntryKind::file, "normal file"},
+        {0x16, 0, EntryKind::folder, "hidden system folder"},
+        {0x410, 0xA000000C, EntryKind::link, "symbolic link to a folder"},
+        {0x420, 0xA000000C, EntryKind::link, "symbolic link to a file"},
+        {0x410, 0xA0000003, EntryKind::link, "junction or mount point"},
+        {0x410, 0x9000001A, EntryKind::folder, "cloud placeholder folder"},
+        {0x420, 0x80000013, EntryKind::file, "deduplicated file"},
+        {0x410, 0, EntryKind::link, "reparse point whose tag the system does not name"},
+        {0x10, 0xA000000C, EntryKind::folder, "a tag without the reparse attribute"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::windows_entry_kind(c.attributes, c.tag), c.kind) << c.what;
+}
+
+TEST(WindowsEntryKind, FileTimesBecomeUnixSecondsRoundedDown) {
+    EXPECT_EQ(platform::windows_time_to_unix(116444736000000000ULL), 0);
+    EXPECT_EQ(platform::windows_time_to_unix(116444736000000000ULL + 15'000'000), 1);
+    EXPECT_EQ(platform::windows_time_to_unix(116444736000000000ULL - 1), -1);
+    EXPECT_EQ(platform::windows_time_to_unix(0), -11644473600LL);
 }
 
 }  // namespace

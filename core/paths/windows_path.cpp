@@ -1,5 +1,6 @@
 #include "core/paths/windows_path.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace quillbay {
@@ -119,6 +120,55 @@ std::string windows_plain_path(std::string_view path) {
         if (windows_path_kind(rest) == WindowsPathKind::drive_absolute) return std::string(rest);
     }
     return std::string(path);
+}
+
+std::size_t windows_root_length(std::string_view path) {
+    // Past `names` further names and the separators between them, from `at`.
+    auto past_names = [&](std::size_t at, int names) {
+        for (int n = 0; n < names; ++n) {
+            if (n > 0 && at < path.size()) ++at;
+            while (at < path.size() && !is_separator(path[at])) ++at;
+        }
+        return at;
+    };
+    switch (windows_path_kind(path)) {
+        case WindowsPathKind::drive_absolute:
+            return 3;
+        case WindowsPathKind::drive_relative:
+            return 2;
+        case WindowsPathKind::rooted:
+            return 1;
+        case WindowsPathKind::relative:
+            return 0;
+        case WindowsPathKind::unc:
+            return past_names(2, 2);
+        case WindowsPathKind::device:
+            break;
+    }
+    auto rest = path.substr(4);
+    if (rest.size() >= 4 && (rest.starts_with("UNC") || rest.starts_with("unc")) &&
+        is_separator(rest[3]))
+        return past_names(8, 2);
+    if (has_drive(rest)) return rest.size() >= 3 && is_separator(rest[2]) ? 7 : 6;
+    return past_names(4, 1);
+}
+
+std::string_view windows_last_component(std::string_view path) {
+    std::string_view tail = path.substr(std::min(windows_root_length(path), path.size()));
+    for (;;) {
+        while (!tail.empty() && is_separator(tail.back())) tail.remove_suffix(1);
+        if (tail == "." ||
+            (tail.size() >= 2 && tail.back() == '.' && is_separator(tail[tail.size() - 2]))) {
+            tail.remove_suffix(1);
+            continue;
+        }
+        break;
+    }
+    std::size_t start = tail.size();
+    while (start > 0 && !is_separator(tail[start - 1])) --start;
+    std::string_view name = tail.substr(start);
+    if (name == "." || name == "..") return {};
+    return name;
 }
 
 }  // namespace quillbay

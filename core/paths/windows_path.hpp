@@ -40,4 +40,12 @@ std::string windows_call_path(std::string_view path);
 // or the path itself when it has no such prefix or no plain form ("\\?\Volume{...}\").
 std::string windows_plain_path(std::string_view path);
 
+// How much of the path names its root, which no folder lists: "C:\\", "\\\\server\\share",
+// "\\\\?\\C:\\", "\\\\?\\Volume{...}"; 0 for a relative path.
+std::size_t windows_root_length(std::string_view path);
+
+// The last component of a path in either slash style, trailing separators and "." components
+// aside; "" when it has none (a drive root, a share, "..").
+std::string_view windows_last_component(std::string_view path);
+
 }  // namespace quillbay

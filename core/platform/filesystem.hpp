@@ -53,7 +53,7 @@ class MountTable {
     std::shared_ptr<const Impl> impl_;
 };
 
-// An open folder; owns its descriptor.
+// An open folder; owns what the system handed out for it.
 class Folder {
   public:
     Folder() = default;
@@ -85,15 +85,18 @@ class Folder {
     template <class Visit>
     bool list(Visit&& visit) const;
 
-    // For the platform layer's own calls relative to this folder.
-    int descriptor() const { return fd_; }
+    // For the platform layer's own calls relative to this folder: a descriptor on Linux; on
+    // Windows the layer's own record of the open folder (its handle and path).
+    using Native = std::intptr_t;
+    int descriptor() const { return static_cast<int>(fd_); }
+    Native native() const { return fd_; }
 
   private:
-    explicit Folder(int fd) : fd_(fd) {}
+    explicit Folder(Native fd) : fd_(fd) {}
     // A type-erased listing so the template stays in the header.
     using ListFn = void (*)(void* ctx, std::string_view name, ListedType type);
     bool list_raw(ListFn fn, void* ctx) const;
-    int fd_ = -1;
+    Native fd_ = -1;
 };
 
 template <class Visit>

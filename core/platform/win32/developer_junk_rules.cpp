@@ -1,11 +1,11 @@
 // Windows keeps developer caches in AppData and the profile's dot folders.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/developer_junk_rules.hpp"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quillbay::platform {
 

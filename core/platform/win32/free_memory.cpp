@@ -2,6 +2,11 @@
 // returns the free ranges they can to the system.
 
 #include "core/platform/free_memory.hpp"
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <malloc.h>
 #include <windows.h>

@@ -1,14 +1,13 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// On Windows another volume appears inside a folder only as a mount point, a reparse point with
+// the name-surrogate bit: the listing already reports it as a link, which no walk enters. No
+// folder needs to be named here.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/mount_points.hpp"
 
 namespace quillbay::platform {
 
-std::unordered_map<std::string, MountPolicy> mount_points_below(const std::string&) { return {}; }
+std::unordered_map<std::string, MountPolicy> mount_points_below(const std::string&) {
+    return {};
+}
 
 }  // namespace quillbay::platform

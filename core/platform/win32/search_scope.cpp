@@ -1,14 +1,14 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// A search with no scope searches the user's profile folder on Windows: there is no one root of
+// the whole computer, and the drives hold the system's own folders besides the user's files.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/search_scope.hpp"
+
+#include "core/platform/home_folder.hpp"
 
 namespace quillbay::platform {
 
-std::optional<std::string> default_search_root() { return std::nullopt; }
+std::optional<std::string> default_search_root() {
+    return home_folder();
+}
 
 }  // namespace quillbay::platform
