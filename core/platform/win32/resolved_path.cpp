@@ -1,16 +1,62 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// Final paths on Windows: the system resolves every link and junction of an opened path.
 
-#include <string>
-#include <optional>
-#include <vector>
-#include <memory>
-#include <utility>
 #include "core/platform/resolved_path.hpp"
 
-namespace quillbay::platform {
+#include <windows.h>
 
-std::optional<std::string> resolve_path(const std::string&) { return std::nullopt; }
-std::vector<std::string> protected_system_folders() { return {}; }
-bool is_path_separator(char c) { return c == '/' || c == '\\'; }
+#include <memory>
+
+#include "core/paths/names_nothing.hpp"
+#include "core/paths/verbatim_path.hpp"
+#include "core/platform/win32/apps_wide_text.hpp"
+
+namespace quillbay::platform {
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE h) const { CloseHandle(h); }
+};
+
+std::optional<std::string> environment_path(const wchar_t* name) {
+    wchar_t value[MAX_PATH * 2];
+    DWORD got = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
+    if (got == 0 || got >= std::size(value)) return std::nullopt;
+    return apps_text::to_utf8(std::wstring_view(value, got));
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_path(const std::string& path) {
+    if (names_nothing(path)) return std::nullopt;
+    std::wstring wide = apps_text::path_for_system(path);
+    // Backup semantics open folders as well as files; without FILE_FLAG_OPEN_REPARSE_POINT every
+    // link on the way and at the end is followed.
+    HANDLE raw = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (raw == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::unique_ptr<void, HandleCloser> handle(raw);
+    constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    DWORD size = GetFinalPathNameByHandleW(raw, nullptr, 0, kFlags);
+    if (size == 0) return std::nullopt;
+    std::wstring final_path(size, L'\0');
+    DWORD got = GetFinalPathNameByHandleW(raw, final_path.data(), size, kFlags);
+    if (got == 0 || got >= size) return std::nullopt;
+    final_path.resize(got);
+    return without_verbatim_prefix(apps_text::to_utf8(final_path));
+}
+
+std::vector<std::string> protected_system_folders() {
+    // The Windows folder, named by the variable Windows sets for it.
+    auto system_root = environment_path(L"SystemRoot");
+    if (!system_root) return {};
+    auto resolved = resolve_path(*system_root);
+    if (!resolved) return {};
+    return {std::move(*resolved)};
+}
+
+bool is_path_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 }  // namespace quillbay::platform
