@@ -3,7 +3,6 @@
 
 #include "core/platform/app_locations.hpp"
 
-#include <knownfolders.h>
 #include <shlobj.h>
 #include <windows.h>
 
