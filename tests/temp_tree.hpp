@@ -1,46 +1,115 @@
 #pragma once
-// Small fixture trees in a temporary folder, removed when the test ends.
+// Small fixture trees in a temporary folder, removed when the test ends. Paths are UTF-8 text as
+// the core takes them; on Windows they are joined with "\" under the folder GetTempPathW names.
 
+#ifdef _WIN32
+#include <windows.h>
+#include <winioctl.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace quillbay::testing {
+
+#ifdef _WIN32
+inline std::wstring wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+inline std::string narrow(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                        nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                          nullptr, nullptr);
+    return out;
+}
+// The folder separator of the paths the core gives back.
+inline constexpr char separator = '\\';
+#else
+inline constexpr char separator = '/';
+#endif
+
+// A UTF-8 path as the file system library takes it, and back.
+inline std::filesystem::path fs_path(const std::string& utf8) {
+#ifdef _WIN32
+    return std::filesystem::path(wide(utf8));
+#else
+    return std::filesystem::path(utf8);
+#endif
+}
+inline std::string utf8_path(const std::filesystem::path& p) {
+#ifdef _WIN32
+    return narrow(p.wstring());
+#else
+    return p.string();
+#endif
+}
+
+// `rel` with its "/" written as this system's separator.
+inline std::string native_separators(std::string rel) {
+    std::replace(rel.begin(), rel.end(), '/', separator);
+    return rel;
+}
 
 class TempTree {
   public:
     // `base` is where the tree is made; the system's temporary folder unless given.
     explicit TempTree(std::filesystem::path base = std::filesystem::temp_directory_path()) {
+#ifdef _WIN32
+        std::random_device seed;
+        std::mt19937_64 pick(seed());
+        for (int attempt = 0; root_.empty(); ++attempt) {
+            if (attempt == 100) std::abort();
+            const auto dir = base / (L"quillbay-test-" + std::to_wstring(pick() % 1000000000));
+            if (::CreateDirectoryW(dir.c_str(), nullptr))
+                root_ = narrow(std::filesystem::absolute(dir).make_preferred().wstring());
+        }
+        while (root_.size() > 3 && root_.back() == '\\') root_.pop_back();
+#else
         std::string tmpl = (base / "quillbay-test-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         root_ = tmpl;
+#endif
     }
     ~TempTree() {
         std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        std::filesystem::remove_all(fs_path(root_), ec);
     }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 
-    const std::string& root() const { return root_; }
+    const std::string& root() const {
+        return root_;
+    }
     std::string path(const std::string& rel) const {
-        return rel.empty() ? root_ : root_ + "/" + rel;
+        return rel.empty() ? root_ : root_ + separator + native_separators(rel);
     }
 
     std::string dir(const std::string& rel) const {
-        std::filesystem::create_directories(path(rel));
+        std::filesystem::create_directories(fs_path(path(rel)));
         return path(rel);
     }
     // A file of `size` bytes with real data, so its on-disk size matches its length.
     std::string file(const std::string& rel, std::size_t size) const {
         auto p = path(rel);
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-        std::ofstream out(p, std::ios::binary);
+        std::filesystem::create_directories(fs_path(p).parent_path());
+        std::ofstream out(fs_path(p), std::ios::binary);
         std::string chunk(std::min<std::size_t>(size, 1 << 16), 'x');
         for (std::size_t left = size; left > 0;) {
             auto n = std::min(left, chunk.size());
@@ -52,15 +121,36 @@ class TempTree {
     // A file of `size` bytes that takes (almost) no room on disk.
     std::string sparse(const std::string& rel, std::uint64_t size) const {
         auto p = path(rel);
-        std::filesystem::create_directories(std::filesystem::path(p).parent_path());
+        std::filesystem::create_directories(fs_path(p).parent_path());
+#ifdef _WIN32
+        HANDLE h = ::CreateFileW(fs_path(p).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) std::abort();
+        DWORD unused = 0;
+        // Marked sparse where the file system allows it; the length is set either way.
+        ::DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(size);
+        const bool sized = ::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+        ::CloseHandle(h);
+        if (!sized) std::abort();
+#else
         int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
         ::close(fd);
+#endif
         return p;
     }
     std::string symlink(const std::string& rel, const std::string& target) const {
         auto p = path(rel);
-        std::filesystem::create_symlink(target, p);
+#ifdef _WIN32
+        // Windows tells a link to a folder from a link to a file when it is made.
+        if (std::filesystem::is_directory(fs_path(target))) {
+            std::filesystem::create_directory_symlink(fs_path(target), fs_path(p));
+            return p;
+        }
+#endif
+        std::filesystem::create_symlink(fs_path(target), fs_path(p));
         return p;
     }
 
