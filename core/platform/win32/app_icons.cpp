@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/paths/names_nothing.hpp"
-#include "core/platform/win32/apps_wide_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 
@@ -22,7 +22,7 @@ std::vector<std::string> icon_file_candidates(const IconName&, const IconRoots&)
 
 std::optional<std::string> read_small_file(const std::string& path, std::size_t max_bytes) {
     if (names_nothing(path)) return std::nullopt;
-    std::wstring wide = apps_text::path_for_system(path);
+    std::wstring wide = win32::wide_path(path);
     HANDLE raw = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (raw == INVALID_HANDLE_VALUE) return std::nullopt;

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "core/apps/windows_places.hpp"
-#include "core/platform/win32/apps_wide_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -16,14 +16,14 @@ std::optional<std::string> known_folder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
     HRESULT hr = SHGetKnownFolderPath(id, 0, nullptr, &path);
     std::optional<std::string> out;
-    if (SUCCEEDED(hr) && path != nullptr && path[0] != L'\0') out = apps_text::to_utf8(path);
+    if (SUCCEEDED(hr) && path != nullptr && path[0] != L'\0') out = win32::to_utf8(path);
     // The buffer is the caller's to free even when the call failed.
     CoTaskMemFree(path);
     return out;
 }
 
 std::optional<std::string> environment_variable(std::string_view name) {
-    std::wstring wide_name = apps_text::to_wide(name);
+    std::wstring wide_name = win32::to_wide(name);
     DWORD size = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
     if (size == 0) return std::nullopt;
     // The variable may change between the two calls; a value that grew is read again.
@@ -33,7 +33,7 @@ std::optional<std::string> environment_variable(std::string_view name) {
         if (got == 0) return std::nullopt;
         if (got < size) {
             value.resize(got);
-            return apps_text::to_utf8(value);
+            return win32::to_utf8(value);
         }
         size = got;
     }

@@ -10,14 +10,14 @@
 
 #include "core/apps/registry_value.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/win32/apps_wide_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 #include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {
 
-using apps_text::to_utf8;
-using apps_text::to_wide;
+using win32::to_utf8;
+using win32::to_wide;
 
 struct KeyCloser {
     void operator()(HKEY key) const { RegCloseKey(key); }

@@ -8,7 +8,7 @@
 
 #include "core/paths/names_nothing.hpp"
 #include "core/paths/verbatim_path.hpp"
-#include "core/platform/win32/apps_wide_text.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -21,14 +21,14 @@ std::optional<std::string> environment_path(const wchar_t* name) {
     wchar_t value[MAX_PATH * 2];
     DWORD got = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
     if (got == 0 || got >= std::size(value)) return std::nullopt;
-    return apps_text::to_utf8(std::wstring_view(value, got));
+    return win32::to_utf8(std::wstring_view(value, got));
 }
 
 }  // namespace
 
 std::optional<std::string> resolve_path(const std::string& path) {
     if (names_nothing(path)) return std::nullopt;
-    std::wstring wide = apps_text::path_for_system(path);
+    std::wstring wide = win32::wide_path(path);
     // Backup semantics open folders as well as files; without FILE_FLAG_OPEN_REPARSE_POINT every
     // link on the way and at the end is followed.
     HANDLE raw = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
@@ -43,7 +43,7 @@ std::optional<std::string> resolve_path(const std::string& path) {
     DWORD got = GetFinalPathNameByHandleW(raw, final_path.data(), size, kFlags);
     if (got == 0 || got >= size) return std::nullopt;
     final_path.resize(got);
-    return without_verbatim_prefix(apps_text::to_utf8(final_path));
+    return without_verbatim_prefix(win32::to_utf8(final_path));
 }
 
 std::vector<std::string> protected_system_folders() {
