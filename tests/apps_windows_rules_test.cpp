@@ -1,6 +1,5 @@
 // The Windows application rules on plain data, run in every build: how a registry value's bytes
-// are read, where the rules look on Windows, what marks a program and how the system's verbatim
-// paths read.
+// are read, where the rules look on Windows and what marks a program.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,6 @@
 #include "core/apps/program_file.hpp"
 #include "core/apps/registry_value.hpp"
 #include "core/apps/windows_places.hpp"
-#include "core/paths/verbatim_path.hpp"
 
 namespace quillbay {
 namespace {
@@ -181,22 +179,6 @@ TEST(WindowsProgramFile, ExeExtensionInAnyLetterCase) {
         {"tool.com", false}, {"", false},          {"TOOL.EXE", true},   {"tool.éxe", false},
     };
     for (auto [name, program] : cases) EXPECT_EQ(has_exe_extension(name), program) << name;
-}
-
-TEST(VerbatimPath, PlainDriveAndUncPaths) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"\\\\?\\C:\\Program Files\\Tool", "C:\\Program Files\\Tool"},
-        {"\\\\?\\C:\\", "C:\\"},
-        {"\\\\?\\z:\\tmp", "z:\\tmp"},
-        {"\\\\?\\UNC\\server\\share\\dir", "\\\\server\\share\\dir"},
-        {"\\\\?\\Volume{0a1b}\\dir", "\\\\?\\Volume{0a1b}\\dir"},
-        {"C:\\already\\plain", "C:\\already\\plain"},
-        {"\\\\server\\share", "\\\\server\\share"},
-        {"\\\\?\\", "\\\\?\\"},
-        {"", ""},
-    };
-    for (auto [verbatim, plain] : cases)
-        EXPECT_EQ(without_verbatim_prefix(verbatim), plain) << verbatim;
 }
 
 }  // namespace

@@ -380,8 +380,9 @@ TEST(Win32ResolvedPath, PlainFinalPathsOfFoldersFilesAndMixedSeparators) {
     HANDLE h = CreateFileW((L"\\\\?\\" + wide(deep)).c_str(), FILE_READ_ATTRIBUTES, 7, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    wchar_t probe[4096];
-    DWORD probe_size = GetFinalPathNameByHandleW(h, probe, 4096, 0);
+    std::vector<wchar_t> probe(32768);
+    DWORD probe_size =
+        GetFinalPathNameByHandleW(h, probe.data(), static_cast<DWORD>(probe.size()), 0);
     DWORD probe_error = GetLastError();
     CloseHandle(h);
     if (probe_size == 0)

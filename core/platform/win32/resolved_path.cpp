@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/paths/names_nothing.hpp"
-#include "core/paths/verbatim_path.hpp"
+#include "core/paths/windows_path.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
@@ -37,13 +37,19 @@ std::optional<std::string> resolve_path(const std::string& path) {
     if (raw == INVALID_HANDLE_VALUE) return std::nullopt;
     std::unique_ptr<void, HandleCloser> handle(raw);
     constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-    DWORD size = GetFinalPathNameByHandleW(raw, nullptr, 0, kFlags);
-    if (size == 0) return std::nullopt;
-    std::wstring final_path(size, L'\0');
-    DWORD got = GetFinalPathNameByHandleW(raw, final_path.data(), size, kFlags);
-    if (got == 0 || got >= size) return std::nullopt;
-    final_path.resize(got);
-    return without_verbatim_prefix(win32::to_utf8(final_path));
+    std::wstring final_path(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD got = GetFinalPathNameByHandleW(raw, final_path.data(),
+                                              static_cast<DWORD>(final_path.size()), kFlags);
+        if (got > 0 && got < final_path.size()) {
+            final_path.resize(got);
+            return windows_plain_path(win32::to_utf8(final_path));
+        }
+        // Too small: Windows answers the size it needs, Wine only ERROR_MORE_DATA.
+        if (got == 0 && GetLastError() != ERROR_MORE_DATA) return std::nullopt;
+        final_path.assign(got > 0 ? got + 1 : 32768, L'\0');
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> protected_system_folders() {
