@@ -27,6 +27,11 @@ struct UninstallEntry {
 using RegistryValue = std::variant<std::string, std::uint32_t>;
 using RegistryValues = std::map<std::string, RegistryValue>;
 
+// The values of a subkey that the entry is made of; a registry reader need read no others.
+inline constexpr const char* kUninstallValueNames[] = {
+    "DisplayName",     "SystemComponent", "ParentKeyName", "ReleaseType",
+    "InstallLocation", "DisplayVersion",  "EstimatedSize"};
+
 // The entry a registry subkey describes, or nothing when it has no display name.
 std::optional<UninstallEntry> uninstall_entry_from_values(const std::string& key_name,
                                                           const RegistryValues& values);

@@ -1,7 +1,9 @@
 #pragma once
 // Where installed applications come from: the applications registered with the system (on Linux
-// the package manager's packages that put a visible entry in the menu) and the packaged
-// applications (Flatpak and snap). Every reader takes its folders as parameters.
+// the package manager's packages that put a visible entry in the menu, on Windows the registry's
+// Uninstall keys) and the packaged applications (Flatpak and snap; Windows' WindowsApps folder).
+// Every reader takes its folders and keys as parameters; each system's reader reads its own
+// members of the records below and passes over the other system's.
 
 #include <cstdint>
 #include <optional>
@@ -12,16 +14,30 @@
 
 namespace quillbay::platform {
 
-struct PackageDatabase {
-    std::string status_file;       // the package manager's status file
-    std::string info_dir;          // the folder of each package's file list
-    std::string applications_dir;  // where packages put their menu entries
+enum class RegistryRoot : std::uint8_t { local_machine, current_user };
+// Which registry a 64-bit system shows: its own (none), the 64-bit or the 32-bit programs' one.
+enum class RegistryView : std::uint8_t { none, wow64_64, wow64_32 };
+
+// A registry key whose subkeys each describe an application that can be uninstalled.
+struct UninstallKey {
+    RegistryRoot root = RegistryRoot::local_machine;
+    RegistryView view = RegistryView::none;
+    std::string path;  // below the root, e.g. SOFTWARE\...\Uninstall
 };
 
-// One entry per installed package that puts a visible menu entry in the applications folder:
-// key name the package, display name the entry's Name, version the package's, no install
+struct PackageDatabase {
+    std::string status_file;                     // Linux: the package manager's status file
+    std::string info_dir;                        // Linux: the folder of each package's file list
+    std::string applications_dir;                // Linux: where packages put their menu entries
+    std::vector<UninstallKey> uninstall_keys{};  // Windows: read in this order
+};
+
+// On Linux, one entry per installed package that puts a visible menu entry in the applications
+// folder: key name the package, display name the entry's Name, version the package's, no install
 // location, estimated size the package's installed size, system (the package manager owns the
 // files). In status file order; a missing or unreadable database gives none.
+// On Windows, one entry per subkey of each Uninstall key with a display name, key by key, each in
+// enumeration order; a key or subkey that cannot be opened gives none.
 std::vector<UninstallEntry> registered_applications(const PackageDatabase& db);
 
 // The menu entries a package installs in the applications folder, in its file list's order.
@@ -31,6 +47,9 @@ std::vector<std::string> package_desktop_files(const PackageDatabase& db,
 struct PackagedAppFolders {
     std::vector<std::string> flatpak;  // folders holding one folder per installed Flatpak
     std::string snap;                  // the folder holding one folder per snap, empty for none
+    // Windows: the WindowsApps folder, one entry (file or folder) per packaged application's
+    // alias or package, empty for none.
+    std::string windows_apps{};
 };
 
 struct PackagedEntry {
@@ -41,7 +60,8 @@ struct PackagedEntry {
 };
 
 // The folders of installed packaged applications, in folder then listing order; the snap
-// machinery itself (bin, snapd and the core base snaps) is left out.
+// machinery itself (bin, snapd and the core base snaps) is left out. On Windows every entry of the
+// WindowsApps folder, files and folders alike, in listing order.
 std::vector<PackagedEntry> packaged_app_entries(const PackagedAppFolders& folders);
 
 }  // namespace quillbay::platform
