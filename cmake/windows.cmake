@@ -1,6 +1,6 @@
 # What the Windows build takes in place of the Linux libraries. Debian ships no mingw-w64 builds
 # of oneTBB, GoogleTest, cpp-httplib's implementation or Brotli, so the parallel header uses its
-# OpenMP back end, and the others are built here from sources Debian ships
+# plain-thread back end, and the others are built here from sources Debian ships
 # (scripts/bootstrap-windows.sh puts the last two in .cache/debian-sources/).
 
 set(QB_DEBIAN_SOURCES "${CMAKE_SOURCE_DIR}/.cache/debian-sources" CACHE PATH

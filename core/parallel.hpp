@@ -9,8 +9,15 @@
 #include <utility>
 #include <vector>
 
-#if defined(QUILLBAY_PARALLEL_OPENMP)
-#include <omp.h>
+#if defined(QUILLBAY_PARALLEL_THREADS)
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #else
 #include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
@@ -21,21 +28,18 @@
 
 namespace quillbay {
 
-#if defined(QUILLBAY_PARALLEL_OPENMP)
-// OpenMP back end, for builds without oneTBB (the Windows build). Every primitive runs as tasks
-// of one team: a primitive called from inside another (a folder measured for each entry of a
-// scan) adds its tasks to the running team instead of opening a nested, one-thread team.
+#if defined(QUILLBAY_PARALLEL_THREADS)
+// Plain-thread back end, for builds without oneTBB (the Windows build). Each call starts its own
+// workers and joins them before it returns, so no pool outlives the work: nothing is left running
+// when the program exits, and a call made from inside another simply brings its own workers.
+// Workers start only when there is queued work no running worker can take, so a call with
+// little to do costs no thread at all. An exception thrown by the work stops the call and is
+// thrown again to the caller, as the pool's library does.
 
 namespace parallel_detail {
-template <class Body>
-void in_team(Body&& body) {
-    if (omp_in_parallel()) {
-        body();
-        return;
-    }
-#pragma omp parallel
-#pragma omp single
-    body();
+inline std::size_t worker_count() {
+    unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 2 : n;
 }
 }  // namespace parallel_detail
 
@@ -45,36 +49,106 @@ auto parallel_map(const std::vector<In>& items, Fn fn)
     -> std::vector<std::invoke_result_t<Fn&, const In&>> {
     using Out = std::invoke_result_t<Fn&, const In&>;
     std::vector<Out> out(items.size());
-    const std::size_t count = items.size();
-    parallel_detail::in_team([&] {
-#pragma omp taskloop grainsize(1) shared(out, items, fn)
-        for (std::size_t i = 0; i < count; ++i) out[i] = fn(items[i]);
-    });
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex error_lock;
+    std::exception_ptr error;
+    auto work = [&] {
+        for (std::size_t i; !failed.load() && (i = next.fetch_add(1)) < items.size();) {
+            try {
+                out[i] = fn(items[i]);
+            } catch (...) {
+                std::lock_guard lock(error_lock);
+                if (!error) error = std::current_exception();
+                failed = true;
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        const std::size_t wanted = std::min(parallel_detail::worker_count(), items.size());
+        for (std::size_t w = 1; w < wanted; ++w) helpers.emplace_back(work);
+        work();
+    }
+    if (error) std::rethrow_exception(error);
     return out;
 }
 
-// A walk that spreads over the team: `visit(item, totals, spawn)` handles one item, adds into
-// this worker's `totals` and calls `spawn(next)` for each item found below it. Every item is a
-// task of its own, so the walk's depth never becomes stack depth. The totals of all workers are
-// added with `+=` at the end; use it only where the order of additions cannot matter.
+// A walk that spreads over the workers: `visit(item, totals, spawn)` handles one item, adds into
+// this worker's `totals` and calls `spawn(next)` for each item found below it. Items wait in one
+// queue, taken newest first so the queue stays as short as the walk is deep. The totals of all
+// workers are added with `+=` at the end; use it only where the order of additions cannot matter.
 template <class Item, class Totals, class Visit>
 Totals parallel_expand(Item root, Visit visit) {
-    std::vector<Totals> per_worker;
-    parallel_detail::in_team([&] {
-        // Tied tasks keep their thread, so a worker's slot is its own for a task's whole run.
-        per_worker.resize(static_cast<std::size_t>(omp_get_num_threads()));
-        std::function<void(Item)> spawn;
-        spawn = [&](Item item) {
-            auto holder = std::make_shared<Item>(std::move(item));
-#pragma omp task firstprivate(holder) shared(per_worker, spawn, visit)
-            visit(std::move(*holder), per_worker[static_cast<std::size_t>(omp_get_thread_num())],
-                  spawn);
-        };
-#pragma omp taskgroup
-        visit(std::move(root), per_worker[static_cast<std::size_t>(omp_get_thread_num())], spawn);
-    });
+    const std::size_t most = parallel_detail::worker_count();
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Item> queue;
+    std::size_t unfinished = 0;  // queued or being visited
+    std::size_t idle = 0;        // workers waiting for an item
+    bool stop = false;
+    std::exception_ptr error;
+    std::vector<Totals> totals(most);
+    std::vector<std::jthread> helpers;
+    helpers.reserve(most);
+
+    std::function<void(std::size_t)> work;
+    std::function<void(Item)> spawn = [&](Item item) {
+        std::lock_guard guard(lock);
+        queue.push_back(std::move(item));
+        ++unfinished;
+        if (idle > 0) {
+            changed.notify_one();
+        } else if (!stop && helpers.size() + 1 < most && queue.size() > 1) {
+            std::size_t slot = helpers.size() + 1;
+            helpers.emplace_back([&work, slot] { work(slot); });
+        }
+    };
+    work = [&](std::size_t slot) {
+        for (;;) {
+            std::optional<Item> item;
+            {
+                std::unique_lock guard(lock);
+                ++idle;
+                changed.wait(guard, [&] { return stop || !queue.empty() || unfinished == 0; });
+                --idle;
+                if (stop || queue.empty()) return;
+                item.emplace(std::move(queue.back()));
+                queue.pop_back();
+            }
+            try {
+                visit(std::move(*item), totals[slot], spawn);
+            } catch (...) {
+                std::lock_guard guard(lock);
+                if (!error) error = std::current_exception();
+                stop = true;
+                changed.notify_all();
+            }
+            std::lock_guard guard(lock);
+            if (--unfinished == 0) changed.notify_all();
+        }
+    };
+
+    {
+        std::lock_guard guard(lock);
+        queue.push_back(std::move(root));
+        unfinished = 1;
+    }
+    work(0);
+    // Every helper returns once it sees the walk done or stopped; join them all before the state
+    // they share goes away.
+    for (;;) {
+        std::vector<std::jthread> started;
+        {
+            std::lock_guard guard(lock);
+            if (helpers.empty()) break;
+            started.swap(helpers);
+        }
+        started.clear();
+    }
+    if (error) std::rethrow_exception(error);
     Totals sum{};
-    for (auto& t : per_worker) sum += t;
+    for (auto& t : totals) sum += t;
     return sum;
 }
 

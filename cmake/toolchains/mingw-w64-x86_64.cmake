@@ -1,5 +1,5 @@
 # Cross-building Quillbay for 64-bit Windows with Debian's mingw-w64 (the POSIX-threads flavour,
-# which has std::thread and OpenMP). Programs built here run on Linux under wine64.
+# which has std::thread). Programs built here run on Linux under wine64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(qb_mingw x86_64-w64-mingw32)

@@ -1,11 +1,6 @@
-// Placeholder until the Win32 reader is written: answers as a system that reports nothing.
+// The page picks its Windows words by this name.
 
 #include "core/platform/system_name.hpp"
-#include <memory>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace quillbay::platform {
 
