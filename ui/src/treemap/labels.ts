@@ -55,14 +55,14 @@ const SIZE_GLYPH_EM: Readonly<Record<string, number>> = {
 };
 
 /** Width in px of a size text at a font size, at most: unknown characters count a whole em. */
-export function sizeTextWidth(text: string, fontSize: number): number {
+function sizeTextWidth(text: string, fontSize: number): number {
   let em = 0;
   for (const c of text) em += SIZE_GLYPH_EM[c] ?? 1;
   return em * fontSize;
 }
 
 /** Room left between a clipped title and the size text beside it, for both texts' outlines. */
-export const TITLE_SIZE_GAP = 4;
+const TITLE_SIZE_GAP = 4;
 
 /**
  * Where a tile's texts may draw. Texts keep the positions and lengths fitted above, but the
