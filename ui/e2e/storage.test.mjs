@@ -767,7 +767,7 @@ describe('labels on a scan of /usr', () => {
   });
   after(async () => s?.close());
 
-  test('every tile label lies inside its tile, and a folder title never runs into its size', async () => {
+  test('every tile label is drawn inside its tile, and a folder title never into its size', async () => {
     const { page } = s;
     const view = storage(page);
     s.dialogAnswers.push('/usr');
@@ -777,31 +777,51 @@ describe('labels on a scan of /usr', () => {
     await page.evaluate(() => document.fonts.ready);
     await screenshot(page, 'usr-labels');
 
+    // Texts keep their fitted lengths, which the font may draw wider; what shows is the part
+    // inside each text's clip region. All boxes are in the drawing's own coordinates.
     const found = await view.locator('svg.treemap-svg').evaluate((svg) => {
-      const spills = [];
+      const faults = [];
       let labels = 0;
+      let cut = 0;
+      const rectOf = (el) => {
+        const n = (a) => Number(el.getAttribute(a));
+        return { left: n('x'), top: n('y'), right: n('x') + n('width'), bottom: n('y') + n('height') };
+      };
+      const inside = (a, b) => a.left >= b.left - 0.01 && a.right <= b.right + 0.01 && a.top >= b.top - 0.01 && a.bottom <= b.bottom + 0.01;
       for (const cell of svg.querySelectorAll('g.cell')) {
-        const tile = cell.querySelector('rect.main').getBoundingClientRect();
-        const texts = [...cell.querySelectorAll(':scope > text')];
-        const boxes = texts.map((t) => ({ text: t.textContent, cls: t.getAttribute('class'), box: t.getBoundingClientRect() }));
-        for (const { text, box } of boxes) {
+        const tile = rectOf(cell.querySelector('rect.main'));
+        const shown = {};
+        for (const t of cell.querySelectorAll(':scope > text')) {
           labels++;
-          if (box.left < tile.left - 0.5 || box.right > tile.right + 0.5 || box.top < tile.top - 0.5 || box.bottom > tile.bottom + 0.5) {
-            spills.push(`${text} spills out of its tile`);
+          const id = /^url\(#(.+)\)$/.exec(t.getAttribute('clip-path') ?? '')?.[1];
+          const clip = id === undefined ? null : svg.querySelector(`clipPath[id="${id}"] > rect`);
+          if (clip === null) {
+            faults.push(`${t.textContent} has no clip region`);
+            continue;
           }
+          const region = rectOf(clip);
+          if (!inside(region, tile)) faults.push(`${t.textContent} may draw outside its tile`);
+          const b = t.getBBox();
+          const box = { left: b.x, top: b.y, right: b.x + b.width, bottom: b.y + b.height };
+          // The clip may only shorten a text from its end, never hide its start or its height.
+          if (box.left < region.left || box.top < region.top - 0.01 || box.bottom > region.bottom + 0.01) {
+            faults.push(`${t.textContent} is clipped other than at its end`);
+          } else if (box.right > region.right) cut++;
+          shown[t.getAttribute('class')] = { text: t.textContent, region, box };
         }
-        const title = boxes.find((b) => b.cls === 'title');
-        const size = boxes.find((b) => b.cls === 'size');
-        if (cell.classList.contains('container') && title && size && title.box.right > size.box.left) {
-          spills.push(`${title.text} runs into ${size.text}`);
+        const { title, size } = shown;
+        if (cell.classList.contains('container') && title && size && title.region.right > size.box.left) {
+          faults.push(`${title.text} may draw into ${size.text}`);
         }
       }
-      return { labels, spills, font: getComputedStyle(svg).fontFamily };
+      return { labels, cut, faults, font: getComputedStyle(svg).fontFamily };
     });
     assert.ok(found.labels > 40, `a well-filled map (${found.labels} labels)`);
     assert.match(found.font, /^"?Inter Variable"?/);
     assert.ok(await page.evaluate(() => document.fonts.check('600 10.5px "Inter Variable"')), 'the page\'s own font is loaded');
-    assert.deepEqual(found.spills, []);
+    assert.deepEqual(found.faults, []);
+    // A few names are wider than their fitted length: those are the ones the clips cut.
+    assert.ok(found.cut < found.labels / 4, `${found.cut} of ${found.labels} labels cut by their clip`);
   });
 });
 

@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/ho
 import { formatBytes, formatCount } from '../format';
 import type { ScanNode } from '../types';
 import { containerColors, leafColor } from './colors';
-import { folderTexts, leafTexts } from './labels';
+import { type ClipRect, folderTexts, labelClips, leafTexts, type TileTexts } from './labels';
 import {
   HEADER_HEIGHT,
   INITIAL_MAP_HEIGHT,
@@ -51,18 +51,35 @@ function Brighten({ id, gain }: { id: string; gain: number }) {
   );
 }
 
+/** A clip region for a tile's texts, in the drawing's own coordinates. */
+function Clip({ id, rect }: { id: string; rect: ClipRect }) {
+  return (
+    <clipPath id={id} clipPathUnits="userSpaceOnUse">
+      <rect x={rect.x} y={rect.y} width={rect.width} height={rect.height} />
+    </clipPath>
+  );
+}
+
+interface CellProps {
+  tile: Tile<ScanNode>;
+  index: number;
+  selected: boolean;
+  texts: TileTexts;
+  /** Prefix of this drawing's clip ids, unique in the page. */
+  ids: string;
+}
+
 interface TipState {
   node: ScanNode;
   x: number;
   y: number;
 }
 
-function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: number; selected: boolean }) {
+function FolderTile({ tile, index, selected, texts, ids }: CellProps) {
   const { node, x0, y0, level } = tile;
   const w = tile.x1 - x0;
   const h = tile.y1 - y0;
   const colors = containerColors(node.name, level);
-  const texts = folderTexts(node.name, node.size, w, h);
   return (
     <g class={selected ? 'cell container selected' : 'cell container'} data-i={index}>
       <rect
@@ -78,12 +95,19 @@ function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: nu
       />
       <rect class="head" x={x0} y={y0} width={w} height={Math.min(HEADER_HEIGHT, h)} rx={4} fill={colors.header} />
       {texts.label !== null && (
-        <text class="title" x={x0 + 6} y={y0 + 12} fill={colors.label}>
+        <text class="title" x={x0 + 6} y={y0 + 12} fill={colors.label} clip-path={`url(#${ids}t${index})`}>
           {texts.label}
         </text>
       )}
       {texts.size !== null && (
-        <text class="size" x={tile.x1 - 6} y={y0 + 12} text-anchor="end" fill={colors.label}>
+        <text
+          class="size"
+          x={tile.x1 - 6}
+          y={y0 + 12}
+          text-anchor="end"
+          fill={colors.label}
+          clip-path={`url(#${ids}c${index})`}
+        >
           {texts.size}
         </text>
       )}
@@ -91,11 +115,11 @@ function FolderTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: nu
   );
 }
 
-function LeafTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: number; selected: boolean }) {
+function LeafTile({ tile, index, selected, texts, ids }: CellProps) {
   const { node, x0, y0, level } = tile;
   const w = tile.x1 - x0;
   const h = tile.y1 - y0;
-  const texts = leafTexts(node.name, node.size, w, h);
+  const clip = `url(#${ids}c${index})`;
   let cls = node.is_dir ? 'cell leaf leaf-dir' : 'cell leaf';
   if (selected) cls += ' selected';
   return (
@@ -112,12 +136,12 @@ function LeafTile({ tile, index, selected }: { tile: Tile<ScanNode>; index: numb
         stroke-width={selected ? 2 : undefined}
       />
       {texts.label !== null && (
-        <text class="label" x={x0 + 5} y={y0 + 12}>
+        <text class="label" x={x0 + 5} y={y0 + 12} clip-path={clip}>
           {texts.label}
         </text>
       )}
       {texts.size !== null && (
-        <text class="size" x={x0 + 5} y={y0 + 24}>
+        <text class="size" x={x0 + 5} y={y0 + 24} clip-path={clip}>
           {texts.size}
         </text>
       )}
@@ -132,11 +156,16 @@ interface DrawingProps {
   selectedPath: string | null;
 }
 
+let drawings = 0;
+
 /**
  * The tiles. Kept apart from the tooltip state so that moving the pointer never re-renders them:
  * only a new layout or a new selection does.
  */
 class MapDrawing extends Component<DrawingProps> {
+  /** Clip ids are page-wide, and a hidden view keeps its map: each drawing numbers its own. */
+  private readonly ids = `treemap${++drawings}-`;
+
   shouldComponentUpdate(next: DrawingProps): boolean {
     const p = this.props;
     return (
@@ -148,6 +177,21 @@ class MapDrawing extends Component<DrawingProps> {
   }
 
   render({ tiles, width, height, selectedPath }: DrawingProps) {
+    const ids = this.ids;
+    const texts = tiles.map(({ node, x0, y0, x1, y1, container }) =>
+      (container ? folderTexts : leafTexts)(node.name, node.size, x1 - x0, y1 - y0),
+    );
+    // One clip per tile that shows a text, and one more for a folder's title; kept apart from the
+    // tiles so that each tile's group holds only what it draws.
+    const clips = [];
+    for (let i = 0; i < tiles.length; i++) {
+      const { label, size } = texts[i];
+      if (label === null) continue;
+      const t = tiles[i];
+      const { cell, title } = labelClips(t, t.container ? size : null);
+      if (t.container) clips.push(<Clip key={`t${i}`} id={`${ids}t${i}`} rect={title} />);
+      if (!t.container || size !== null) clips.push(<Clip key={`c${i}`} id={`${ids}c${i}`} rect={cell} />);
+    }
     return (
       <svg
         class="treemap-svg"
@@ -158,18 +202,17 @@ class MapDrawing extends Component<DrawingProps> {
         role="img"
         aria-label="Storage map"
       >
-        {SVG_HOVER_FILTERS && (
-          <defs>
-            <Brighten id="treemap-brighten-leaf" gain={1.22} />
-            <Brighten id="treemap-brighten-folder" gain={1.35} />
-          </defs>
-        )}
+        <defs>
+          {SVG_HOVER_FILTERS && <Brighten id="treemap-brighten-leaf" gain={1.22} />}
+          {SVG_HOVER_FILTERS && <Brighten id="treemap-brighten-folder" gain={1.35} />}
+          {clips}
+        </defs>
         {tiles.map((t, i) => {
           const selected = selectedPath !== null && t.node.path === selectedPath;
           return t.container ? (
-            <FolderTile key={i} tile={t} index={i} selected={selected} />
+            <FolderTile key={i} tile={t} index={i} selected={selected} texts={texts[i]} ids={ids} />
           ) : (
-            <LeafTile key={i} tile={t} index={i} selected={selected} />
+            <LeafTile key={i} tile={t} index={i} selected={selected} texts={texts[i]} ids={ids} />
           );
         })}
       </svg>

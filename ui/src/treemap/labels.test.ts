@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { folderTexts, leafTexts } from './labels';
+import { folderTexts, labelClips, leafTexts } from './labels';
 
 const GB = 1024 ** 3;
 
@@ -32,5 +32,34 @@ describe('folderTexts', () => {
     ['too narrow for three characters', 28, 40, null, null],
   ])('%s', (_case, w, h, label, size) => {
     expect(folderTexts('Documents', 163 * GB, w, h)).toEqual({ label, size });
+  });
+});
+
+describe('labelClips', () => {
+  const tile = { x0: 100, y0: 50, x1: 300, y1: 130 };
+
+  it('clips a tile\'s texts to the tile', () => {
+    expect(labelClips(tile, null).cell).toEqual({ x: 100, y: 50, width: 200, height: 80 });
+  });
+
+  it.each([
+    // No size beside it: the title may use the header band up to the tile's right edge.
+    ['no size', null, 200, 17],
+    // "192 MB" is at most 3 × 6.5 + 2.9 + 9.3 + 6.7 = 38.4 px at 10 px; it ends 6 px from the
+    // right edge, and the title stops 4 px before it: 300 − 6 − 38.4 − 4 = 251.6.
+    ['beside a size', '192 MB', 151.6, 17],
+  ])('a folder title, %s, stops in the header band', (_case, size, width, height) => {
+    const title = labelClips(tile, size).title;
+    expect(title.x).toBe(100);
+    expect(title.y).toBe(50);
+    expect(title.width).toBeCloseTo(width, 6);
+    expect(title.height).toBe(height);
+  });
+
+  it('a tile no taller than the band clips to the tile, and no clip has a negative width', () => {
+    expect(labelClips({ x0: 0, y0: 0, x1: 20, y1: 10 }, '1023 MB')).toEqual({
+      cell: { x: 0, y: 0, width: 20, height: 10 },
+      title: { x: 0, y: 0, width: 0, height: 10 },
+    });
   });
 });

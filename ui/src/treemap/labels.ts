@@ -2,7 +2,7 @@
 
 import { formatBytes } from '../format';
 import { estimateWidth, fitLabel, LABEL_FONT } from './colors';
-import { HEADER_HEIGHT } from './layout';
+import { type Box, HEADER_HEIGHT } from './layout';
 
 /** Folder size texts are 10 px; their width is estimated like the labels'. */
 export const FOLDER_SIZE_FONT = 10;
@@ -33,4 +33,46 @@ export function leafTexts(name: string, bytes: number, width: number, height: nu
   const label = fitted !== null && width > 34 && height > 15 ? fitted : null;
   const size = label !== null && height > 30 && width > 52 ? formatBytes(bytes) : null;
   return { label, size };
+}
+
+/** A rectangle in the drawing's coordinates. */
+export interface ClipRect {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/**
+ * Widths of the characters size texts use, in ems of the page's font with tabular figures, each
+ * rounded up. The flat estimate above fits the labels; it runs short for figures and capitals, so
+ * where a title must stop before the size these bound the size's real width instead.
+ */
+const SIZE_GLYPH_EM: Readonly<Record<string, number>> = {
+  '0': 0.65, '1': 0.65, '2': 0.65, '3': 0.65, '4': 0.65,
+  '5': 0.65, '6': 0.65, '7': 0.65, '8': 0.65, '9': 0.65,
+  '.': 0.32, ' ': 0.29, B: 0.67, K: 0.71, M: 0.93, G: 0.76, T: 0.67, P: 0.65,
+};
+
+/** Width in px of a size text at a font size, at most: unknown characters count a whole em. */
+function sizeTextWidth(text: string, fontSize: number): number {
+  let em = 0;
+  for (const c of text) em += SIZE_GLYPH_EM[c] ?? 1;
+  return em * fontSize;
+}
+
+/** Room left between a clipped title and the size text beside it, for both texts' outlines. */
+const TITLE_SIZE_GAP = 4;
+
+/**
+ * Where a tile's texts may draw. Texts keep the positions and lengths fitted above, but the
+ * estimate behind them is not the font, so each text is clipped: a leaf's texts and a folder's size
+ * to the tile, a folder's title to the header band, ending before the size text when it shows.
+ */
+export function labelClips(tile: Box, size: string | null): { cell: ClipRect; title: ClipRect } {
+  const { x0, y0, x1, y1 } = tile;
+  const cell: ClipRect = { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
+  const end = size === null ? x1 : x1 - 6 - sizeTextWidth(size, FOLDER_SIZE_FONT) - TITLE_SIZE_GAP;
+  const title: ClipRect = { x: x0, y: y0, width: Math.max(0, end - x0), height: Math.min(HEADER_HEIGHT, y1 - y0) };
+  return { cell, title };
 }
