@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,9 @@ TEST(CommandLine, NamesThatAreNotUtf16AreShownWithReplacementCharacters) {
     const std::wstring name = testing::wide(t.path("root")) + L"\\bad\xD800name.bin";
     HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) GTEST_SKIP() << "the file system takes no lone surrogates";
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the file system takes no lone surrogates (error " << ::GetLastError()
+                     << ")";
     const std::string data(70'000, 'x');
     DWORD written = 0;
     ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
@@ -80,6 +84,104 @@ TEST(CommandLine, NamesThatAreNotUtf16AreShownWithReplacementCharacters) {
     auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["tree"]["children"][0]["name"], "bad\xEF\xBF\xBDname.bin");
     EXPECT_EQ(j["tree"]["size"], 70'000);
+}
+#endif
+
+#ifdef _WIN32
+// The program under Windows answers with the system's own paths (a drive letter, "\\") and its own
+// texts, from the real readers.
+class WindowsProgram : public ::testing::Test {
+  protected:
+    static nlohmann::json call(const std::string& name, const nlohmann::json& args) {
+        auto run = run_program({QUILLBAY_BIN, "call", name, args.dump()});
+        EXPECT_EQ(run.exit_code, 0) << name << ": " << run.err;
+        return run.exit_code == 0 ? nlohmann::json::parse(run.out) : nlohmann::json();
+    }
+    static bool is_windows_path(const std::string& p) {
+        return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
+               p[2] == '\\' && p.find('/') == std::string::npos;
+    }
+    testing::TempTree t;
+};
+
+TEST_F(WindowsProgram, ScanAndSearchAnswerWithDriveLetterPaths) {
+    t.file("root/Music/song.mp3", 80'000);
+    t.file("root/notes.txt", 10);
+    auto scan = call("scan_directory", {{"path", t.path("root")}});
+    EXPECT_EQ(scan["tree"]["path"], t.path("root"));
+    EXPECT_EQ(scan["tree"]["size"], 80'010);
+    ASSERT_EQ(scan["tree"]["children"].size(), 1u) << scan.dump();
+    EXPECT_EQ(scan["tree"]["children"][0]["path"], t.path("root/Music"));
+    EXPECT_TRUE(is_windows_path(scan["tree"]["children"][0]["path"])) << scan.dump();
+
+    // Forward slashes are taken too; what is found below is joined with "\\".
+    std::string forward = t.path("root");
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    auto search = call("search_files", {{"query", "SONG"}, {"scope", forward}});
+    ASSERT_EQ(search["hits"].size(), 1u) << search.dump();
+    EXPECT_EQ(search["hits"][0]["name"], "song.mp3");
+    EXPECT_TRUE(is_windows_path(search["hits"][0]["path"])) << search.dump();
+    EXPECT_TRUE(search["hits"][0]["path"].get<std::string>().ends_with("\\Music\\song.mp3"));
+
+    auto gone = run_program(
+        {QUILLBAY_BIN, "call", "scan_directory", nlohmann::json{{"path", t.path("gone")}}.dump()});
+    EXPECT_EQ(gone.exit_code, 1);
+    EXPECT_EQ(gone.err, "Path does not exist: " + t.path("gone") + "\n");
+}
+
+// An application registered under the user's Uninstall key, with its folder in the test's tree.
+TEST_F(WindowsProgram, ApplicationsComeFromTheUninstallKeys) {
+    t.file("Nova Editor/nova.exe", 5000);
+    const std::wstring key =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+        testing::wide("QuillbayTest-" + t.root().substr(t.root().rfind('-') + 1));
+    HKEY h = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    auto set = [&](const wchar_t* name, const std::string& value) {
+        const std::wstring w = testing::wide(value);
+        ::RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                         static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
+    };
+    set(L"DisplayName", "Nova Editor (Quillbay test)");
+    set(L"DisplayVersion", "2.5");
+    set(L"InstallLocation", t.path("Nova Editor"));
+    ::RegCloseKey(h);
+    auto apps = call("list_applications", nlohmann::json::object());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+
+    nlohmann::json found;
+    for (const auto& a : apps)
+        if (a["name"] == "Nova Editor (Quillbay test)") found = a;
+    ASSERT_FALSE(found.is_null()) << apps.dump();
+    EXPECT_EQ(found["path"], t.path("Nova Editor"));
+    EXPECT_EQ(found["version"], "2.5");
+    EXPECT_EQ(found["size"], 5000);
+    for (const auto& a : apps) {
+        const std::string path = a["path"];
+        if (!path.empty()) {
+            EXPECT_TRUE(is_windows_path(path) || path.starts_with("\\\\")) << path;
+        }
+    }
+}
+
+TEST_F(WindowsProgram, SystemStatsNameWindowsAndItsMachine) {
+    EXPECT_EQ(call("platform", nlohmann::json::object()), "windows");
+    auto stats = call("system_stats", nlohmann::json::object());
+    EXPECT_NE(stats["host"]["os"].get<std::string>().find("Windows"), std::string::npos)
+        << stats["host"].dump();
+    const std::string kernel = stats["host"]["kernel"];
+    EXPECT_TRUE(!kernel.empty() && kernel.find_first_not_of("0123456789") == std::string::npos)
+        << "the build number: " << kernel;
+    EXPECT_FALSE(stats["host"]["name"].get<std::string>().empty());
+    EXPECT_GT(stats["cpu"]["core_count"], 0);
+    EXPECT_EQ(stats["cpu"]["per_core"].size(), stats["cpu"]["core_count"].get<std::size_t>());
+    EXPECT_GT(stats["memory"]["total"], 0);
+    // Among the processes, this test's own (its executable's file name).
+    bool self = false;
+    for (const auto& p : stats["processes"]) self = self || p["pid"] == ::GetCurrentProcessId();
+    EXPECT_TRUE(self) << "pid " << ::GetCurrentProcessId();
 }
 #endif
 
