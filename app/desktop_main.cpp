@@ -1,7 +1,6 @@
 // The desktop doors' entry: the window and the loopback bridge, onto one dispatcher. Loaded by
 // the program only when a door opens, so `quillbay call` never pays for loading GTK and WebKit.
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <expected>
@@ -14,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include "app/app_context.hpp"
+#include "app/door_arguments.hpp"
 #include "app/glib_util.hpp"
 #include "app/loopback_door.hpp"
 #include "app/native_plugins.hpp"
@@ -29,13 +29,6 @@ namespace {
 int usage_error(std::string_view message) {
     std::cerr << "quillbay: " << message << "\n" << kUsage;
     return 2;
-}
-
-std::optional<std::uint16_t> parse_port(std::string_view text) {
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return std::nullopt;
-    return static_cast<std::uint16_t>(value);
 }
 
 // A folder from the command line as an absolute local path, without requiring that it exists: a
@@ -96,50 +89,18 @@ int start(bool window, const ServeOptions& serve_options) {
 }  // namespace
 }  // namespace quillbay
 
-// argv[1], when present, is "serve" with its options and an optional folder, or the folder to
-// open ("--" first lets it start with "-"). Without "serve" the window opens, or the loopback
-// bridge when there is no display.
+// Without "serve" the window opens, or the loopback bridge when there is no display.
 extern "C" __attribute__((visibility("default"))) int quillbay_desktop_main(int argc, char** argv) {
     using namespace quillbay;
-    const bool serve = argc >= 2 && std::string_view(argv[1]) == "serve";
-    ServeOptions options;
-    std::optional<std::string_view> folder;
-    bool options_done = !serve;
-    for (int i = serve ? 2 : 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (!options_done && arg == "--") {
-            options_done = true;
-            continue;
-        }
-        if (!options_done && arg.starts_with("-")) {
-            std::string_view value;
-            if (arg == "--no-open") {
-                options.open_browser = false;
-                continue;
-            }
-            if (arg == "--port") {
-                if (i + 1 >= argc) return usage_error("--port needs a number");
-                value = argv[++i];
-            } else if (arg.starts_with("--port=")) {
-                value = arg.substr(7);
-            } else {
-                return usage_error("unknown argument '" + std::string(arg) + "'");
-            }
-            auto port = parse_port(value);
-            if (!port) return usage_error("--port needs a number from 0 to 65535");
-            options.port = *port;
-            continue;
-        }
-        if (!serve && arg == "--" && i == 1) continue;
-        if (folder) return usage_error("only one folder can be opened at a time");
-        folder = arg;
-    }
-    if (folder) {
-        auto absolute = start_folder(*folder);
+    auto args = parse_door_arguments(argc, argv);
+    if (!args) return usage_error(args.error());
+    ServeOptions options = args->options;
+    if (args->folder) {
+        auto absolute = start_folder(*args->folder);
         if (!absolute) return usage_error(absolute.error());
         options.start_path = *absolute;
     }
-    if (serve) return start(false, options);
+    if (args->serve) return start(false, options);
     prefer_app_identity();
     if (open_display(argc, argv)) return start(true, options);
     std::cerr << "quillbay: no display available; serving on loopback instead\n";

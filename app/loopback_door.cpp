@@ -1,16 +1,7 @@
 #include "app/loopback_door.hpp"
 
-#include <gio/gio.h>
-#include <glib-unix.h>
-#include <sys/random.h>
-#include <sys/socket.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -21,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_context.hpp"
-#include "app/glib_util.hpp"
+#include "app/loopback_host.hpp"
 #include "app/start_path.hpp"
 #include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
@@ -86,7 +77,7 @@ std::optional<std::uint64_t> declared_length(const httplib::Request& req) {
 // The library's own listen queue is a handful long; this one asks the system for its usual size.
 class DoorServer : public httplib::Server {
   public:
-    bool widen_listen_queue() { return ::listen(svr_sock_, SOMAXCONN) == 0; }
+    bool widen_listen_queue() { return quillbay::widen_listen_queue(svr_sock_); }
 };
 
 class LoopbackDoor {
@@ -96,12 +87,7 @@ class LoopbackDoor {
 
     std::expected<std::uint16_t, std::string> listen(std::uint16_t port) {
         server_.new_task_queue = [] { return new httplib::ThreadPool(kHandlerThreads); };
-        // Only SO_REUSEADDR, so a given port can be taken again at once after a restart; never
-        // SO_REUSEPORT, which would let another program listen on our port beside us.
-        server_.set_socket_options([](socket_t sock) {
-            int yes = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
+        server_.set_socket_options(set_listen_socket_options);
         server_.set_keep_alive_timeout(kIdleSeconds);
         server_.set_read_timeout(kIdleSeconds);
         server_.set_write_timeout(kIdleSeconds);
@@ -128,21 +114,20 @@ class LoopbackDoor {
 
         if (port == 0) {
             int chosen = server_.bind_to_any_port("127.0.0.1");
-            if (chosen <= 0) return std::unexpected(std::string(std::strerror(errno)));
+            if (chosen <= 0) return std::unexpected(last_socket_error());
             port_ = static_cast<std::uint16_t>(chosen);
         } else {
             if (!server_.bind_to_port("127.0.0.1", port))
-                return std::unexpected(std::string(std::strerror(errno)));
+                return std::unexpected(last_socket_error());
             port_ = port;
         }
-        if (!server_.widen_listen_queue())
-            return std::unexpected(std::string(std::strerror(errno)));
+        if (!server_.widen_listen_queue()) return std::unexpected(last_socket_error());
         hosts_ = {"127.0.0.1:" + std::to_string(port_), "localhost:" + std::to_string(port_)};
         origins_ = {"http://" + hosts_[0], "http://" + hosts_[1]};
         return port_;
     }
 
-    // Accepts on a thread of its own; the GLib main loop keeps the caller's thread.
+    // Accepts on a thread of its own; the main loop keeps the caller's thread.
     void start() {
         std::thread([this] { server_.listen_after_bind(); }).detach();
     }
@@ -226,7 +211,7 @@ class LoopbackDoor {
         // answer, from whichever thread it comes.
         auto promise = std::make_shared<std::promise<CommandOutcome>>();
         auto answer = promise->get_future();
-        run_on_main([this, name, promise, args = std::move(args)]() mutable {
+        post_to_main_loop([this, name, promise, args = std::move(args)]() mutable {
             dispatcher_.dispatch(name, std::move(args), [promise](CommandOutcome outcome) {
                 promise->set_value(std::move(outcome));
             });
@@ -262,15 +247,7 @@ bool same_secret(std::string_view a, std::string_view b) {
 
 std::optional<std::string> fresh_token() {
     std::array<unsigned char, 32> bytes;
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        ssize_t n = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(n);
-    }
+    if (!fill_from_system_random(bytes)) return std::nullopt;
     static constexpr char kHex[] = "0123456789abcdef";
     std::string token;
     for (unsigned char b : bytes) {
@@ -280,46 +257,40 @@ std::optional<std::string> fresh_token() {
     return token;
 }
 
-int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
-                      const ServeOptions& options) {
+std::expected<std::string, std::string> start_loopback_door(const AppContext& context,
+                                                            Dispatcher& dispatcher,
+                                                            const ServeOptions& options) {
     auto token = fresh_token();
-    if (!token) {
-        std::cerr << "quillbay: cannot read the system's random source for the access token\n";
-        return 1;
-    }
+    if (!token)
+        return std::unexpected("cannot read the system's random source for the access token");
     // Handler threads may still wait on long commands when the loop ends and the process exits,
     // so the door is never torn down under them.
     auto* door = new LoopbackDoor(context, dispatcher, *token);
     auto port = door->listen(options.port.value_or(0));
-    if (!port) {
-        std::cerr << "quillbay: cannot listen on 127.0.0.1"
-                  << (options.port ? ":" + std::to_string(*options.port) : std::string()) << ": "
-                  << port.error() << "\n";
+    if (!port)
+        return std::unexpected(
+            "cannot listen on 127.0.0.1" +
+            (options.port ? ":" + std::to_string(*options.port) : std::string()) + ": " +
+            port.error());
+    door->start();
+    return with_start_path("http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token,
+                           options.start_path);
+}
+
+int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
+                      const ServeOptions& options) {
+    auto url = start_loopback_door(context, dispatcher, options);
+    if (!url) {
+        std::cerr << "quillbay: " << url.error() << "\n";
         return 1;
     }
-    door->start();
-    std::string url = with_start_path(
-        "http://127.0.0.1:" + std::to_string(*port) + "/#token=" + *token, options.start_path);
-    std::cout << "Quillbay is serving on " << url << std::endl;
-
+    std::cout << "Quillbay is serving on " << *url << std::endl;
     if (options.open_browser) {
-        GError* raw = nullptr;
-        if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &raw)) {
-            GErrorPtr error(raw);
-            std::cerr << "quillbay: could not open a browser (" << error->message
+        if (auto opened = open_in_default_browser(*url); !opened)
+            std::cerr << "quillbay: could not open a browser (" << opened.error()
                       << "); open the address above yourself\n";
-        }
     }
-
-    std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop(g_main_loop_new(nullptr, FALSE),
-                                                                  &g_main_loop_unref);
-    auto quit = +[](gpointer l) -> gboolean {
-        g_main_loop_quit(static_cast<GMainLoop*>(l));
-        return G_SOURCE_CONTINUE;
-    };
-    g_unix_signal_add(SIGINT, quit, loop.get());
-    g_unix_signal_add(SIGTERM, quit, loop.get());
-    g_main_loop_run(loop.get());
+    run_main_loop();
     return 0;
 }
 

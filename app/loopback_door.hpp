@@ -2,6 +2,7 @@
 // The loopback door: the page and the commands over HTTP on 127.0.0.1, for any browser.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,15 @@ struct ServeOptions {
     std::string start_path;  // a folder the page scans at once; none when empty
 };
 
-// Serves until SIGINT or SIGTERM. Returns the process's exit status.
+// Starts the door: listens on 127.0.0.1 and answers on threads of its own, so the caller's thread
+// stays free for the main loop. The door lives until the process ends. Answers the page's address
+// with its token (and the start path), or why the door could not open.
+std::expected<std::string, std::string> start_loopback_door(const AppContext& context,
+                                                            Dispatcher& dispatcher,
+                                                            const ServeOptions& options);
+
+// Starts the door, says where it serves, opens the default browser when asked, and serves until
+// Ctrl+C or a request to end. Returns the process's exit status.
 int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
                       const ServeOptions& options);
 

@@ -77,7 +77,8 @@ int wmain(int argc, wchar_t** wargv) {
     for (int i = 0; i < argc; ++i) {
         int size = WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, nullptr, 0, nullptr, nullptr);
         std::string arg(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
-        if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, arg.data(), size, nullptr, nullptr);
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wargv[i], -1, arg.data(), size, nullptr, nullptr);
         arg.resize(arg.size() - 1);
         args.push_back(std::move(arg));
     }

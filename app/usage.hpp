@@ -5,8 +5,14 @@
 namespace quillbay {
 
 inline constexpr std::string_view kUsage =
+#ifdef _WIN32
+    "usage: quillbay [PATH]                 open the main window (an app window of Edge or\n"
+    "                                       Chrome, else the default browser) and scan the\n"
+    "                                       folder PATH if given\n"
+#else
     "usage: quillbay [PATH]                 open the main window (serves on loopback when there\n"
     "                                       is no display) and scan the folder PATH if given\n"
+#endif
     "       quillbay serve [--port N] [--no-open] [PATH]\n"
     "                                       serve the page and its commands on 127.0.0.1 (a free\n"
     "                                       port unless N is given), open the browser, and scan\n"

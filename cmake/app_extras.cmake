@@ -14,7 +14,8 @@ set(QB_BUILD_TOOL_RUNNER "")
 include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 
 # ---- the program ------------------------------------------------------------------------------
-file(GLOB qb_desktop_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp")
+file(GLOB qb_desktop_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp"
+  "${CMAKE_SOURCE_DIR}/app/linux/*.cpp")
 list(REMOVE_ITEM qb_desktop_sources "${CMAKE_SOURCE_DIR}/app/main.cpp"
   "${CMAKE_SOURCE_DIR}/app/cli.cpp")
 add_library(quillbay_desktop MODULE ${qb_desktop_sources})
@@ -34,7 +35,9 @@ add_dependencies(quillbay quillbay_desktop)
 function(quillbay_app_tests)
   if(TARGET quillbay_tests)
     target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
-      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp" "${CMAKE_SOURCE_DIR}/app/start_path.cpp")
+      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp" "${CMAKE_SOURCE_DIR}/app/start_path.cpp"
+      "${CMAKE_SOURCE_DIR}/app/door_arguments.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp"
+      "${CMAKE_SOURCE_DIR}/app/windows_command_line.cpp")
     target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
     find_program(QB_XVFB_RUN xvfb-run)
     if(QB_XVFB_RUN)

@@ -9,12 +9,9 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "core/ascii_case.hpp"
+#include "tests/loopback_client.hpp"
 #include "tests/run_program.hpp"
 
 namespace quillbay {
@@ -30,91 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Response {
-    int status = 0;
-    std::map<std::string, std::string> headers;  // names lower-cased
-    std::string body;
-};
-
-struct Request {
-    std::string method = "POST";
-    std::string path = "/call";
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-};
-
-int connect_loopback(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    // Only a guard against a hung server taking the whole run with it.
-    timeval guard{60, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &guard, sizeof guard);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-std::optional<Response> parse_response(const std::string& answer) {
-    auto head_end = answer.find("\r\n\r\n");
-    if (head_end == std::string::npos) return std::nullopt;
-    Response response;
-    std::istringstream head(answer.substr(0, head_end));
-    std::string line;
-    std::getline(head, line);
-    if (std::sscanf(line.c_str(), "HTTP/1.%*d %d", &response.status) != 1) return std::nullopt;
-    while (std::getline(head, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        auto value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(' '));
-        response.headers[ascii_lower(line.substr(0, colon))] = value;
-    }
-    response.body = answer.substr(head_end + 4);
-    return response;
-}
-
-// Sends `text` and then up to `filler` more bytes for as long as the server takes them, and reads
-// the answer until the server closes the connection.
-std::optional<Response> exchange_text(int port, const std::string& text, std::size_t filler = 0) {
-    int fd = connect_loopback(port);
-    if (fd < 0) return std::nullopt;
-    // The server may refuse and close before it has read a large body; that is its right.
-    bool open = true;
-    for (std::size_t sent = 0; open && sent < text.size();) {
-        ssize_t n = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            open = false;
-        else
-            sent += static_cast<std::size_t>(n);
-    }
-    static const std::string chunk(64 * 1024, 'x');
-    for (std::size_t sent = 0; open && sent < filler; sent += chunk.size())
-        open = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0;
-    std::string answer;
-    char buffer[65536];
-    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, n);
-    ::close(fd);
-    return parse_response(answer);
-}
-
-// One request on its own connection; the answer is read until the server closes it.
-std::optional<Response> exchange(int port, const Request& request) {
-    std::string text = request.method + " " + request.path + " HTTP/1.1\r\n";
-    for (const auto& [name, value] : request.headers) text += name + ": " + value + "\r\n";
-    text += "Connection: close\r\n";
-    if (request.method == "POST")
-        text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
-    text += "\r\n" + request.body;
-    return exchange_text(port, text);
-}
+using testing::connect_loopback;
+using testing::exchange;
+using testing::exchange_text;
+using testing::Request;
+using testing::Response;
 
 // The program as a child process with its own HOME and trash, no display and no applications to
 // open anything with, stopped when the test ends.

@@ -177,6 +177,17 @@ describe('readUserFolders', () => {
   it.each([null, 'oops', 3])('reads %j as no folders placed', (v) => {
     expect(Object.values(readUserFolders(v))).toEqual([null, null, null, null, null, null]);
   });
+
+  it.each([
+    ['C:\\Users\\ana\\Downloads', true],
+    ['d:/Data/Downloads', true],
+    ['\\\\server\\share\\ana', true],
+    ['C:Downloads', false],
+    ['Downloads\\ana', false],
+  ])('takes the Windows folder %j as placed: %j', (path, placed) => {
+    const r = readUserFolders({ downloads: { path, exists: true } });
+    expect(r.downloads).toEqual(placed ? { path, exists: true } : null);
+  });
 });
 
 describe('system readers', () => {

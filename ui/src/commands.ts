@@ -95,12 +95,17 @@ export function readDiskStats(v: unknown): DiskStats | null {
 
 const USER_FOLDER_KEYS = ['downloads', 'desktop', 'documents', 'videos', 'pictures', 'trash'] as const;
 
+/** An absolute path on Linux ("/home/…") or Windows ("C:\\Users\\…", "\\\\server\\share\\…"). */
+export function isAbsolutePath(path: string): boolean {
+  return path.startsWith('/') || /^[A-Za-z]:[\\/]/.test(path) || path.startsWith('\\\\');
+}
+
 /** The answer to `user_folders`; a folder that is not an absolute path with a flag counts as unplaced. */
 export function readUserFolders(v: unknown): UserFolders {
   const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
   const folder = (f: unknown): UserFolder | null => {
     const e = f as Partial<UserFolder> | null;
-    if (!e || typeof e !== 'object' || typeof e.path !== 'string' || !e.path.startsWith('/')) return null;
+    if (!e || typeof e !== 'object' || typeof e.path !== 'string' || !isAbsolutePath(e.path)) return null;
     return { path: e.path, exists: e.exists === true };
   };
   return Object.fromEntries(USER_FOLDER_KEYS.map((k) => [k, folder(r[k])])) as unknown as UserFolders;

@@ -1,0 +1,158 @@
+// The loopback door of the Windows program: `quillbay.exe serve --no-open --port 0` started by
+// the test, spoken to over Winsock. The door's code is the one the Linux tests drive through
+// every refusal; here each protection is checked to hold on this system too.
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/loopback_client.hpp"
+#include "tests/run_program.hpp"
+
+namespace quillbay {
+namespace {
+
+using testing::exchange;
+using testing::exchange_text;
+using testing::Request;
+using testing::Response;
+
+struct Address {
+    int port = 0;
+    std::string token;
+};
+
+std::optional<Address> parse_address(const std::string& line) {
+    static const std::regex form(
+        R"(^Quillbay is serving on http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})\r?\n$)");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) return std::nullopt;
+    return Address{std::stoi(m[1]), m[2]};
+}
+
+class Win32LoopbackDoor : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program_.emplace(
+            std::vector<std::string>{QUILLBAY_BIN, "serve", "--no-open", "--port", "0"});
+        const std::string line = program_->first_line();
+        auto address = parse_address(line);
+        ASSERT_TRUE(address) << "address line: " << line << program_->err();
+        address_ = *address;
+    }
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(address_.port); }
+
+    // A call as our own page makes it.
+    Request call(const nlohmann::json& body) const {
+        Request r;
+        r.headers = {{"Host", host()},
+                     {"Origin", "http://" + host()},
+                     {"Content-Type", "application/json"},
+                     {"X-Quillbay-Token", address_.token}};
+        r.body = body.dump();
+        return r;
+    }
+
+    Response send(const Request& request) const {
+        auto response = exchange(address_.port, request);
+        EXPECT_TRUE(response) << "no HTTP answer";
+        return response.value_or(Response{});
+    }
+
+    std::optional<testing::StartedProgram> program_;
+    Address address_;
+};
+
+TEST_F(Win32LoopbackDoor, ServesThePageAndAnswersOurPagesCalls) {
+    Request get;
+    get.method = "GET";
+    get.path = "/";
+    get.headers = {{"Host", host()}};
+    auto page = send(get);
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.headers["content-type"], "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("<title>Quillbay</title>"), std::string::npos);
+
+    auto platform = send(call({{"cmd", "platform"}, {"args", nlohmann::json::object()}}));
+    EXPECT_EQ(platform.status, 200) << platform.body;
+    EXPECT_EQ(platform.body, "\"windows\"");
+
+    auto missing = send(call({{"cmd", "scan_directory"}, {"args", nlohmann::json::object()}}));
+    EXPECT_EQ(missing.status, 422);
+    EXPECT_EQ(nlohmann::json::parse(missing.body, nullptr, false)["error"],
+              "command scan_directory missing required key path");
+
+    // Another run, another token, from the system's random source.
+    testing::StartedProgram second({QUILLBAY_BIN, "serve", "--no-open", "--port", "0"});
+    auto other = parse_address(second.first_line());
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->token, address_.token);
+    EXPECT_NE(other->port, address_.port);
+}
+
+TEST_F(Win32LoopbackDoor, RefusesEveryCallThatIsNotOurPagesOwn) {
+    const nlohmann::json platform = {{"cmd", "platform"}, {"args", nlohmann::json::object()}};
+    auto with = [&](auto change) {
+        Request r = call(platform);
+        change(r);
+        return r;
+    };
+    auto set_header = [](Request& r, const std::string& name, std::optional<std::string> value) {
+        std::erase_if(r.headers, [&](const auto& h) { return h.first == name; });
+        if (value) r.headers.emplace_back(name, *value);
+    };
+    std::string wrong_token = address_.token;
+    wrong_token.back() = wrong_token.back() == '0' ? '1' : '0';
+
+    struct Case {
+        const char* what;
+        Request request;
+        int status;
+    };
+    const Case cases[] = {
+        {"no token", with([&](Request& r) { set_header(r, "X-Quillbay-Token", std::nullopt); }),
+         401},
+        {"wrong token", with([&](Request& r) { set_header(r, "X-Quillbay-Token", wrong_token); }),
+         401},
+        {"host of another name", with([&](Request& r) {
+             set_header(r, "Host", "rebound.example:" + std::to_string(address_.port));
+         }),
+         403},
+        {"no host", with([&](Request& r) { set_header(r, "Host", std::nullopt); }), 400},
+        {"foreign origin",
+         with([&](Request& r) { set_header(r, "Origin", "http://evil.example"); }), 403},
+        {"oversized body", with([&](Request& r) { r.body += std::string(1024 * 1024, ' '); }), 413},
+        {"a GET of the call address", with([&](Request& r) {
+             r.method = "GET";
+             r.body.clear();
+         }),
+         405},
+    };
+    for (const auto& c : cases) {
+        auto response = send(c.request);
+        EXPECT_EQ(response.status, c.status) << c.what << ": " << response.body;
+        auto body = nlohmann::json::parse(response.body, nullptr, false);
+        EXPECT_TRUE(body.is_object() && body.contains("error")) << c.what << ": " << response.body;
+        for (const auto& [name, value] : response.headers)
+            EXPECT_FALSE(name.starts_with("access-control-")) << c.what << ": " << name;
+    }
+
+    // Judged on the headers alone: a huge declared body is refused without being read.
+    auto huge = exchange_text(address_.port,
+                              "POST /call HTTP/1.1\r\nHost: " + host() + "\r\nX-Quillbay-Token: " +
+                                  address_.token + "\r\nContent-Length: 99999999999\r\n\r\n",
+                              8u << 20);
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+
+    // The door still answers properly afterwards.
+    EXPECT_EQ(send(call(platform)).status, 200);
+}
+
+}  // namespace
+}  // namespace quillbay
