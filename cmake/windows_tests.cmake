@@ -1,11 +1,9 @@
 # Tests that drive the Linux layer through real trees, processes and sockets with POSIX calls;
 # the Windows build runs the rest of the suite and the win32_ tests of its own readers.
 set(qb_posix_tests
-  app_loopback_test.cpp app_window_test.cpp cli_test.cpp
-  delete_to_trash_test.cpp devjunk_scan_test.cpp scan_directory_test.cpp search_files_test.cpp
-  shell_commands_test.cpp system_commands_test.cpp
-  bridge_test.cpp apps_uninstall_test.cpp apps_catalogue_rules_test.cpp apps_leftovers_test.cpp
-  app_cli_test.cpp apps_icons_test.cpp)
+  app_loopback_test.cpp app_window_test.cpp
+  search_files_test.cpp
+  system_commands_test.cpp)
 foreach(t ${qb_posix_tests})
   list(REMOVE_ITEM QUILLBAY_TEST_SOURCES "${CMAKE_SOURCE_DIR}/tests/${t}")
 endforeach()

@@ -1,5 +1,6 @@
 // The program's command line as a user meets it: help, version and usage errors.
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,18 @@
 namespace quillbay {
 namespace {
 
-// The program with nothing of the test's environment but a PATH.
+// The program with nothing of the test's environment but a PATH (and on Windows the system
+// folder, which every program there is given).
 testing::ProgramRun run(std::vector<std::string> args) {
     args.insert(args.begin(), QUILLBAY_BIN);
-    return testing::run_program(args, {"PATH=/usr/bin:/bin"}, testing::Env::only_given);
+#ifdef _WIN32
+    const char* system_root = std::getenv("SystemRoot");
+    const std::string root = system_root ? system_root : "C:\\windows";
+    const std::vector<std::string> env = {"PATH=" + root + "\\system32", "SystemRoot=" + root};
+#else
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+#endif
+    return testing::run_program(args, env, testing::Env::only_given);
 }
 
 TEST(ProgramUsage, HelpListsEveryFormAndVersionIsTheProducts) {
@@ -39,6 +48,22 @@ TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {
         EXPECT_EQ(r.exit_code, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    }
+}
+
+// Each argument arrives as one, whatever it holds: on Windows the command line is one text the
+// program splits again, so blanks, quotes and backslashes must survive the quoting.
+TEST(ProgramUsage, ArgumentsReachTheProgramIntact) {
+    const std::string names[] = {
+        "two words",  "say \"hi\"", "C:\\Program Files\\",
+        "a\\\\\"b",   "tab\there",  "\\\\",
+        "trailing\\", "\"",         "dépôt ✓",
+        "x",          "",
+    };
+    for (const auto& name : names) {
+        auto r = run({"call", name});
+        EXPECT_EQ(r.exit_code, 2) << name;
+        EXPECT_EQ(r.err, "Unknown command: " + name + "\n");
     }
 }
 

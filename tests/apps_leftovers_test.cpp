@@ -2,6 +2,7 @@
 // detail that puts them together, over fixture homes.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -100,15 +101,15 @@ class FixtureHome : public ::testing::Test {
                  {".local/share/applications", "Menu entry"},
                  {".config/autostart", "Autostart entry"}})
             where_.leftover_places.push_back(
-                {tree_.path("home") + (rel.empty() ? "" : "/" + rel), kind});
+                {tree_.path(rel.empty() ? "home" : "home/" + rel), kind});
         // The fixture's temporary and shared folders live in the home too, so the places and the
         // allowed folders are all the test's own.
         where_.leftover_places[4].path = tree_.path("tmp");
         where_.leftover_places[5].path = tree_.path("var-lib");
-        where_.removal_folders = {home_ + "/.config", home_ + "/.local/share", home_ + "/.cache",
-                                  tree_.path("tmp"), home_};
-        where_.program_root_candidates = {tree_.path("opt"), home_ + "/.local/opt",
-                                          home_ + "/Applications"};
+        where_.removal_folders = {tree_.path("home/.config"), tree_.path("home/.local/share"),
+                                  tree_.path("home/.cache"), tree_.path("tmp"), home_};
+        where_.program_root_candidates = {tree_.path("opt"), tree_.path("home/.local/opt"),
+                                          tree_.path("home/Applications")};
         where_.packages = {tree_.path("no-status"), tree_.path("no-info"), tree_.path("no-apps")};
     }
     testing::TempTree tree_;
@@ -131,16 +132,19 @@ TEST_F(FixtureHome, LeftoversAreMatchedSizedSortedAndChecked) {
     for (const auto& r : related)
         rows.push_back(r.path.substr(tree_.root().size()) + "|" + r.kind + "|" +
                        std::to_string(r.size) + "|" + (r.removable ? "yes" : "no"));
-    EXPECT_EQ(rows, (std::vector<std::string>{
-                        "/home/.cache/NOVA-cache|Cache|2000|yes",
-                        "/var-lib/nova|Shared data|700|no",
-                        "/home/.config/Nova|Settings|300|yes",
-                        "/home/nova_setup.log|Profile folder|50|yes",
-                        // A link counts its own length, and leads out of the allowed folders.
-                        "/home/.config/nova-link|Settings|" +
-                            std::to_string(tree_.path("outside").size()) + "|no",
-                        "/home/.local/share/applications/nova.desktop|Menu entry|20|yes",
-                    }));
+    using testing::native_separators;
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::string>{
+            native_separators("/home/.cache/NOVA-cache|Cache|2000|yes"),
+            native_separators("/var-lib/nova|Shared data|700|no"),
+            native_separators("/home/.config/Nova|Settings|300|yes"),
+            native_separators("/home/nova_setup.log|Profile folder|50|yes"),
+            // A link counts its own length, and leads out of the allowed folders.
+            native_separators("/home/.config/nova-link|Settings|") +
+                std::to_string(tree_.path("outside").size()) + "|no",
+            native_separators("/home/.local/share/applications/nova.desktop|Menu entry|20|yes"),
+        }));
     EXPECT_TRUE(find_leftovers({}, where_.leftover_places, removal_folders(where_)).empty());
 }
 
@@ -171,9 +175,8 @@ TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
 
     JsonWriter w;
     write_json(w, detail->related[2]);
-    EXPECT_EQ(w.str(),
-              R"({"path":")" + tree_.path("home/Nova Notes.txt") +
-                  R"(","kind":"Profile folder","size":5,"file_count":1,"removable":true})");
+    EXPECT_EQ(w.str(), R"({"path":)" + nlohmann::json(tree_.path("home/Nova Notes.txt")).dump() +
+                           R"(,"kind":"Profile folder","size":5,"file_count":1,"removable":true})");
 
     EXPECT_EQ(application_detail(tree_.path("opt/Gone"), where_).error(),
               "That application is no longer installed.");
@@ -209,14 +212,18 @@ TEST_F(FixtureHome, RemovalRuleOnDisk) {
     EXPECT_FALSE(is_removable(home_, f));
     EXPECT_TRUE(is_removable(tree_.path("home/.config"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.local"), f));
-    EXPECT_FALSE(is_removable(home_ + "/.config/..", f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config/.."), f));
     EXPECT_TRUE(is_removable(tree_.path("opt/Tool"), f));
     EXPECT_FALSE(is_removable(tree_.path("opt"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/missing"), f));
     EXPECT_FALSE(is_removable("", f));
 
-    // A home of "/" allows nothing: the system is not "below the home folder".
+    // A home at the root allows nothing: the system is not "below the home folder".
+#ifdef _WIN32
+    where_.removal_folders = {"C:\\"};
+#else
     where_.removal_folders = {"/"};
+#endif
     where_.program_root_candidates.clear();
     EXPECT_TRUE(removal_folders(where_).allowed.empty());
 }

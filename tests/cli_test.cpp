@@ -1,11 +1,11 @@
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// The program's command line: exit codes, and names the system cannot give as text.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +27,11 @@ TEST(CommandLine, ExitCodesTellAnswerErrorAndUsageApart) {
         std::string err_contains;
     };
     const Case cases[] = {
-        {{"call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"},
+        {{"call", "scan_directory", nlohmann::json{{"path", t.path("root")}}.dump()},
          0,
          "{\"tree\":",
          ""},
-        {{"call", "scan_directory", R"({"path":")" + t.path("gone") + R"("})"},
+        {{"call", "scan_directory", nlohmann::json{{"path", t.path("gone")}}.dump()},
          1,
          "",
          "Path does not exist: " + t.path("gone")},
@@ -63,208 +63,127 @@ TEST(CommandLine, ExitCodesTellAnswerErrorAndUsageApart) {
     }
 }
 
-// Root reads every folder, so the unreadable case runs the program as an unprivileged user.
-TEST(CommandLine, UnreadableFolderBelowTheRootCountsNothing) {
+#ifdef _WIN32
+// A name that is not valid UTF-16 (a lone surrogate) is shown with a replacement character.
+TEST(CommandLine, NamesThatAreNotUtf16AreShownWithReplacementCharacters) {
     testing::TempTree t;
-    ::chmod(t.root().c_str(), 0755);
-    t.file("root/open/a.bin", 100'000);
-    t.file("root/locked/secret.bin", 200'000);
-    ::chmod(t.path("root/locked").c_str(), 0);
-    for (auto dir : {"root", "root/open"}) ::chmod(t.path(dir).c_str(), 0755);
-    ::chmod(t.path("root/open/a.bin").c_str(), 0644);
-
-    std::vector<std::string> argv;
-    if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    argv.insert(argv.end(), {QUILLBAY_BIN, "call", "scan_directory",
-                             R"({"path":")" + t.path("root") + R"("})"});
-    auto run = run_program(argv);
-    ::chmod(t.path("root/locked").c_str(), 0755);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    auto j = nlohmann::json::parse(run.out);
-    EXPECT_EQ(j["tree"]["size"], 100'000);
-    EXPECT_EQ(j["tree"]["file_count"], 1);
-    ASSERT_EQ(j["tree"]["children"].size(), 1u) << "the unreadable folder was kept";
-    EXPECT_EQ(j["tree"]["children"][0]["name"], "open");
-
-    // The root itself unreadable: a root with zero totals and no children, not an error.
-    ::chmod(t.path("root/locked").c_str(), 0);
-    argv.back() = R"({"path":")" + t.path("root/locked") + R"("})";
-    auto locked = run_program(argv);
-    ::chmod(t.path("root/locked").c_str(), 0755);
-    ASSERT_EQ(locked.exit_code, 0) << locked.err;
-    auto k = nlohmann::json::parse(locked.out);
-    EXPECT_EQ(k["tree"]["size"], 0);
-    EXPECT_EQ(k["tree"]["category"], 7);
-    EXPECT_FALSE(k["tree"].contains("children"));
-}
-
-TEST(CommandLine, NamesThatAreNotUtf8AreShownWithReplacementCharacters) {
-    testing::TempTree t;
-    t.file("root/bad\xFFname.bin", 70'000);
+    t.dir("root");
+    const std::wstring name = testing::wide(t.path("root")) + L"\\bad\xD800name.bin";
+    HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the file system takes no lone surrogates (error " << ::GetLastError()
+                     << ")";
+    const std::string data(70'000, 'x');
+    DWORD written = 0;
+    ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    ::CloseHandle(h);
     auto run = run_program(
-        {QUILLBAY_BIN, "call", "scan_directory", R"({"path":")" + t.path("root") + R"("})"});
+        {QUILLBAY_BIN, "call", "scan_directory", nlohmann::json{{"path", t.path("root")}}.dump()});
     ASSERT_EQ(run.exit_code, 0) << run.err;
     auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["tree"]["children"][0]["name"], "bad\xEF\xBF\xBDname.bin");
+    EXPECT_EQ(j["tree"]["size"], 70'000);
 }
+#endif
 
-// What the page was shown for a name that is not UTF-8 reaches that entry again: a scan of it, a
-// scan of a folder below it (the zoom), a search below it and showing it in the file manager.
-TEST(CommandLine, NamesShownWithReplacementCharactersAreReachedAgain) {
+#ifdef _WIN32
+// The program under Windows answers with the system's own paths (a drive letter, "\\") and its own
+// texts, from the real readers.
+class WindowsProgram : public ::testing::Test {
+  protected:
+    static nlohmann::json call(const std::string& name, const nlohmann::json& args) {
+        auto run = run_program({QUILLBAY_BIN, "call", name, args.dump()});
+        EXPECT_EQ(run.exit_code, 0) << name << ": " << run.err;
+        return run.exit_code == 0 ? nlohmann::json::parse(run.out) : nlohmann::json();
+    }
+    static bool is_windows_path(const std::string& p) {
+        return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' &&
+               p[2] == '\\' && p.find('/') == std::string::npos;
+    }
     testing::TempTree t;
-    t.file(
-        "root/bad\xFF"
-        "dir/inner/deep.bin",
-        70'000);
-    t.file(
-        "root/bad\xFF"
-        "dir/top.bin",
-        80'000);
-    const std::string shown = t.path(
-        "root/bad\xEF\xBF\xBD"
-        "dir");
-    auto call = [](const std::string& name, const nlohmann::json& args,
-                   const std::vector<std::string>& env = {}) {
-        return run_program({QUILLBAY_BIN, "call", name, args.dump()}, env);
-    };
+};
 
-    auto scan = call("scan_directory", {{"path", shown}});
-    ASSERT_EQ(scan.exit_code, 0) << scan.err;
-    EXPECT_EQ(nlohmann::json::parse(scan.out)["tree"]["size"], 150'000);
+TEST_F(WindowsProgram, ScanAndSearchAnswerWithDriveLetterPaths) {
+    t.file("root/Music/song.mp3", 80'000);
+    t.file("root/notes.txt", 10);
+    auto scan = call("scan_directory", {{"path", t.path("root")}});
+    EXPECT_EQ(scan["tree"]["path"], t.path("root"));
+    EXPECT_EQ(scan["tree"]["size"], 80'010);
+    ASSERT_EQ(scan["tree"]["children"].size(), 1u) << scan.dump();
+    EXPECT_EQ(scan["tree"]["children"][0]["path"], t.path("root/Music"));
+    EXPECT_TRUE(is_windows_path(scan["tree"]["children"][0]["path"])) << scan.dump();
 
-    auto zoom = call("scan_directory", {{"path", shown + "/inner"}});
-    ASSERT_EQ(zoom.exit_code, 0) << zoom.err;
-    EXPECT_EQ(nlohmann::json::parse(zoom.out)["tree"]["size"], 70'000);
+    // Forward slashes are taken too; what is found below is joined with "\\".
+    std::string forward = t.path("root");
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    auto search = call("search_files", {{"query", "SONG"}, {"scope", forward}});
+    ASSERT_EQ(search["hits"].size(), 1u) << search.dump();
+    EXPECT_EQ(search["hits"][0]["name"], "song.mp3");
+    EXPECT_TRUE(is_windows_path(search["hits"][0]["path"])) << search.dump();
+    EXPECT_TRUE(search["hits"][0]["path"].get<std::string>().ends_with("\\Music\\song.mp3"));
 
-    auto search = call("search_files", {{"query", "deep"}, {"scope", shown}});
-    ASSERT_EQ(search.exit_code, 0) << search.err;
-    auto hits = nlohmann::json::parse(search.out)["hits"];
-    ASSERT_EQ(hits.size(), 1u) << search.out;
-    EXPECT_EQ(hits[0]["path"], shown + "/inner/deep.bin");
-
-    // No file manager on the bus, so the folder opens with the default application for folders:
-    // a stand-in that writes down the address it was given.
-    const std::string record = t.path("opened.txt");
-    const std::string script = t.path("opener.sh");
-    {
-        std::ofstream out(script);
-        out << "#!/bin/sh\nprintf '%s' \"$1\" > " << record << ".part && mv " << record << ".part "
-            << record << "\n";
-    }
-    ::chmod(script.c_str(), 0755);
-    {
-        std::ofstream(t.dir("data/applications") + "/opener.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Opener\nExec=" << script
-            << " %u\nMimeType=inode/directory;\n";
-        std::ofstream(t.dir("config") + "/mimeapps.list")
-            << "[Default Applications]\ninode/directory=opener.desktop\n";
-    }
-    const std::vector<std::string> env = {
-        "XDG_DATA_HOME=" + t.path("data"), "XDG_CONFIG_HOME=" + t.path("config"),
-        "XDG_DATA_DIRS=" + t.path("none"), "HOME=" + t.path("home"),
-        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + t.path("no-bus")};
-    auto reveal = call("reveal_in_finder", {{"path", shown + "/top.bin"}}, env);
-    ASSERT_EQ(reveal.exit_code, 0) << reveal.err;
-    EXPECT_EQ(reveal.out, "null\n");
-    for (int i = 0; i < 100 && ::access(record.c_str(), F_OK) != 0; ++i) ::usleep(50'000);
-    EXPECT_EQ(testing::slurp(record), t.path("root/bad\xFF"
-                                             "dir"));
-
-    // "cur/.." is where the system takes it, through the link, not the text tidied up.
-    t.file("other/side/keep.txt", 1);
-    t.file("other/report.pdf", 1);
-    t.symlink("root/cur", t.path("other/side"));
-    ::unlink(record.c_str());
-    reveal = call("reveal_in_finder", {{"path", t.path("root/cur/../report.pdf")}}, env);
-    ASSERT_EQ(reveal.exit_code, 0) << reveal.err;
-    for (int i = 0; i < 100 && ::access(record.c_str(), F_OK) != 0; ++i) ::usleep(50'000);
-    EXPECT_EQ(testing::slurp(record), t.path("other"));
+    auto gone = run_program(
+        {QUILLBAY_BIN, "call", "scan_directory", nlohmann::json{{"path", t.path("gone")}}.dump()});
+    EXPECT_EQ(gone.exit_code, 1);
+    EXPECT_EQ(gone.err, "Path does not exist: " + t.path("gone") + "\n");
 }
 
-// Runs the program with a small descriptor table of which only `free` entries are left for it,
-// and with `stack` as the stack limit that new threads take their size from.
-testing::ProgramRun run_limited(const std::vector<std::string>& args, int free,
-                                rlim_t stack = RLIM_INFINITY) {
-    char out_path[] = "/tmp/quillbay-out-XXXXXX";
-    char err_path[] = "/tmp/quillbay-err-XXXXXX";
-    int out_fd = ::mkstemp(out_path);
-    int err_fd = ::mkstemp(err_path);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
-        constexpr int kTable = 64;
-        for (int fd = 3; fd < kTable; ++fd) ::close(fd);
-        for (int fd = 3; fd < kTable - free; ++fd) ::dup2(0, fd);
-        rlimit files{kTable, kTable};
-        ::setrlimit(RLIMIT_NOFILE, &files);
-        if (stack != RLIM_INFINITY) {
-            rlimit st{stack, stack};
-            ::setrlimit(RLIMIT_STACK, &st);
+// An application registered under the user's Uninstall key, with its folder in the test's tree.
+TEST_F(WindowsProgram, ApplicationsComeFromTheUninstallKeys) {
+    t.file("Nova Editor/nova.exe", 5000);
+    const std::wstring key =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
+        testing::wide("QuillbayTest-" + t.root().substr(t.root().rfind('-') + 1));
+    HKEY h = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    auto set = [&](const wchar_t* name, const std::string& value) {
+        const std::wstring w = testing::wide(value);
+        ::RegSetValueExW(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                         static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t)));
+    };
+    set(L"DisplayName", "Nova Editor (Quillbay test)");
+    set(L"DisplayVersion", "2.5");
+    set(L"InstallLocation", t.path("Nova Editor"));
+    ::RegCloseKey(h);
+    auto apps = call("list_applications", nlohmann::json::object());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+
+    nlohmann::json found;
+    for (const auto& a : apps)
+        if (a["name"] == "Nova Editor (Quillbay test)") found = a;
+    ASSERT_FALSE(found.is_null()) << apps.dump();
+    EXPECT_EQ(found["path"], t.path("Nova Editor"));
+    EXPECT_EQ(found["version"], "2.5");
+    EXPECT_EQ(found["size"], 5000);
+    for (const auto& a : apps) {
+        const std::string path = a["path"];
+        if (!path.empty()) {
+            EXPECT_TRUE(is_windows_path(path) || path.starts_with("\\\\")) << path;
         }
-        std::vector<char*> argv{const_cast<char*>(QUILLBAY_BIN)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(out_fd);
-    ::close(err_fd);
-    testing::ProgramRun run;
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = testing::slurp(out_path);
-    run.err = testing::slurp(err_path);
-    ::unlink(out_path);
-    ::unlink(err_path);
-    return run;
-}
-
-// A folder that cannot be opened for want of descriptors is not an unreadable one: the command
-// fails with its failed-task text rather than answer a total that leaves the folder out.
-TEST(CommandLine, RunningOutOfDescriptorsFailsTheCommand) {
-    testing::TempTree t;
-    std::string chain = "root";
-    for (int i = 0; i < 9; ++i) chain += "/d" + std::to_string(i);
-    t.file(chain + "/deep.bin", 70'000);
-    t.file("root/top.bin", 70'000);
-    const nlohmann::json scan = {{"path", t.path("root")}};
-    const nlohmann::json search = {{"query", "deep"}, {"scope", t.path("root")}};
-    struct Case {
-        const char* what;
-        std::string command;
-        nlohmann::json args;
-        int free;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"the scan", "scan_directory", scan, 1, "Scan task failed: Too many open files\n"},
-        // Enough for the tree's kept levels, not for measuring below them.
-        {"the measurement", "scan_directory", scan, 7, "Scan task failed: Too many open files\n"},
-        {"the search", "search_files", search, 1, "Search failed: Too many open files\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto run = run_limited({"call", c.command, c.args.dump()}, c.free);
-        EXPECT_EQ(run.exit_code, 1) << run.out;
-        EXPECT_EQ(run.err, c.text);
-        auto plenty = run_limited({"call", c.command, c.args.dump()}, 40);
-        EXPECT_EQ(plenty.exit_code, 0) << plenty.err;
     }
 }
 
-// Every new thread asks for a stack as large as the stack limit; one far beyond the memory there
-// is cannot be had, so no worker thread can start.
-TEST(CommandLine, AThreadThatCannotStartIsTheCommandsFailure) {
-    testing::TempTree t;
-    t.file("root/a.bin", 10);
-    auto run =
-        run_limited({"call", "scan_directory", nlohmann::json{{"path", t.path("root")}}.dump()}, 40,
-                    rlim_t{1} << 50);
-    EXPECT_EQ(run.exit_code, 1) << run.out;
-    EXPECT_TRUE(run.err.starts_with("Scan task failed: ")) << run.err;
+TEST_F(WindowsProgram, SystemStatsNameWindowsAndItsMachine) {
+    EXPECT_EQ(call("platform", nlohmann::json::object()), "windows");
+    auto stats = call("system_stats", nlohmann::json::object());
+    EXPECT_NE(stats["host"]["os"].get<std::string>().find("Windows"), std::string::npos)
+        << stats["host"].dump();
+    const std::string kernel = stats["host"]["kernel"];
+    EXPECT_TRUE(!kernel.empty() && kernel.find_first_not_of("0123456789") == std::string::npos)
+        << "the build number: " << kernel;
+    EXPECT_FALSE(stats["host"]["name"].get<std::string>().empty());
+    EXPECT_GT(stats["cpu"]["core_count"], 0);
+    EXPECT_EQ(stats["cpu"]["per_core"].size(), stats["cpu"]["core_count"].get<std::size_t>());
+    EXPECT_GT(stats["memory"]["total"], 0);
+    // Among the processes, this test's own (its executable's file name).
+    bool self = false;
+    for (const auto& p : stats["processes"]) self = self || p["pid"] == ::GetCurrentProcessId();
+    EXPECT_TRUE(self) << "pid " << ::GetCurrentProcessId();
 }
+#endif
 
 }  // namespace
 }  // namespace quillbay

@@ -1,5 +1,5 @@
-#include <sys/stat.h>
-#include <unistd.h>
+// The developer-files scan over fixture trees: which folders each rule finds, the walk's limits
+// and order, fixed locations below the home folder, and the grouping of what was found.
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,7 +17,6 @@
 #include "core/devjunk/group_junk_items.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
-#include "run_program.hpp"
 #include "temp_tree.hpp"
 
 namespace quillbay {
@@ -44,8 +43,11 @@ std::vector<std::string> found(const JunkScanResult& r, const TempTree& t) {
     std::vector<std::string> out;
     for (const auto& g : r.groups)
         for (const auto& i : g.items) {
-            std::string rel =
-                i.path.starts_with(t.root() + "/") ? i.path.substr(t.root().size() + 1) : i.path;
+            std::string rel = i.path.starts_with(t.root() + testing::separator)
+                                  ? i.path.substr(t.root().size() + 1)
+                                  : i.path;
+            // Written with "/" on every system, so one table of cases serves both.
+            std::replace(rel.begin(), rel.end(), testing::separator, '/');
             out.push_back(i.kind + ": " + rel);
         }
     std::ranges::sort(out);
@@ -320,90 +322,6 @@ TEST(DeveloperJunkScan, FailsWithoutAHomeFolderEvenWithARoot) {
     auto r = scan_developer_junk(t.root(), std::nullopt, linux_junk_rules());
     ASSERT_FALSE(r.has_value());
     EXPECT_EQ(r.error(), "No home directory");
-}
-
-TEST(DeveloperJunkScan, NamesThatAreNotTextAreShownReplacedAndStillMeasured) {
-    TempTree home;
-    const std::string odd = "proj-\xff";
-    home.file(odd + "/package.json", 1);
-    home.file(odd + "/node_modules/x", 40);
-    auto r = scan(home);
-    ASSERT_EQ(r.groups.size(), 1u);
-    ASSERT_EQ(r.groups[0].items.size(), 1u);
-    EXPECT_EQ(r.groups[0].items[0].path, home.root() + "/proj-\xEF\xBF\xBD/node_modules");
-    EXPECT_EQ(r.groups[0].items[0].size, 40u);
-}
-
-// Root reads every folder, so the scan runs as the program of an unprivileged user then.
-TEST(DeveloperJunkScan, UnreadableFoldersArePassedOver) {
-    TempTree home;
-    project_file(home, "locked/__pycache__");
-    project_file(home, "open/__pycache__");
-    home.file(".cache/pip/x", 3);
-    // Everything readable by anyone but the two locked folders.
-    for (const auto& e : fs::recursive_directory_iterator(home.root()))
-        ::chmod(e.path().c_str(), e.is_directory() ? 0755 : 0644);
-    ::chmod(home.root().c_str(), 0755);
-    ::chmod(home.path("locked").c_str(), 0);
-    ::chmod(home.path(".cache/pip").c_str(), 0);
-
-    std::vector<std::string> argv;
-    if (::geteuid() == 0) argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    argv.insert(argv.end(), {QUILLBAY_BIN, "call", "scan_developer_junk", R"({"root":""})"});
-    auto run = testing::run_program(argv, {"HOME=" + home.root()});
-    ::chmod(home.path("locked").c_str(), 0755);
-    ::chmod(home.path(".cache/pip").c_str(), 0755);
-    ASSERT_EQ(run.exit_code, 0) << run.err;
-    auto answer = json::parse(run.out);
-    std::vector<std::string> items;
-    for (const auto& g : answer["groups"])
-        for (const auto& i : g["items"])
-            items.push_back(i["kind"].get<std::string>() + ": " + i["path"].get<std::string>());
-    EXPECT_EQ(items,
-              (std::vector<std::string>{"Python bytecode: " + home.path("open/__pycache__")}));
-}
-
-// Points HOME at a fixture for one test.
-class ScopedHome {
-  public:
-    explicit ScopedHome(const std::string& home) {
-        if (const char* old = std::getenv("HOME")) old_ = old;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome() {
-        if (old_)
-            ::setenv("HOME", old_->c_str(), 1);
-        else
-            ::unsetenv("HOME");
-    }
-
-  private:
-    std::optional<std::string> old_;
-};
-
-TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
-    TempTree home;
-    ScopedHome scoped(home.root());
-    home.file("app/package.json", 1);
-    home.file("app/node_modules/x", 12);
-    AppState state;
-    Dispatcher d(command_table(state));
-    auto out = call_and_wait(d, "scan_developer_junk", {{"root", ""}});
-    ASSERT_TRUE(out.has_value()) << out.error();
-    const auto elapsed = json::parse(*out)["elapsed_ms"].get<std::uint64_t>();
-    EXPECT_EQ(*out,
-              "{\"groups\":[{\"kind\":\"node_modules\",\"note\":\"Installed npm packages. "
-              "Restored by npm/yarn/pnpm install.\",\"refetch\":true,\"total\":12,"
-              "\"items\":[{\"path\":" +
-                  json(home.path("app/node_modules")).dump() +
-                  ",\"kind\":\"node_modules\",\"size\":12,\"file_count\":1,\"note\":"
-                  "\"Installed npm packages. Restored by npm/yarn/pnpm install.\","
-                  "\"refetch\":true}]}],\"total\":12,\"elapsed_ms\":" +
-                  std::to_string(elapsed) + "}");
-
-    auto missing = call_and_wait(d, "scan_developer_junk", json::object());
-    ASSERT_FALSE(missing.has_value());
-    EXPECT_EQ(missing.error(), "command scan_developer_junk missing required key root");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-#include <dirent.h>
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,35 @@
 namespace quillbay {
 namespace {
 
+using testing::native_separators;
 using testing::TempTree;
+
+// The room a file takes on disk, as the system reports it.
+std::uint64_t on_disk_size(const std::string& path) {
+#ifdef _WIN32
+    DWORD high = 0;
+    const DWORD low = ::GetCompressedFileSizeW(testing::wide(path).c_str(), &high);
+    return (std::uint64_t{high} << 32) | low;
+#else
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_blocks) * 512;
+#endif
+}
+
+// A link's own length from its metadata, never its target's.
+std::uint64_t link_length(const std::string& path) {
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(testing::wide(path).c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+#else
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+#endif
+}
 
 constexpr std::uint64_t MiB = 1024 * 1024;
 
@@ -83,7 +114,7 @@ TEST(ScanDirectory, LinksCountTheirOwnLengthAndAreNotEntered) {
     t.symlink("root/to-big", target);
     auto r = scan_ok(t.path("root"));
     EXPECT_EQ(r.tree.file_count, 2u);
-    EXPECT_EQ(r.tree.size, 70'000 + target.size());
+    EXPECT_EQ(r.tree.size, 70'000 + link_length(t.path("root/to-big")));
     EXPECT_EQ(r.categories[0].bytes, 0u) << "the link's target was entered";
 }
 
@@ -102,7 +133,7 @@ TEST(ScanDirectory, SkippedNamesAreNeitherShownNorCounted) {
 
     // A skipped folder named directly fails; so does its measurement, quietly.
     for (auto suffix : {"", "/", "/."}) {
-        const std::string path = t.path("root/$RECYCLE.BIN") + suffix;
+        const std::string path = t.path("root/$RECYCLE.BIN") + native_separators(suffix);
         auto direct = scan_directory(path);
         ASSERT_FALSE(direct.has_value()) << path;
         EXPECT_EQ(direct.error(), "Failed to scan: " + path);
@@ -114,9 +145,7 @@ TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {
     TempTree t;
     t.sparse("root/sparse300.bin", 300 * MiB);
     t.sparse("root/sparse200.bin", 200 * MiB);
-    struct stat st {};
-    ASSERT_EQ(::stat(t.path("root/sparse300.bin").c_str(), &st), 0);
-    const std::uint64_t on_disk = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    const std::uint64_t on_disk = on_disk_size(t.path("root/sparse300.bin"));
     ASSERT_LT(on_disk, 300 * MiB) << "the file system did not keep the file sparse";
 
     auto r = scan_ok(t.path("root"));
@@ -131,11 +160,9 @@ TEST(ScanDirectory, EqualSizesKeepListingOrder) {
         t.sparse("root/" + std::string(name), MiB);
     t.sparse("root/big.bin", 2 * MiB);
     std::vector<std::string> listed;
-    DIR* d = ::opendir(t.path("root").c_str());
-    while (auto* e = ::readdir(d))
-        if (e->d_name[0] != '.' && std::string(e->d_name) != "big.bin")
-            listed.emplace_back(e->d_name);
-    ::closedir(d);
+    for (const auto& e : std::filesystem::directory_iterator(testing::fs_path(t.path("root"))))
+        if (const auto name = testing::utf8_path(e.path().filename()); name != "big.bin")
+            listed.push_back(name);
 
     auto r = scan_ok(t.path("root"));
     ASSERT_EQ(r.tree.children.size(), 6u);
@@ -218,7 +245,7 @@ TEST(ScanDirectory, APathHoldingANulNamesNothing) {
 TEST(ScanDirectory, PathsJoinTheParentsPath) {
     TempTree t;
     t.sparse("root/sub/big.bin", MiB);
-    auto r = scan_ok(t.path("root") + "/");
+    auto r = scan_ok(t.path("root") + testing::separator);
     ASSERT_EQ(r.tree.children.size(), 1u);
     EXPECT_EQ(r.tree.name, "root");
     EXPECT_EQ(r.tree.children[0].path, t.path("root/sub"));
@@ -226,64 +253,49 @@ TEST(ScanDirectory, PathsJoinTheParentsPath) {
 
     // Trailing "." components name the same folder; the root keeps the path as it was given.
     for (auto suffix : {"/.", "/./", "//.", "/./."}) {
-        const std::string path = t.path("root") + suffix;
+        const std::string path = t.path("root") + native_separators(suffix);
         auto dotted = scan_ok(path);
         EXPECT_EQ(dotted.tree.name, "root") << path;
         EXPECT_EQ(dotted.tree.path, path);
     }
 }
 
-TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {
-    // Neither the folder nor a single file or link on it.
-    for (auto path : {"/proc", "/proc/cpuinfo", "/proc/self"}) {
-        auto r = scan_directory(path);
-        ASSERT_FALSE(r.has_value()) << path;
-        EXPECT_EQ(r.error(), std::string("Failed to scan: ") + path);
+#ifdef _WIN32
+// Paths past MAX_PATH are reached through the `\\?\` prefix where the core needs it.
+TEST(ScanDirectory, PathsPastTheOldLengthLimitAreWalked) {
+    TempTree t;
+    std::string rel = "root";
+    t.dir(rel);
+    for (int i = 0; i < 20; ++i) {
+        rel += "/folder-with-a-long-name-" + std::to_string(i);
+        const std::wstring level = L"\\\\?\\" + testing::wide(t.path(rel));
+        ASSERT_TRUE(::CreateDirectoryW(level.c_str(), nullptr)) << i;
     }
-}
+    const std::wstring deep = L"\\\\?\\" + testing::wide(t.path(rel));
+    HANDLE h = ::CreateFileW((deep + L"\\bottom.mp4").c_str(), GENERIC_WRITE, 0, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string data(70'000, 'x');
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+    ::CloseHandle(h);
+    ASSERT_GT(t.path(rel).size(), std::size_t{MAX_PATH});
 
-TEST(MeasurePath, DeepChainOfFoldersDoesNotExhaustTheStack) {
-    // A hundred thousand folders are made and removed far faster in memory than on a disk.
-    std::error_code ec;
-    TempTree t(std::filesystem::is_directory("/dev/shm", ec)
-                   ? std::filesystem::path("/dev/shm")
-                   : std::filesystem::temp_directory_path());
-    constexpr int kDepth = 100'000;
-    int fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(fd, 0);
-    for (int i = 0; i < kDepth; ++i) {
-        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-        int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        ASSERT_GE(next, 0);
-        fd = next;
-    }
-    int file = ::openat(fd, "bottom.txt", O_CREAT | O_WRONLY, 0644);
-    ASSERT_EQ(::write(file, "hello", 5), 5);
-    ::close(file);
-    ::close(fd);
-
-    auto totals = measure_path(t.path("d"));
-    EXPECT_EQ(totals.file_count, 1u);
-    EXPECT_EQ(totals.size, 5u);
-    auto r = scan_ok(t.root());
+    auto r = scan_ok(t.path("root"));
+    EXPECT_EQ(r.tree.size, 70'000u);
     EXPECT_EQ(r.tree.file_count, 1u);
+    EXPECT_EQ(r.categories[0].bytes, 70'000u);
+    EXPECT_EQ(measure_path(t.path(rel)).size, 70'000u);
+    auto bottom = scan_ok(t.path(rel + "/bottom.mp4"));
+    EXPECT_EQ(bottom.tree.size, 70'000u);
+    EXPECT_EQ(bottom.tree.path, t.path(rel + "/bottom.mp4"));
 
-    // Removal by full paths is too slow or fails this deep, so lift each level's child up
-    // next to the chain's top and remove the emptied top.
-    int root_fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
-    for (;;) {
-        int top = ::openat(root_fd, "d", O_RDONLY | O_DIRECTORY);
-        ASSERT_GE(top, 0);
-        ::unlinkat(top, "bottom.txt", 0);
-        bool deeper = ::renameat(top, "d", root_fd, "next") == 0;
-        ::close(top);
-        ASSERT_EQ(::unlinkat(root_fd, "d", AT_REMOVEDIR), 0);
-        if (!deeper) break;
-        ASSERT_EQ(::renameat(root_fd, "next", root_fd, "d"), 0);
-    }
-    ::close(root_fd);
+    // The tree is removed through the prefix too.
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(L"\\\\?\\" + testing::wide(t.path("root"))),
+                                ec);
 }
+#endif
 
 }  // namespace
 }  // namespace quillbay

@@ -144,14 +144,22 @@ class TempTree {
     std::string symlink(const std::string& rel, const std::string& target) const {
         auto p = path(rel);
 #ifdef _WIN32
-        // Windows tells a link to a folder from a link to a file when it is made.
-        if (std::filesystem::is_directory(fs_path(target))) {
-            std::filesystem::create_directory_symlink(fs_path(target), fs_path(p));
-            return p;
-        }
-#endif
+        // Windows tells a link to a folder from a link to a file when it is made; the C++
+        // library's links are not implemented for it, so CreateSymbolicLinkW makes them.
+        const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                            (std::filesystem::is_directory(fs_path(target))
+                                 ? SYMBOLIC_LINK_FLAG_DIRECTORY
+                                 : 0);
+        if (!::CreateSymbolicLinkW(fs_path(p).c_str(), fs_path(native_separators(target)).c_str(),
+                                   flags))
+            throw std::filesystem::filesystem_error(
+                "cannot create symlink", fs_path(target), fs_path(p),
+                std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
+        return p;
+#else
         std::filesystem::create_symlink(fs_path(target), fs_path(p));
         return p;
+#endif
     }
 
   private:

@@ -1,0 +1,94 @@
+// Application icons on Linux: finding them from menu entries and icon folders over fixture trees.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "core/apps/application_icons.hpp"
+#include "tests/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+std::string png(std::uint32_t w, std::uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n", 8);
+    b += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (auto v : {w, h})
+        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xff));
+    b += std::string("\x08\x06\0\0\0", 5);
+    return b;
+}
+
+std::string write_text(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
+    testing::TempTree tree;
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    platform::AppLocations where;
+    where.packages = {tree.path("dpkg/status"), tree.path("dpkg/info"), tree.path("apps")};
+    where.packaged.flatpak = {tree.path("flatpak")};
+    where.icons = {{tree.path("icons")}, {tree.path("pixmaps")}, {tree.path("apps")}};
+
+    auto package = [&](const std::string& name, const std::string& icon) {
+        write_text(tree.path("dpkg/info/" + name + ".list"),
+                   "/usr\n" + tree.path("apps/" + name + ".desktop") + "\n");
+        write_text(tree.path("apps/" + name + ".desktop"),
+                   "[Desktop Entry]\nType=Application\nName=" + name + "\nIcon=" + icon + "\n");
+    };
+    // Only a big PNG and an SVG: the SVG.
+    package("editor", "editor");
+    write_text(tree.path("icons/hicolor/256x256/apps/editor.png"), png(256, 256));
+    write_text(tree.path("icons/hicolor/scalable/apps/editor.svg"), svg);
+    // A 48 px PNG comes before the SVG.
+    package("viewer", "viewer");
+    write_text(tree.path("icons/hicolor/48x48/apps/viewer.png"), png(48, 48));
+    write_text(tree.path("icons/hicolor/scalable/apps/viewer.svg"), svg);
+    // Only a big pixmap: nothing.
+    package("huge", "huge");
+    write_text(tree.path("pixmaps/huge.png"), png(512, 512));
+    // A file named by its path.
+    package("direct", tree.path("elsewhere/direct.png"));
+    write_text(tree.path("elsewhere/direct.png"), png(32, 32));
+    // A name that tries to leave the icon folders.
+    package("sneaky", "../../elsewhere/direct");
+    // A Flatpak exports its own icons.
+    write_text(tree.path("flatpak/org.example.Notes/current/active/export/share/applications/"
+                         "org.example.Notes.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Notes\nIcon=org.example.Notes\n");
+    write_text(tree.path("flatpak/org.example.Notes/current/active/export/share/icons/hicolor/"
+                         "64x64/apps/org.example.Notes.png"),
+               png(64, 64));
+    // A hand-installed program, found through the menu entry that starts it.
+    tree.dir("opt/tool/bin");
+    write_text(tree.path("apps/tool.desktop"),
+               "[Desktop Entry]\nType=Application\nName=Tool\n"
+               "Icon=tool-icon\nExec=" +
+                   tree.path("opt/tool/bin/tool") + " %F\n");
+    write_text(tree.path("pixmaps/tool-icon.svg"), svg);
+
+    auto icons = application_icons(
+        {"editor", "viewer", "huge", "direct", "sneaky", "", tree.path("flatpak/org.example.Notes"),
+         tree.path("opt/tool"), tree.path("opt/other"), "editor", "not-installed"},
+        where);
+    std::map<std::string, std::string> kinds;
+    for (const auto& [key, url] : icons) kinds[key] = url.substr(0, url.find(';'));
+    EXPECT_EQ(icons.size(), kinds.size()) << "each key once";
+    EXPECT_EQ(kinds, (std::map<std::string, std::string>{
+                         {"editor", "data:image/svg+xml"},
+                         {"viewer", "data:image/png"},
+                         {"direct", "data:image/png"},
+                         {tree.path("flatpak/org.example.Notes"), "data:image/png"},
+                         {tree.path("opt/tool"), "data:image/svg+xml"},
+                     }));
+}
+
+}  // namespace
+}  // namespace quillbay
