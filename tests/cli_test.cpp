@@ -114,14 +114,18 @@ TEST_F(WindowsProgram, ScanAndSearchAnswerWithDriveLetterPaths) {
     EXPECT_EQ(scan["tree"]["children"][0]["path"], t.path("root/Music"));
     EXPECT_TRUE(is_windows_path(scan["tree"]["children"][0]["path"])) << scan.dump();
 
-    // Forward slashes are taken too; what is found below is joined with "\\".
-    std::string forward = t.path("root");
-    std::replace(forward.begin(), forward.end(), '\\', '/');
-    auto search = call("search_files", {{"query", "SONG"}, {"scope", forward}});
+    auto search = call("search_files", {{"query", "SONG"}, {"scope", t.path("root")}});
     ASSERT_EQ(search["hits"].size(), 1u) << search.dump();
     EXPECT_EQ(search["hits"][0]["name"], "song.mp3");
+    EXPECT_EQ(search["hits"][0]["path"], t.path("root/Music/song.mp3"));
     EXPECT_TRUE(is_windows_path(search["hits"][0]["path"])) << search.dump();
-    EXPECT_TRUE(search["hits"][0]["path"].get<std::string>().ends_with("\\Music\\song.mp3"));
+    // Forward slashes are taken too: the scope stays as given, what is found below it is joined
+    // with "\\".
+    std::string forward = t.path("root");
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    auto forward_search = call("search_files", {{"query", "SONG"}, {"scope", forward}});
+    ASSERT_EQ(forward_search["hits"].size(), 1u) << forward_search.dump();
+    EXPECT_EQ(forward_search["hits"][0]["path"], forward + "\\Music\\song.mp3");
 
     auto gone = run_program(
         {QUILLBAY_BIN, "call", "scan_directory", nlohmann::json{{"path", t.path("gone")}}.dump()});

@@ -85,17 +85,18 @@ TEST(DiskStats, NameAndUsedFromTheVolume) {
 }
 
 #ifdef _WIN32
-// The system drive's totals, as GetDiskFreeSpaceExW gives them, named after its root.
+// The system drive's totals, as GetDiskFreeSpaceExW gives them, named after its drive ("C:").
 TEST(DiskStats, AgreesWithTheSystemDrive) {
-    const char* drive = std::getenv("SystemDrive");
-    const std::string root = std::string(drive ? drive : "C:") + "\\";
+    const char* system_drive = std::getenv("SystemDrive");
+    const std::string drive = system_drive ? system_drive : "C:";
+    const std::string root = drive + "\\";
     AppState state;
     Dispatcher dispatcher(command_table(state));
     auto answer = call_and_wait(dispatcher, "disk_stats", nlohmann::json::object());
     ASSERT_TRUE(answer.has_value()) << answer.error();
     auto json = nlohmann::json::parse(*answer);
     const std::string name = json["name"];
-    EXPECT_TRUE(name == root || name.ends_with(" (" + root + ")")) << name;
+    EXPECT_TRUE(name == drive || name.ends_with(" (" + drive + ")")) << name;
     ULARGE_INTEGER available{}, total{}, free{};
     ASSERT_TRUE(::GetDiskFreeSpaceExW(testing::wide(root).c_str(), &available, &total, &free));
     EXPECT_EQ(json["total"].get<std::uint64_t>(), total.QuadPart);

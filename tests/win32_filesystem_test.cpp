@@ -424,7 +424,8 @@ TEST_F(Win32Tree, RootsUncPathsAndNamesThatAreNotValidUtf16AreHandled) {
 }
 
 TEST(Win32TrashRefusal, FoldersHoldingTheProfileAreRefusedWithBackslashes) {
-    const platform::TrashPlaces places{"C:\\$Recycle.Bin", "", ""};
+    const platform::TrashPlaces places = platform::trash_places();
+    ASSERT_EQ(places.style, platform::PathStyle::windows);
     const std::optional<std::string> home = "C:\\Users\\ann";
     EXPECT_TRUE(trash_refusal("C:\\Users", "C:\\Users", home, places));
     EXPECT_TRUE(trash_refusal("C:\\Users\\ann", "C:\\Users\\ann", home, places));
