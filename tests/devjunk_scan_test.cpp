@@ -38,14 +38,23 @@ JunkScanResult scan(const TempTree& home, const std::string& root = "",
     return result ? *result : JunkScanResult{};
 }
 
-// Every item as "kind: path relative to the fixture", in answer order.
+// A fixed location as the scan names it: the home folder, this system's separator, and the
+// relative path as written, its "/" kept.
+std::string under_home(const TempTree& home, const std::string& rel) {
+    return home.root() + testing::separator + rel;
+}
+
+// Every item as "kind: path relative to the fixture" (or its full path where it lies elsewhere),
+// sorted.
 std::vector<std::string> found(const JunkScanResult& r, const TempTree& t) {
     std::vector<std::string> out;
     for (const auto& g : r.groups)
         for (const auto& i : g.items) {
-            std::string rel = i.path.starts_with(t.root() + testing::separator)
-                                  ? i.path.substr(t.root().size() + 1)
-                                  : i.path;
+            if (!i.path.starts_with(t.root() + testing::separator)) {
+                out.push_back(i.kind + ": " + i.path);
+                continue;
+            }
+            std::string rel = i.path.substr(t.root().size() + 1);
             // Written with "/" on every system, so one table of cases serves both.
             std::replace(rel.begin(), rel.end(), testing::separator, '/');
             out.push_back(i.kind + ": " + rel);
@@ -98,10 +107,11 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
     home.symlink("linked/away", elsewhere.path("real"));
     // A loop of links leads nowhere.
     home.symlink("linked/loop", home.root());
-    // Excluded names are left alone, but only with their exact case.
-    project_file(home, "Music/__pycache__");
+    // Excluded names are left alone, but only with their exact case. Apart, since the file
+    // system may not tell "Music" from "music".
+    project_file(home, "upper/Music/__pycache__");
     project_file(home, ".git/hooks/__pycache__");
-    project_file(home, "music/__pycache__");
+    project_file(home, "lower/music/__pycache__");
     // Build output inside build output is counted in the outer folder only.
     home.file("web/node_modules/dep/package.json", 7);
     project_file(home, "web/node_modules/dep/node_modules");
@@ -110,7 +120,7 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
     EXPECT_EQ(found(r, home), (std::vector<std::string>{
                                   ".NET intermediates: cs2/obj",
                                   "Python bytecode: anywhere/__pycache__",
-                                  "Python bytecode: music/__pycache__",
+                                  "Python bytecode: lower/music/__pycache__",
                                   "Python bytecode: plain/target/deep/__pycache__",
                                   "Python bytecode: py/venv/lib/__pycache__",
                                   "Python virtualenv: anywhere/.venv",
@@ -193,7 +203,7 @@ TEST(DeveloperJunkScan, ReportsFixedLocationsOnlyWhenTheyHoldBytes) {
     EXPECT_EQ(r.groups[0].kind, "npm cache");
     EXPECT_EQ(r.groups[0].note, "npm's download cache. Refilled on the next install.");
     EXPECT_TRUE(r.groups[0].refetch);
-    EXPECT_EQ(r.groups[0].items[0].path, home.path(".npm/_cacache"));
+    EXPECT_EQ(r.groups[0].items[0].path, under_home(home, ".npm/_cacache"));
     EXPECT_EQ(r.groups[0].items[0].file_count, 1u);
     EXPECT_FALSE(r.groups[1].refetch);
 }
@@ -206,11 +216,12 @@ TEST(DeveloperJunkScan, AFixedLocationThatIsALinkIsMeasuredAsTheLinkItself) {
     const std::string target = elsewhere.path("store");
     home.symlink(".cache/pip", target);
     auto r = scan(home);
-    const JunkItem* pip = item_at(r, home.path(".cache/pip"));
+    const JunkItem* pip = item_at(r, under_home(home, ".cache/pip"));
     ASSERT_NE(pip, nullptr);
     // The link is followed only to see that a folder stands there; its contents live elsewhere
     // and are not what removing the link frees.
-    EXPECT_EQ(pip->size, target.size());
+    EXPECT_EQ(pip->size, testing::link_length(home.path(".cache/pip")));
+    EXPECT_LT(pip->size, 5000u);
     EXPECT_EQ(pip->file_count, 1u);
 }
 
@@ -223,8 +234,8 @@ TEST(DeveloperJunkScan, GroupsTwoLocationsOfOneKindLargestFirst) {
     EXPECT_EQ(r.groups[0].kind, "NuGet HTTP cache");
     EXPECT_EQ(r.groups[0].total, 50u);
     ASSERT_EQ(r.groups[0].items.size(), 2u);
-    EXPECT_EQ(r.groups[0].items[0].path, home.path(".local/share/NuGet/v3-cache"));
-    EXPECT_EQ(r.groups[0].items[1].path, home.path(".local/share/NuGet/http-cache"));
+    EXPECT_EQ(r.groups[0].items[0].path, under_home(home, ".local/share/NuGet/v3-cache"));
+    EXPECT_EQ(r.groups[0].items[1].path, under_home(home, ".local/share/NuGet/http-cache"));
 }
 
 TEST(DeveloperJunkScan, WindowsTablesJoinTheRelativePathAsWrittenAndCountNestedFoldersTwice) {
@@ -241,8 +252,8 @@ TEST(DeveloperJunkScan, WindowsTablesJoinTheRelativePathAsWrittenAndCountNestedF
     EXPECT_EQ(r.groups[1].total, 100u);
     EXPECT_EQ(r.groups[2].kind, "npm cache");
     ASSERT_EQ(r.groups[2].items.size(), 2u);
-    EXPECT_EQ(r.groups[2].items[0].path, home.root() + "/AppData/Local/npm-cache");
-    EXPECT_EQ(r.groups[2].items[1].path, home.root() + "/AppData/Roaming/npm-cache");
+    EXPECT_EQ(r.groups[2].items[0].path, under_home(home, "AppData/Local/npm-cache"));
+    EXPECT_EQ(r.groups[2].items[1].path, under_home(home, "AppData/Roaming/npm-cache"));
     EXPECT_EQ(r.total, 101u + 100u + 14u);
 }
 
@@ -261,7 +272,7 @@ TEST(DeveloperJunkScan, NuGetGroupTakesTheNoteOfItsFirstItem) {
     EXPECT_EQ(both.groups[0].note, "Downloaded .NET packages. Refetched on the next restore.");
     EXPECT_EQ(both.groups[0].items.size(), 2u);
     // Equal sizes: the fixed location stays before the project folder.
-    EXPECT_EQ(both.groups[0].items[0].path, home.path(".nuget/packages"));
+    EXPECT_EQ(both.groups[0].items[0].path, under_home(home, ".nuget/packages"));
 }
 
 TEST(DeveloperJunkScan, GroupingKeepsFirstAppearanceOnTies) {
@@ -296,7 +307,7 @@ TEST(DeveloperJunkScan, RootNamesTheWalkWhileCachesStayUnderHome) {
     project_file(other, "proj/__pycache__");
     EXPECT_EQ(found(scan(home, other.root()), other),
               (std::vector<std::string>{"Python bytecode: proj/__pycache__",
-                                        "pip cache: " + home.path(".cache/pip")}));
+                                        "pip cache: " + under_home(home, ".cache/pip")}));
     EXPECT_EQ(found(scan(home, other.path("missing")), home),
               (std::vector<std::string>{"pip cache: .cache/pip"}));
     EXPECT_EQ(found(scan(home), home),

@@ -17,6 +17,7 @@
 namespace quillbay {
 namespace {
 
+using testing::link_length;
 using testing::native_separators;
 using testing::TempTree;
 
@@ -30,20 +31,6 @@ std::uint64_t on_disk_size(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
     return static_cast<std::uint64_t>(st.st_blocks) * 512;
-#endif
-}
-
-// A link's own length from its metadata, never its target's.
-std::uint64_t link_length(const std::string& path) {
-#ifdef _WIN32
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!::GetFileAttributesExW(testing::wide(path).c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-#else
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
 #endif
 }
 
@@ -146,12 +133,13 @@ TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {
     t.sparse("root/sparse300.bin", 300 * MiB);
     t.sparse("root/sparse200.bin", 200 * MiB);
     const std::uint64_t on_disk = on_disk_size(t.path("root/sparse300.bin"));
-    ASSERT_LT(on_disk, 300 * MiB) << "the file system did not keep the file sparse";
 
     auto r = scan_ok(t.path("root"));
     EXPECT_EQ(r.tree.size, 200 * MiB + on_disk);
     EXPECT_EQ(measure_path(t.path("root/sparse300.bin")).size, on_disk);
     EXPECT_EQ(measure_path(t.path("root/sparse200.bin")).size, 200 * MiB);
+    // Wine reports a sparse file's full length as the room it takes.
+    if (on_disk >= 300 * MiB) GTEST_SKIP() << "the file system did not keep the file sparse";
 }
 
 TEST(ScanDirectory, EqualSizesKeepListingOrder) {

@@ -67,6 +67,19 @@ inline std::string native_separators(std::string rel) {
     return rel;
 }
 
+// A link's own length from its metadata, never its target's.
+inline std::uint64_t link_length(const std::string& path) {
+#ifdef _WIN32
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+#else
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+#endif
+}
+
 class TempTree {
   public:
     // `base` is where the tree is made; the system's temporary folder unless given.
@@ -146,16 +159,19 @@ class TempTree {
 #ifdef _WIN32
         // Windows tells a link to a folder from a link to a file when it is made; the C++
         // library's links are not implemented for it, so CreateSymbolicLinkW makes them.
+        const auto link = fs_path(p);
+        const auto to = fs_path(native_separators(target));
         const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
-                            (std::filesystem::is_directory(fs_path(target))
-                                 ? SYMBOLIC_LINK_FLAG_DIRECTORY
-                                 : 0);
-        if (!::CreateSymbolicLinkW(fs_path(p).c_str(), fs_path(native_separators(target)).c_str(),
-                                   flags))
-            throw std::filesystem::filesystem_error(
-                "cannot create symlink", fs_path(target), fs_path(p),
-                std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
-        return p;
+                            (std::filesystem::is_directory(to) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+        if (::CreateSymbolicLinkW(link.c_str(), to.c_str(), flags) && is_reparse_point(link))
+            return p;
+        const DWORD error = ::GetLastError();
+        // Wine answers CreateSymbolicLinkW with success and makes nothing; on its host, a link
+        // made by the host's own ln shows as a reparse point.
+        if (host_link(link, to)) return p;
+        throw std::filesystem::filesystem_error(
+            "cannot create symlink", to, link,
+            std::error_code(static_cast<int>(error), std::system_category()));
 #else
         std::filesystem::create_symlink(fs_path(target), fs_path(p));
         return p;
@@ -163,6 +179,42 @@ class TempTree {
     }
 
   private:
+#ifdef _WIN32
+    static bool is_reparse_point(const std::filesystem::path& p) {
+        const DWORD a = ::GetFileAttributesW(p.c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    // A link made by the host's ln, run in the link's folder with a relative target in the
+    // host's separators; false where there is no such host.
+    static bool host_link(const std::filesystem::path& link, const std::filesystem::path& to) {
+        const wchar_t* ln = L"Z:\\bin\\ln";
+        if (::GetFileAttributesW(ln) == INVALID_FILE_ATTRIBUTES) return false;
+        std::wstring relative = to.lexically_relative(link.parent_path()).wstring();
+        if (relative.empty()) relative = L".";
+        std::replace(relative.begin(), relative.end(), L'\\', L'/');
+        std::wstring command =
+            std::wstring(ln) + L" -s \"" + relative + L"\" \"" + link.filename().wstring() + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        const std::wstring folder = link.parent_path().wstring();
+        if (!::CreateProcessW(ln, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.c_str(), &si, &pi))
+            return false;
+        ::WaitForSingleObject(pi.hProcess, 10'000);
+        DWORD exit_code = 1;
+        ::GetExitCodeProcess(pi.hProcess, &exit_code);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        if (exit_code != 0) return false;
+        // A dangling link shows as nothing here; ln's word is all there is.
+        if (::GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+        // The host's process may be reported finished before its link shows.
+        for (int i = 0; i < 100 && !is_reparse_point(link); ++i) ::Sleep(50);
+        return is_reparse_point(link);
+    }
+#endif
+
     std::string root_;
 };
 
