@@ -217,10 +217,17 @@ TEST(DeveloperJunkScan, AFixedLocationThatIsALinkIsMeasuredAsTheLinkItself) {
     home.symlink(".cache/pip", target);
     auto r = scan(home);
     const JunkItem* pip = item_at(r, under_home(home, ".cache/pip"));
-    ASSERT_NE(pip, nullptr);
     // The link is followed only to see that a folder stands there; its contents live elsewhere
-    // and are not what removing the link frees.
-    EXPECT_EQ(pip->size, testing::link_length(home.path(".cache/pip")));
+    // and are not what removing the link frees. A link that takes no bytes of its own (as on
+    // Windows) frees nothing and is not reported.
+    const std::uint64_t own = testing::link_length(home.path(".cache/pip"));
+    if (own == 0) {
+        EXPECT_EQ(pip, nullptr);
+        EXPECT_EQ(r.total, 0u);
+        return;
+    }
+    ASSERT_NE(pip, nullptr);
+    EXPECT_EQ(pip->size, own);
     EXPECT_LT(pip->size, 5000u);
     EXPECT_EQ(pip->file_count, 1u);
 }
