@@ -146,16 +146,20 @@ class TempTree {
 #ifdef _WIN32
         // Windows tells a link to a folder from a link to a file when it is made; the C++
         // library's links are not implemented for it, so CreateSymbolicLinkW makes them.
-        const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
-                            (std::filesystem::is_directory(fs_path(target))
-                                 ? SYMBOLIC_LINK_FLAG_DIRECTORY
-                                 : 0);
-        if (!::CreateSymbolicLinkW(fs_path(p).c_str(), fs_path(native_separators(target)).c_str(),
-                                   flags))
-            throw std::filesystem::filesystem_error(
-                "cannot create symlink", fs_path(target), fs_path(p),
-                std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
-        return p;
+        const DWORD flags =
+            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+            (std::filesystem::is_directory(fs_path(target)) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
+        const BOOL made = ::CreateSymbolicLinkW(fs_path(p).c_str(),
+                                                fs_path(native_separators(target)).c_str(), flags);
+        const DWORD error = ::GetLastError();
+        if (made && is_reparse_point(p)) return p;
+        // Wine answers success and makes nothing; there the host's own ln makes a link that Wine
+        // follows, with the target relative to the link's folder in the host's separators.
+        if (host_symlink(p, target)) return p;
+        throw std::filesystem::filesystem_error(
+            "cannot create symlink", fs_path(target), fs_path(p),
+            std::error_code(static_cast<int>(made ? ERROR_NOT_SUPPORTED : error),
+                            std::system_category()));
 #else
         std::filesystem::create_symlink(fs_path(target), fs_path(p));
         return p;
@@ -163,6 +167,35 @@ class TempTree {
     }
 
   private:
+#ifdef _WIN32
+    static bool is_reparse_point(const std::string& path) {
+        const DWORD a = ::GetFileAttributesW(fs_path(path).c_str());
+        return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    }
+    static bool host_symlink(const std::string& link, const std::string& target) {
+        const wchar_t* ln = L"Z:\\bin\\ln";
+        if (::GetFileAttributesW(ln) == INVALID_FILE_ATTRIBUTES) return false;
+        const auto folder = fs_path(link).parent_path();
+        std::wstring relative =
+            fs_path(native_separators(target)).lexically_relative(folder).wstring();
+        std::wstring name = fs_path(link).filename().wstring();
+        if (relative.empty()) return false;
+        std::replace(relative.begin(), relative.end(), L'\\', L'/');
+        std::wstring command = L"ln -s \"" + relative + L"\" \"" + name + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!::CreateProcessW(ln, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.c_str(), &si, &pi))
+            return false;
+        ::WaitForSingleObject(pi.hProcess, 10'000);
+        ::CloseHandle(pi.hThread);
+        ::CloseHandle(pi.hProcess);
+        // The host's process may be reported finished before its link shows.
+        for (int i = 0; i < 100 && !is_reparse_point(link); ++i) ::Sleep(50);
+        return is_reparse_point(link);
+    }
+#endif
     std::string root_;
 };
 
