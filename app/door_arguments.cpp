@@ -51,4 +51,14 @@ std::expected<DoorArguments, std::string> parse_door_arguments(int argc, const c
     return out;
 }
 
+std::optional<std::string_view> url_scheme(std::string_view arg) {
+    auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    auto colon = arg.find(':');
+    if (colon == std::string_view::npos || colon < 2 || !is_letter(arg[0])) return std::nullopt;
+    for (char c : arg.substr(1, colon - 1))
+        if (!is_letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return std::nullopt;
+    return arg.substr(0, colon);
+}
+
 }  // namespace quillbay

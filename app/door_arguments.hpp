@@ -5,6 +5,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/loopback_door.hpp"
 
@@ -19,5 +20,10 @@ struct DoorArguments {
 // argv[1], when present, is "serve" with its options and an optional folder, or the folder to
 // open ("--" first lets it start with "-"). The error is the usage error to report.
 std::expected<DoorArguments, std::string> parse_door_arguments(int argc, const char* const* argv);
+
+// The URL scheme an argument starts with ("sftp" for "sftp://host/folder"), or nothing. A scheme
+// is a letter, then letters, digits, "+", "-" or ".", then ":"; one letter alone is a drive
+// ("C:\folder"), not a scheme.
+std::optional<std::string_view> url_scheme(std::string_view arg);
 
 }  // namespace quillbay

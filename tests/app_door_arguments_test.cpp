@@ -64,5 +64,16 @@ TEST(DoorArguments, RefusesWhatItCannotRead) {
     }
 }
 
+// A folder argument that is an address names no local folder; a drive letter is no scheme.
+TEST(DoorArguments, UrlSchemeOfAnArgument) {
+    const std::pair<std::string_view, std::optional<std::string_view>> cases[] = {
+        {"sftp://host/folder", "sftp"}, {"file:///tmp", "file"},       {"svn+ssh://h/x", "svn+ssh"},
+        {"C:\\Users", std::nullopt},    {"C:relative", std::nullopt},  {"/tmp/a:b", std::nullopt},
+        {"1ab://x", std::nullopt},      {"my folder:x", std::nullopt}, {"plain", std::nullopt},
+        {":x", std::nullopt},
+    };
+    for (const auto& [arg, scheme] : cases) EXPECT_EQ(url_scheme(arg), scheme) << arg;
+}
+
 }  // namespace
 }  // namespace quillbay

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "core/apps/application_detail.hpp"
 #include "core/apps/removal_rule.hpp"
 #include "core/apps/search_terms.hpp"
+#include "core/platform/filesystem.hpp"
 #include "core/platform/resolved_path.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -125,7 +128,13 @@ TEST_F(FixtureHome, LeftoversAreMatchedSizedSortedAndChecked) {
     tree_.file("var-lib/nova/state", 700);
     tree_.file("home/.config/other/x", 999);
     tree_.file("outside/secret", 4000);
-    tree_.symlink("home/.config/nova-link", tree_.path("outside"));
+    const auto link = tree_.symlink("home/.config/nova-link", tree_.path("outside"));
+#ifdef _WIN32
+    // A Windows link's own length is what the system reports for the reparse point itself.
+    const auto link_length = platform::path_metadata(link, false)->length;
+#else
+    const auto link_length = tree_.path("outside").size();
+#endif
     auto related = find_leftovers({"nova"}, where_.leftover_places, removal_folders(where_));
 
     std::vector<std::string> rows;
@@ -133,18 +142,21 @@ TEST_F(FixtureHome, LeftoversAreMatchedSizedSortedAndChecked) {
         rows.push_back(r.path.substr(tree_.root().size()) + "|" + r.kind + "|" +
                        std::to_string(r.size) + "|" + (r.removable ? "yes" : "no"));
     using testing::native_separators;
-    EXPECT_EQ(
-        rows,
-        (std::vector<std::string>{
-            native_separators("/home/.cache/NOVA-cache|Cache|2000|yes"),
-            native_separators("/var-lib/nova|Shared data|700|no"),
-            native_separators("/home/.config/Nova|Settings|300|yes"),
-            native_separators("/home/nova_setup.log|Profile folder|50|yes"),
-            // A link counts its own length, and leads out of the allowed folders.
-            native_separators("/home/.config/nova-link|Settings|") +
-                std::to_string(tree_.path("outside").size()) + "|no",
-            native_separators("/home/.local/share/applications/nova.desktop|Menu entry|20|yes"),
-        }));
+    std::vector<std::string> expected = {
+        native_separators("/home/.cache/NOVA-cache|Cache|2000|yes"),
+        native_separators("/var-lib/nova|Shared data|700|no"),
+        native_separators("/home/.config/Nova|Settings|300|yes"),
+        native_separators("/home/nova_setup.log|Profile folder|50|yes"),
+        native_separators("/home/.local/share/applications/nova.desktop|Menu entry|20|yes"),
+    };
+    // A link counts its own length, takes its place by it, and leads out of the allowed folders.
+    const std::uint64_t sizes[] = {2000, 700, 300, 50, 20};
+    const auto before = std::count_if(std::begin(sizes), std::end(sizes),
+                                      [&](std::uint64_t s) { return s > link_length; });
+    expected.insert(expected.begin() + before,
+                    native_separators("/home/.config/nova-link|Settings|") +
+                        std::to_string(link_length) + "|no");
+    EXPECT_EQ(rows, expected);
     EXPECT_TRUE(find_leftovers({}, where_.leftover_places, removal_folders(where_)).empty());
 }
 
@@ -157,10 +169,15 @@ TEST_F(FixtureHome, SameEntryFromTwoPlacesListedOnce) {
 }
 
 TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
+#ifdef _WIN32
+    // A Windows program is a file named *.exe.
+    tree_.file("opt/Nova/bin/nova.exe", 1000);
+#else
     tree_.file("opt/Nova/bin/nova", 1000);
     std::filesystem::permissions(tree_.path("opt/Nova/bin/nova"),
                                  std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
+#endif
     tree_.file("home/.config/nova/a", 10);
     tree_.file("home/Nova Notes.txt", 5);
     tree_.file("var-lib/nova/state", 100);
@@ -200,8 +217,9 @@ TEST_F(FixtureHome, RemovalRuleOnDisk) {
     tree_.file("home/.config/nova/a", 1);
     tree_.file("outside/x", 1);
     tree_.symlink("home/.config/out-link", tree_.path("outside"));
-    tree_.symlink("home/.config/in-link", tree_.path("home/.cache/nova"));
+    // The target first: Windows makes a link to a folder only when the folder is there.
     tree_.dir("home/.cache/nova");
+    tree_.symlink("home/.config/in-link", tree_.path("home/.cache/nova"));
     tree_.dir("opt/Tool");
     tree_.dir("home/.local/share");
     auto f = removal_folders(where_);

@@ -20,10 +20,10 @@
 #include "app/loopback_host.hpp"
 #include "app/usage.hpp"
 #include "app/win32/app_window.hpp"
-#include "core/platform/win32/wide_text.hpp"
 #include "core/app_state.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
+#include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay {
 namespace {
@@ -38,10 +38,15 @@ int usage_error(std::string_view message) {
 
 // A folder from the command line as an absolute path, without requiring that it exists: a missing
 // folder is reported by the scan itself, on the page. Relative paths are taken from the working
-// folder and file: addresses are accepted.
+// folder and file: addresses are accepted; an address of any other kind names no local folder.
 std::expected<std::string, std::string> start_folder(const std::string& arg) {
     std::wstring given = to_wide(arg);
-    if (arg.starts_with("file:")) {
+    auto scheme = url_scheme(arg);
+    const bool file_url =
+        scheme && scheme->size() == 4 &&
+        CompareStringOrdinal(to_wide(*scheme).c_str(), 4, L"file", 4, TRUE) == CSTR_EQUAL;
+    if (scheme && !file_url) return std::unexpected("'" + arg + "' is not a local folder");
+    if (scheme) {
         std::wstring local(32768, L'\0');
         DWORD size = static_cast<DWORD>(local.size());
         if (PathCreateFromUrlW(given.c_str(), local.data(), &size, 0) != S_OK)

@@ -32,8 +32,8 @@ RemovalFolders removal_folders(const platform::AppLocations& where) {
     for (const auto& root : program_roots(where.program_root_candidates)) wanted.push_back(root);
     for (const auto& folder : wanted) {
         auto resolved = platform::resolve_path(folder);
-        // A home of "/" would put the whole system below an allowed folder.
-        if (!resolved || path_components(*resolved).empty()) continue;
+        // A home at a root would put the whole system below an allowed folder.
+        if (!resolved || platform::names_file_system_root(*resolved)) continue;
         f.shared.push_back(*resolved);
         f.allowed.push_back(std::move(*resolved));
     }

@@ -28,6 +28,10 @@ std::vector<std::string> protected_system_folders() {
     return out;
 }
 
+bool names_file_system_root(const std::string& resolved) {
+    return !resolved.empty() && resolved.find_first_not_of('/') == std::string::npos;
+}
+
 bool is_path_separator(char c) {
     return c == '/';
 }

@@ -61,6 +61,10 @@ std::vector<std::string> protected_system_folders() {
     return {std::move(*resolved)};
 }
 
+bool names_file_system_root(const std::string& resolved) {
+    return !resolved.empty() && windows_root_length(resolved) >= resolved.size();
+}
+
 bool is_path_separator(char c) {
     return c == '\\' || c == '/';
 }
