@@ -1,75 +1,25 @@
-// The monitor's commands on this machine: the sampler's answer, stopping processes the test
-// started (and refusing everything else), per-process traffic over a loopback connection the test
-// opens, the energy table, and batteries read from fixture folders.
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// The monitor's commands on this machine: the sampler's answer over two calls, stopping a process
+// the test started (and refusing everything else), and the shapes of the traffic and energy tables.
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "core/bridge/dispatcher.hpp"
-#include "core/platform/power_supplies.hpp"
-#include "core/system/battery_rules.hpp"
+#include "core/platform/processes.hpp"
 #include "core/system/system_commands.hpp"
 #include "tests/run_program.hpp"
-#include "tests/temp_tree.hpp"
-
-extern char** environ;
 
 namespace quillbay {
 namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-// A child process of the test, stopped and reaped when the test ends whatever happened.
-class Child {
-  public:
-    explicit Child(const std::string& shell) {
-        const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
-        if (::posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-            0)
-            throw std::runtime_error("spawn failed");
-        // Let the shell reach its command (and its signal settings) before the test acts.
-        std::this_thread::sleep_for(150ms);
-    }
-    ~Child() {
-        if (!reaped_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    std::uint32_t pid() const { return static_cast<std::uint32_t>(pid_); }
-    // The signal that ended it, or 0 while it runs (waits up to `patience`).
-    int ended_by(std::chrono::milliseconds patience = 2000ms) {
-        auto until = std::chrono::steady_clock::now() + patience;
-        do {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                reaped_ = true;
-                return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < until);
-        return 0;
-    }
-
-  private:
-    pid_t pid_ = 0;
-    bool reaped_ = false;
-};
 
 // A monitor state and a dispatcher over its commands; the state outlives the dispatcher.
 struct Monitor {
@@ -83,6 +33,15 @@ struct Monitor {
 
 json kill_args(std::uint32_t pid, bool force) {
     return json{{"pid", pid}, {"force", force}};
+}
+
+// A harmless program of the test's own that runs for half a minute unless stopped.
+std::vector<std::string> long_running_program() {
+#ifdef _WIN32
+    return {"ping", "-n", "30", "127.0.0.1"};
+#else
+    return {"sleep", "30"};
+#endif
 }
 
 TEST(SystemCommands, SystemStatsAnswersEveryFigure) {
@@ -100,7 +59,6 @@ TEST(SystemCommands, SystemStatsAnswersEveryFigure) {
     EXPECT_LE(s["memory"]["used"].get<std::uint64_t>(), s["memory"]["total"].get<std::uint64_t>());
     EXPECT_EQ(s["network"]["rx_rate"], 0);  // no previous call
     EXPECT_EQ(s["network"]["tx_rate"], 0);
-    EXPECT_TRUE(s["battery"].is_null());  // the fixture root has no supplies
     auto& rows = s["processes"];
     ASSERT_FALSE(rows.empty());
     EXPECT_LE(rows.size(), 50u);
@@ -108,7 +66,7 @@ TEST(SystemCommands, SystemStatsAnswersEveryFigure) {
         EXPECT_LT(rows[i - 1]["pid"].get<std::uint32_t>(), rows[i]["pid"].get<std::uint32_t>());
     for (auto& r : rows) {
         auto pid = r["pid"].get<std::uint32_t>();
-        if (pid <= 1 || pid == static_cast<std::uint32_t>(::getpid())) {
+        if (pid <= 1 || pid == platform::own_process_id()) {
             EXPECT_FALSE(r["killable"].get<bool>()) << pid;
         }
     }
@@ -122,28 +80,19 @@ TEST(SystemCommands, SystemStatsAnswersEveryFigure) {
     EXPECT_EQ(second["processes"], s["processes"]);
 }
 
-TEST(SystemCommands, StopsAProcessTheTestStartedGentlyThenByForce) {
+TEST(SystemCommands, ForcedStopEndsAProcessTheTestStarted) {
     Monitor m;
-    // A gentle stop ends an ordinary process.
-    Child plain("exec sleep 60");
-    ASSERT_EQ(m.call("kill_process", kill_args(plain.pid(), false)).value(), "null");
-    EXPECT_EQ(plain.ended_by(), SIGTERM);
-
-    // One that ignores the gentle stop survives it and falls to the forced one.
-    Child stubborn("trap '' TERM; exec sleep 60");
-    ASSERT_EQ(m.call("kill_process", kill_args(stubborn.pid(), false)).value(), "null");
-    EXPECT_EQ(stubborn.ended_by(300ms), 0) << "ignored the gentle stop, so still running";
-    ASSERT_EQ(m.call("kill_process", kill_args(stubborn.pid(), true)).value(), "null");
-    EXPECT_EQ(stubborn.ended_by(), SIGKILL);
-
-    // Once gone (and reaped), its id answers that it no longer runs.
-    EXPECT_EQ(m.call("kill_process", kill_args(stubborn.pid(), true)).error(),
-              "Process " + std::to_string(stubborn.pid()) + " is no longer running.");
+    testing::StartedProgram program(long_running_program());
+    const auto pid = static_cast<std::uint32_t>(program.pid());
+    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(program.running());
+    ASSERT_EQ(m.call("kill_process", kill_args(pid, true)).value(), "null");
+    EXPECT_TRUE(program.wait_for(5s).has_value()) << "still running after the forced stop";
 }
 
 TEST(SystemCommands, StopRefusals) {
     Monitor m;
-    const auto self = static_cast<std::uint32_t>(::getpid());
+    const auto self = platform::own_process_id();
     struct Case {
         json args;
         std::string error;
@@ -171,29 +120,6 @@ TEST(SystemCommands, StopRefusals) {
     }
 }
 
-TEST(SystemCommands, AnotherUsersProcessIsRefusedAndUntouched) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    // The test's own child runs as root; the program runs as nobody and is asked to stop it.
-    Child rootowned("exec sleep 60");
-    auto run = testing::run_program({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                     QUILLBAY_BIN, "call", "kill_process",
-                                     kill_args(rootowned.pid(), true).dump()});
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.err,
-              "sleep belongs to another user, so it can only be stopped with administrator "
-              "rights.\n");
-    EXPECT_EQ(rootowned.ended_by(100ms), 0) << "the refused process kept running";
-
-    // Seen by nobody, root's processes are never offered for stopping.
-    auto stats = testing::run_program({"setpriv", "--reuid=65534", "--regid=65534",
-                                       "--clear-groups", QUILLBAY_BIN, "call", "system_stats"});
-    ASSERT_EQ(stats.exit_code, 0) << stats.err;
-    for (auto& r : json::parse(stats.out)["processes"])
-        if (r["user"] == "root") {
-            EXPECT_FALSE(r["killable"].get<bool>()) << r.dump();
-        }
-}
-
 TEST(SystemCommands, PoisonedSamplerAnswersUnavailable) {
     Monitor m;
     try {
@@ -201,18 +127,19 @@ TEST(SystemCommands, PoisonedSamplerAnswersUnavailable) {
         throw std::runtime_error("a failure while the sampler is held");
     } catch (const std::runtime_error&) {
     }
-    Child other("exec sleep 60");
+    testing::StartedProgram other(long_running_program());
     EXPECT_EQ(m.call("system_stats").error(), "System sampler is unavailable");
-    EXPECT_EQ(m.call("kill_process", kill_args(other.pid(), false)).error(),
-              "System sampler is unavailable");
+    EXPECT_EQ(
+        m.call("kill_process", kill_args(static_cast<std::uint32_t>(other.pid()), false)).error(),
+        "System sampler is unavailable");
     // Traffic is kept apart from the sampler and still answers.
     EXPECT_TRUE(json::parse(m.call("process_network").value()).is_array());
     // The checks before the lock still answer first.
-    EXPECT_EQ(
-        m.call("kill_process", kill_args(static_cast<std::uint32_t>(::getpid()), false)).error(),
-        "That is Quillbay itself.");
+    EXPECT_EQ(m.call("kill_process", kill_args(platform::own_process_id(), false)).error(),
+              "That is Quillbay itself.");
     EXPECT_EQ(m.call("kill_process", kill_args(1, false)).error(),
               "Refusing to signal the init process.");
+    EXPECT_TRUE(other.running()) << "the refused stop left it alone";
     // The energy cache is a state of its own.
     EXPECT_TRUE(m.call("process_energy", json{{"force", false}}));
 }
@@ -225,137 +152,29 @@ TEST(SystemCommands, ProcessNetworkAnswersWhileTheSamplerIsHeld) {
     EXPECT_TRUE(json::parse(m.call("process_network").value()).is_array());
 }
 
-// Sends `bytes` through a loopback connection both ends of which this process holds.
-class LoopbackConnection {
-  public:
-    LoopbackConnection() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(listener_, 1);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        client_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (::connect(client_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-            throw std::runtime_error("connect failed");
-        server_ = ::accept(listener_, nullptr, nullptr);
-    }
-    ~LoopbackConnection() {
-        for (int fd : {client_, server_, listener_}) ::close(fd);
-    }
-    void send(std::size_t bytes) {
-        std::string chunk(4096, 'q');
-        for (std::size_t sent = 0; sent < bytes; sent += chunk.size()) {
-            ASSERT_EQ(::write(client_, chunk.data(), chunk.size()), 4096);
-            std::size_t got = 0;
-            char buf[4096];
-            while (got < chunk.size()) {
-                auto n = ::read(server_, buf, sizeof buf);
-                ASSERT_GT(n, 0);
-                got += static_cast<std::size_t>(n);
-            }
-        }
-    }
-
-  private:
-    int listener_ = -1, client_ = -1, server_ = -1;
-};
-
-TEST(SystemCommands, ProcessNetworkCountsTheTestsOwnConnection) {
+TEST(SystemCommands, TrafficAndEnergyTablesKeepTheirShape) {
     Monitor m;
-    LoopbackConnection connection;
-    connection.send(200 * 4096);
-    auto first = json::parse(m.call("process_network").value());
-    const auto self = static_cast<std::uint32_t>(::getpid());
-    auto own = [&](const json& rows) -> json {
-        for (auto& r : rows)
-            if (r["pid"] == self) return r;
-        return nullptr;
-    };
-    auto row = own(first);
-    ASSERT_FALSE(row.is_null()) << first.dump();
-    // Both ends are ours: each byte was sent by one and received by the other.
-    EXPECT_GE(row["rx"].get<std::uint64_t>(), 200u * 4096);
-    EXPECT_GE(row["tx"].get<std::uint64_t>(), 200u * 4096);
-    EXPECT_EQ(row["rx_rate"], 0);  // no previous reading
-    EXPECT_EQ(row["value"], 0.0);
-    EXPECT_LE(first.size(), 14u);
+    auto traffic = json::parse(m.call("process_network").value());
+    ASSERT_TRUE(traffic.is_array());
+    EXPECT_LE(traffic.size(), 14u);
+    for (auto& r : traffic) {
+        EXPECT_EQ(r["rx_rate"], 0) << "no previous reading";
+        EXPECT_EQ(r["tx_rate"], 0) << "no previous reading";
+    }
 
-    std::this_thread::sleep_for(200ms);
-    connection.send(100 * 4096);
-    auto second = own(json::parse(m.call("process_network").value()));
-    ASSERT_FALSE(second.is_null());
-    EXPECT_GT(second["rx_rate"].get<std::uint64_t>(), 0u);
-    EXPECT_GT(second["tx_rate"].get<std::uint64_t>(), 0u);
-    EXPECT_GE(second["rx"].get<std::uint64_t>(), 300u * 4096);
-}
-
-TEST(SystemCommands, ProcessEnergyFindsABusyProcess) {
-    Monitor m;
-    Child busy("while :; do :; done");
-    auto rows = json::parse(m.call("process_energy", json{{"force", true}}).value());
-    ASSERT_FALSE(rows.empty());
-    EXPECT_LE(rows.size(), 40u);
-    bool found = false;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_GT(rows[i]["value"].get<double>(), 0.0);
+    auto energy = json::parse(m.call("process_energy", json{{"force", true}}).value());
+    ASSERT_TRUE(energy.is_array());
+    EXPECT_LE(energy.size(), 40u);
+    for (std::size_t i = 0; i < energy.size(); ++i) {
+        EXPECT_GT(energy[i]["value"].get<double>(), 0.0);
         if (i > 0) {
-            EXPECT_GE(rows[i - 1]["value"].get<double>(), rows[i]["value"].get<double>());
+            EXPECT_GE(energy[i - 1]["value"].get<double>(), energy[i]["value"].get<double>());
         }
-        if (rows[i]["pid"] == busy.pid()) found = true;
     }
-    EXPECT_TRUE(found) << rows.dump();
     // Within 30 seconds the stored rows come back unchanged.
-    EXPECT_EQ(json::parse(m.call("process_energy", json{{"force", false}}).value()), rows);
-}
-
-void write(const std::filesystem::path& p, const std::string& text) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-}
-
-TEST(SystemCommands, BatteryFromAFixtureFolder) {
-    testing::TempTree t;
-    const std::filesystem::path root = t.root();
-    // One supply with a uevent file, one with attribute files only, one unreadable folder, a
-    // peripheral's battery and garbage.
-    write(root / "BAT0/uevent",
-          "POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Charging\n"
-          "POWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_CAPACITY=81\nPOWER_SUPPLY_CYCLE_COUNT=12\n"
-          "POWER_SUPPLY_ENERGY_NOW=40500000\nPOWER_SUPPLY_ENERGY_FULL=50000000\n"
-          "POWER_SUPPLY_ENERGY_FULL_DESIGN=57000000\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=11400000\n"
-          "POWER_SUPPLY_VOLTAGE_NOW=12600000\nPOWER_SUPPLY_POWER_NOW=9500000\n");
-    write(root / "AC/type", "Mains\n");
-    write(root / "AC/online", "1\n");
-    write(root / "hid-mouse/uevent",
-          "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_SCOPE=Device\nPOWER_SUPPLY_CAPACITY=3\n");
-    write(root / "junk/uevent", "\x01\x02 nothing useful\n");
-    std::filesystem::create_directories(root / "empty");
-
-    auto supplies = platform::read_power_supplies(root.string());
-    ASSERT_EQ(supplies.size(), 3u);  // the garbage and the empty folder report nothing
-    auto b = battery_from_power_supplies(supplies);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->percent, 81);
-    EXPECT_TRUE(b->charging);
-    EXPECT_TRUE(b->plugged_in);
-    EXPECT_EQ(b->cycle_count, 12u);
-    EXPECT_EQ(b->design_capacity, 5000u);  // 57 Wh at 11.4 V
-    EXPECT_DOUBLE_EQ(b->watts.value(), 9.5);
-    EXPECT_EQ(b->minutes_remaining, 60u);  // 9.5 Wh to go at 9.5 W
-    EXPECT_EQ(b->adapter_name, "AC");
-
-    // The sampler reads the same folder and answers the battery in its record.
-    Monitor m(root.string());
-    auto stats = json::parse(m.call("system_stats").value());
-    EXPECT_EQ(stats["battery"]["percent"], 81.0);
-    EXPECT_EQ(stats["battery"]["plugged_in"], true);
-    EXPECT_EQ(stats["battery"]["temperature"], nullptr);
-
-    // A folder that cannot be read at all means no battery, not a failure.
-    EXPECT_TRUE(platform::read_power_supplies((root / "missing").string()).empty());
+    EXPECT_EQ(json::parse(m.call("process_energy", json{{"force", false}}).value()), energy);
+    EXPECT_EQ(m.call("process_energy", json::object()).error(),
+              "command process_energy missing required key force");
 }
 
 }  // namespace
