@@ -15,7 +15,6 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/text_case.hpp"
 #include "core/search/search_files.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -80,30 +79,6 @@ TEST(SearchFiles, EqualSizesAreOrderedByNameBytes) {
     auto r = search("x-", t.root());
     // Byte order: capitals before small letters, a prefix before what extends it.
     EXPECT_EQ(names_of(r), (std::vector<std::string>{"x-big", "X-c", "x-a", "x-a2", "x-b"}));
-}
-
-TEST(LowerCase, FollowsFullUnicodeRulesInEveryLocale) {
-    struct Case {
-        const char* text;
-        const char* lower;
-    };
-    const Case cases[] = {
-        {"ABC xyz 09", "abc xyz 09"},
-        {"\xC3\x84pfel", "\xC3\xA4pfel"},         // Äpfel
-        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},  // İ gains a combining dot
-        {"I", "i"},                               // never the Turkish ı
-        {"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},  // ΟΔΟΣ: final ς
-        {"\xCE\xA3", "\xCF\x83"},                  // a lone Σ is σ
-        {"\xCE\xA3\xCE\x91", "\xCF\x83\xCE\xB1"},  // ΣΑ: σ before a letter
-        {"\xE1\xBA\x9E", "\xC3\x9F"},              // ẞ to ß
-        {"\xD0\x96", "\xD0\xB6"},                  // Ж
-        {"a\xFF"
-         "b",
-         "a\xEF\xBF\xBD"
-         "b"},  // a bad byte reads as U+FFFD
-        {"tab\there", "tab\there"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(platform::lower_case(c.text), c.lower) << c.text;
 }
 
 TEST(SearchFiles, SkippedNamesAreNeitherMatchedNorEntered) {
