@@ -27,9 +27,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::Address;
 using testing::connect_loopback;
 using testing::exchange;
 using testing::exchange_text;
+using testing::parse_address;
 using testing::Request;
 using testing::Response;
 
@@ -68,19 +70,6 @@ class ServedProgram {
     std::string first_line_;
 };
 
-struct Address {
-    int port = 0;
-    std::string token;
-};
-
-std::optional<Address> parse_address(const std::string& line) {
-    static const std::regex form(
-        R"(^Quillbay is serving on http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]+)\n$)");
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) return std::nullopt;
-    return Address{std::stoi(m[1]), m[2]};
-}
-
 class LoopbackDoor : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -104,17 +93,11 @@ class LoopbackDoor : public ::testing::Test {
 
     virtual std::optional<rlim_t> descriptor_limit() const { return std::nullopt; }
 
-    std::string host() const { return "127.0.0.1:" + std::to_string(address_.port); }
+    std::string host() const { return address_.host(); }
 
     // A call as our own page makes it.
     Request call(const nlohmann::json& body) const {
-        Request r;
-        r.headers = {{"Host", host()},
-                     {"Origin", "http://" + host()},
-                     {"Content-Type", "application/json"},
-                     {"X-Quillbay-Token", address_.token}};
-        r.body = body.dump();
-        return r;
+        return testing::page_call(address_, body.dump());
     }
 
     Response send(const Request& request) const {

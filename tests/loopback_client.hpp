@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -54,6 +55,33 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
 };
+
+// Where a served program listens and the token its page carries, read from the line it prints.
+struct Address {
+    int port = 0;
+    std::string token;
+
+    std::string host() const { return "127.0.0.1:" + std::to_string(port); }
+};
+
+inline std::optional<Address> parse_address(const std::string& line) {
+    static const std::regex form(
+        R"(^Quillbay is serving on http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]+)\r?\n$)");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) return std::nullopt;
+    return Address{std::stoi(m[1]), m[2]};
+}
+
+// A call as our own page makes it: its host, its origin, its token and a JSON body.
+inline Request page_call(const Address& address, std::string body) {
+    Request r;
+    r.headers = {{"Host", address.host()},
+                 {"Origin", "http://" + address.host()},
+                 {"Content-Type", "application/json"},
+                 {"X-Quillbay-Token", address.token}};
+    r.body = std::move(body);
+    return r;
+}
 
 // A connection to 127.0.0.1:port, or kNoSocket.
 inline Socket connect_loopback(int port) {

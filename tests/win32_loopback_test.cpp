@@ -3,7 +3,6 @@
 // every refusal; here each protection is checked to hold on this system too.
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,23 +15,12 @@
 namespace quillbay {
 namespace {
 
+using testing::Address;
 using testing::exchange;
 using testing::exchange_text;
+using testing::parse_address;
 using testing::Request;
 using testing::Response;
-
-struct Address {
-    int port = 0;
-    std::string token;
-};
-
-std::optional<Address> parse_address(const std::string& line) {
-    static const std::regex form(
-        R"(^Quillbay is serving on http://127\.0\.0\.1:(\d+)/#token=([0-9a-f]{64})\r?\n$)");
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) return std::nullopt;
-    return Address{std::stoi(m[1]), m[2]};
-}
 
 class Win32LoopbackDoor : public ::testing::Test {
   protected:
@@ -43,19 +31,14 @@ class Win32LoopbackDoor : public ::testing::Test {
         auto address = parse_address(line);
         ASSERT_TRUE(address) << "address line: " << line << program_->err();
         address_ = *address;
+        EXPECT_EQ(address_.token.size(), 64u) << "the token is 256 random bits as hex";
     }
 
-    std::string host() const { return "127.0.0.1:" + std::to_string(address_.port); }
+    std::string host() const { return address_.host(); }
 
     // A call as our own page makes it.
     Request call(const nlohmann::json& body) const {
-        Request r;
-        r.headers = {{"Host", host()},
-                     {"Origin", "http://" + host()},
-                     {"Content-Type", "application/json"},
-                     {"X-Quillbay-Token", address_.token}};
-        r.body = body.dump();
-        return r;
+        return testing::page_call(address_, body.dump());
     }
 
     Response send(const Request& request) const {
