@@ -258,6 +258,8 @@ TEST(LinuxSystemCommands, BatteryFromAFixtureFolder) {
 
     // A folder that cannot be read at all means no battery, not a failure.
     EXPECT_TRUE(platform::read_power_supplies((root / "missing").string()).empty());
+    Monitor without(root.string() + "/missing");
+    EXPECT_TRUE(json::parse(without.call("system_stats").value())["battery"].is_null());
 }
 
 }  // namespace
