@@ -26,11 +26,6 @@
 namespace quillbay {
 namespace {
 
-int usage_error(std::string_view message) {
-    std::cerr << "quillbay: " << message << "\n" << kUsage;
-    return 2;
-}
-
 // A folder from the command line as an absolute local path, without requiring that it exists: a
 // missing folder is reported by the scan itself, on the page. Relative paths are taken from the
 // working folder and file:// addresses (what some file managers pass) are accepted.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <string_view>
 
 namespace quillbay {
@@ -19,5 +20,11 @@ inline constexpr std::string_view kUsage =
     "                                       the folder PATH if given\n"
     "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
     "       quillbay --help | --version\n";
+
+// Reports a command line the doors cannot read, with the usage, and answers the exit status 2.
+inline int usage_error(std::string_view message) {
+    std::cerr << "quillbay: " << message << "\n" << kUsage;
+    return 2;
+}
 
 }  // namespace quillbay

@@ -31,11 +31,6 @@ namespace {
 using platform::win32::to_utf8;
 using platform::win32::to_wide;
 
-int usage_error(std::string_view message) {
-    std::cerr << "quillbay: " << message << "\n" << kUsage;
-    return 2;
-}
-
 // A folder from the command line as an absolute path, without requiring that it exists: a missing
 // folder is reported by the scan itself, on the page. Relative paths are taken from the working
 // folder and file: addresses are accepted; an address of any other kind names no local folder.
