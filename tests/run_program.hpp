@@ -22,11 +22,13 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "core/shell/windows_command_line.hpp"
 #include "temp_tree.hpp"
 
 #ifndef _WIN32
@@ -51,34 +53,11 @@ enum class Env {
 #ifdef _WIN32
 using ProcessId = DWORD;
 
-// One argument as the C runtime's command-line parser reads it back: quoted when it holds a
-// blank or a quote (or is empty), with the backslashes before a quote, or before the closing
-// quote, doubled.
-inline std::wstring quoted_argument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    out += L'"';
-    return out;
-}
-
+// The program and its arguments as one command line that the program reads back exactly.
 inline std::wstring command_line(const std::vector<std::string>& argv) {
-    std::wstring line;
-    for (const auto& a : argv) {
-        if (!line.empty()) line += L' ';
-        line += quoted_argument(wide(a));
-    }
-    return line;
+    auto line = windows_command_line(argv);
+    if (!line) throw std::invalid_argument("these arguments cannot travel on a command line");
+    return wide(*line);
 }
 #else
 using ProcessId = pid_t;

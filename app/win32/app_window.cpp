@@ -10,7 +10,7 @@
 
 #include "app/app_mode_browser.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "app/windows_command_line.hpp"
+#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay {
 namespace {

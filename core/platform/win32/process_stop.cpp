@@ -8,28 +8,11 @@
 #include <string>
 
 #include "core/platform/win32/process_access.hpp"
+#include "core/platform/win32/wide_text.hpp"
+#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay::platform {
 namespace {
-
-// One argument as the C runtime's command-line reader takes it back: quoted, with backslashes
-// before a quote (and before the closing quote) doubled.
-std::wstring quoted(const std::wstring& argument) {
-    std::wstring out = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        out.push_back(c);
-    }
-    out.append(backslashes * 2, L'\\');
-    out.push_back(L'"');
-    return out;
-}
 
 // Runs taskkill /PID pid /F without a console window; true when it exits with status 0.
 bool run_taskkill(std::uint32_t pid) {
@@ -37,7 +20,10 @@ bool run_taskkill(std::uint32_t pid) {
     const UINT length = ::GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;
     const std::wstring program = std::wstring(system, length) + L"\\taskkill.exe";
-    std::wstring command = quoted(program) + L" /PID " + std::to_wstring(pid) + L" /F";
+    const auto line =
+        windows_command_line({win32::to_utf8(program), "/PID", std::to_string(pid), "/F"});
+    if (!line) return false;
+    std::wstring command = win32::to_wide(*line);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};

@@ -1,4 +1,4 @@
-#include "app/windows_command_line.hpp"
+#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay {
 

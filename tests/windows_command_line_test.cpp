@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/windows_command_line.hpp"
+#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay {
 namespace {
