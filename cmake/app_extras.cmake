@@ -34,10 +34,7 @@ add_dependencies(quillbay quillbay_desktop)
 # The test executable is defined after this file is included; add to it once it exists.
 function(quillbay_app_tests)
   if(TARGET quillbay_tests)
-    target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
-      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp" "${CMAKE_SOURCE_DIR}/app/start_path.cpp"
-      "${CMAKE_SOURCE_DIR}/app/door_arguments.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp"
-      "${CMAKE_SOURCE_DIR}/app/windows_command_line.cpp")
+    target_sources(quillbay_tests PRIVATE ${QUILLBAY_APP_TESTED_SOURCES})
     target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
     find_program(QB_XVFB_RUN xvfb-run)
     if(QB_XVFB_RUN)

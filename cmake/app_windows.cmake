@@ -13,15 +13,11 @@ target_link_options(quillbay PRIVATE -municode)
 set(qb_shared_door_sources
   "${CMAKE_SOURCE_DIR}/app/app_context.cpp" "${CMAKE_SOURCE_DIR}/app/assets.cpp"
   "${CMAKE_SOURCE_DIR}/app/door_arguments.cpp" "${CMAKE_SOURCE_DIR}/app/loopback_door.cpp"
-  "${CMAKE_SOURCE_DIR}/app/start_path.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp"
-  "${CMAKE_SOURCE_DIR}/app/windows_command_line.cpp")
+  "${CMAKE_SOURCE_DIR}/app/start_path.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp")
 
 function(quillbay_app_tests)
   if(TARGET quillbay_tests)
-    target_sources(quillbay_tests PRIVATE "${CMAKE_SOURCE_DIR}/app/assets.cpp"
-      "${CMAKE_SOURCE_DIR}/app/message_buttons.cpp" "${CMAKE_SOURCE_DIR}/app/start_path.cpp"
-      "${CMAKE_SOURCE_DIR}/app/door_arguments.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp"
-      "${CMAKE_SOURCE_DIR}/app/windows_command_line.cpp")
+    target_sources(quillbay_tests PRIVATE ${QUILLBAY_APP_TESTED_SOURCES})
     target_link_libraries(quillbay_tests PRIVATE quillbay_page)
   endif()
 endfunction()
