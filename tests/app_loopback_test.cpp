@@ -70,7 +70,7 @@ class ServedProgram {
     std::string first_line_;
 };
 
-class LoopbackDoor : public ::testing::Test {
+class LoopbackDoor : public testing::DoorTest {
   protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "quillbay-loopback-XXXXXX").string();
@@ -93,19 +93,6 @@ class LoopbackDoor : public ::testing::Test {
 
     virtual std::optional<rlim_t> descriptor_limit() const { return std::nullopt; }
 
-    std::string host() const { return address_.host(); }
-
-    // A call as our own page makes it.
-    Request call(const nlohmann::json& body) const {
-        return testing::page_call(address_, body.dump());
-    }
-
-    Response send(const Request& request) const {
-        auto response = exchange(address_.port, request);
-        EXPECT_TRUE(response) << "no HTTP answer";
-        return response.value_or(Response{});
-    }
-
     static void expect_no_cors(const Response& r) {
         for (const auto& [name, value] : r.headers)
             EXPECT_FALSE(name.starts_with("access-control-")) << name << ": " << value;
@@ -113,7 +100,6 @@ class LoopbackDoor : public ::testing::Test {
 
     fs::path root_;
     std::optional<ServedProgram> program_;
-    Address address_;
 };
 
 TEST_F(LoopbackDoor, AnnouncesALoopbackAddressWithALongRandomTokenFreshEachRun) {

@@ -18,25 +18,16 @@
 #include "core/devjunk/project_walk.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
 #include "temp_tree.hpp"
+#include "tests/devjunk_fixture.hpp"
 
 namespace quillbay {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::project_file;
+using testing::scan;
 using testing::TempTree;
-
-// The walk root's fixtures: a project folder holding one byte so the measure keeps it.
-void project_file(const TempTree& t, const std::string& rel) {
-    t.file(rel + "/f", 1);
-}
-
-JunkScanResult scan(const TempTree& home, const std::string& root = "",
-                    const JunkRuleTables& tables = linux_junk_rules()) {
-    auto result = scan_developer_junk(root, home.root(), tables);
-    EXPECT_TRUE(result.has_value());
-    return result ? *result : JunkScanResult{};
-}
 
 // A fixed location as the scan names it: the home folder, this system's separator, and the
 // relative path as written, its "/" kept.

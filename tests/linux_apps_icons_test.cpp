@@ -9,19 +9,13 @@
 #include <string>
 
 #include "core/apps/application_icons.hpp"
+#include "tests/png_fixture.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
 namespace {
 
-std::string png(std::uint32_t w, std::uint32_t h) {
-    std::string b("\x89PNG\r\n\x1a\n", 8);
-    b += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (auto v : {w, h})
-        for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<char>((v >> s) & 0xff));
-    b += std::string("\x08\x06\0\0\0", 5);
-    return b;
-}
+using testing::png;
 
 std::string write_text(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

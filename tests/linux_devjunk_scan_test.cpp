@@ -16,6 +16,7 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
+#include "tests/devjunk_fixture.hpp"
 #include "tests/run_program.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -24,17 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::project_file;
+using testing::scan;
 using testing::TempTree;
-
-void project_file(const TempTree& t, const std::string& rel) {
-    t.file(rel + "/f", 1);
-}
-
-JunkScanResult scan(const TempTree& home) {
-    auto result = scan_developer_junk("", home.root(), linux_junk_rules());
-    EXPECT_TRUE(result.has_value());
-    return result ? *result : JunkScanResult{};
-}
 
 TEST(DeveloperJunkScan, NamesThatAreNotTextAreShownReplacedAndStillMeasured) {
     TempTree home;

@@ -17,6 +17,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/mount_points.hpp"
 #include "core/search/search_files.hpp"
+#include "tests/search_fixture.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -24,19 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::names_of;
+using testing::search;
 using testing::TempTree;
-
-SearchResult search(std::string_view query, const std::string& scope) {
-    auto result = search_files(query, scope);
-    EXPECT_TRUE(result.has_value());
-    return result ? *result : SearchResult{};
-}
-
-std::vector<std::string> names_of(const SearchResult& r) {
-    std::vector<std::string> names;
-    for (const auto& h : r.hits) names.push_back(h.name);
-    return names;
-}
 
 void set_mtime(const std::string& path, std::time_t seconds, long nanos, bool of_link = false) {
     timespec times[2] = {{seconds, nanos}, {seconds, nanos}};

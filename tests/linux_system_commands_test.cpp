@@ -23,6 +23,7 @@
 #include "core/platform/power_supplies.hpp"
 #include "core/system/battery_rules.hpp"
 #include "core/system/system_commands.hpp"
+#include "tests/monitor_fixture.hpp"
 #include "tests/run_program.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -33,6 +34,8 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
+using testing::kill_args;
+using testing::Monitor;
 
 // A child process of the test, stopped and reaped when the test ends whatever happened.
 class Child {
@@ -70,20 +73,6 @@ class Child {
     pid_t pid_ = 0;
     bool reaped_ = false;
 };
-
-// A monitor state and a dispatcher over its commands; the state outlives the dispatcher.
-struct Monitor {
-    explicit Monitor(std::string power_root = "/nonexistent") : state(std::move(power_root)) {}
-    MonitorState state;
-    Dispatcher dispatcher{system_commands(state)};
-    CommandOutcome call(const std::string& name, json args = json::object()) {
-        return call_and_wait(dispatcher, name, std::move(args));
-    }
-};
-
-json kill_args(std::uint32_t pid, bool force) {
-    return json{{"pid", pid}, {"force", force}};
-}
 
 TEST(LinuxSystemCommands, StopsAProcessTheTestStartedGentlyThenByForce) {
     Monitor m;

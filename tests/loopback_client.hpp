@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
 #include "core/ascii_case.hpp"
 
 namespace quillbay::testing {
@@ -168,5 +171,22 @@ inline std::optional<Response> exchange(int port, const Request& request) {
     text += "\r\n" + request.body;
     return exchange_text(port, text);
 }
+
+// A test of a served program's door: once the fixture has read the address, calls go out as our
+// own page makes them.
+class DoorTest : public ::testing::Test {
+  protected:
+    std::string host() const { return address_.host(); }
+
+    Request call(const nlohmann::json& body) const { return page_call(address_, body.dump()); }
+
+    Response send(const Request& request) const {
+        auto response = exchange(address_.port, request);
+        EXPECT_TRUE(response) << "no HTTP answer";
+        return response.value_or(Response{});
+    }
+
+    Address address_;
+};
 
 }  // namespace quillbay::testing

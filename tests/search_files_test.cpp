@@ -16,6 +16,7 @@
 #include "core/commands.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/search/search_files.hpp"
+#include "tests/search_fixture.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -24,20 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::fs_path;
+using testing::names_of;
+using testing::search;
 using testing::TempTree;
 using testing::utf8_path;
-
-SearchResult search(std::string_view query, const std::string& scope) {
-    auto result = search_files(query, scope);
-    EXPECT_TRUE(result.has_value());
-    return result ? *result : SearchResult{};
-}
-
-std::vector<std::string> names_of(const SearchResult& r) {
-    std::vector<std::string> names;
-    for (const auto& h : r.hits) names.push_back(h.name);
-    return names;
-}
 
 TEST(SearchFiles, AnswersMatchingFilesLargestFirstThenFolders) {
     TempTree t;

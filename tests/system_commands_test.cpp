@@ -13,6 +13,7 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/platform/processes.hpp"
 #include "core/system/system_commands.hpp"
+#include "tests/monitor_fixture.hpp"
 #include "tests/run_program.hpp"
 
 namespace quillbay {
@@ -20,20 +21,8 @@ namespace {
 
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-// A monitor state and a dispatcher over its commands; the state outlives the dispatcher.
-struct Monitor {
-    explicit Monitor(std::string power_root = "/nonexistent") : state(std::move(power_root)) {}
-    MonitorState state;
-    Dispatcher dispatcher{system_commands(state)};
-    CommandOutcome call(const std::string& name, json args = json::object()) {
-        return call_and_wait(dispatcher, name, std::move(args));
-    }
-};
-
-json kill_args(std::uint32_t pid, bool force) {
-    return json{{"pid", pid}, {"force", force}};
-}
+using testing::kill_args;
+using testing::Monitor;
 
 // A harmless program of the test's own that runs for half a minute unless stopped.
 std::vector<std::string> long_running_program() {

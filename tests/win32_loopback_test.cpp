@@ -22,7 +22,7 @@ using testing::parse_address;
 using testing::Request;
 using testing::Response;
 
-class Win32LoopbackDoor : public ::testing::Test {
+class Win32LoopbackDoor : public testing::DoorTest {
   protected:
     void SetUp() override {
         program_.emplace(
@@ -34,21 +34,7 @@ class Win32LoopbackDoor : public ::testing::Test {
         EXPECT_EQ(address_.token.size(), 64u) << "the token is 256 random bits as hex";
     }
 
-    std::string host() const { return address_.host(); }
-
-    // A call as our own page makes it.
-    Request call(const nlohmann::json& body) const {
-        return testing::page_call(address_, body.dump());
-    }
-
-    Response send(const Request& request) const {
-        auto response = exchange(address_.port, request);
-        EXPECT_TRUE(response) << "no HTTP answer";
-        return response.value_or(Response{});
-    }
-
     std::optional<testing::StartedProgram> program_;
-    Address address_;
 };
 
 TEST_F(Win32LoopbackDoor, ServesThePageAndAnswersOurPagesCalls) {
