@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Installs what cross-building Quillbay for Windows and testing it under Wine needs: Debian's
-# mingw-w64 and wine64, GoogleTest's sources, and the Debian source packages of the two libraries
-# that Debian ships for Linux only (cpp-httplib's whole header and Brotli), unpacked with Debian's
-# own patches into .cache/debian-sources/. Idempotent and quick when everything is already there.
+# mingw-w64 and Wine, GoogleTest's sources, and the Debian source packages of the libraries that
+# Debian ships for Linux only (cpp-httplib's whole header and Brotli), unpacked with Debian's own
+# patches into .cache/debian-sources/. Checks the commands and files it uses, installs the package
+# that provides each missing one, and changes nothing when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
+# shellcheck source=scripts/lib/require.sh
+. "$here/scripts/lib/require.sh"
+# shellcheck source=scripts/lib/source_entries.sh
+. "$here/scripts/lib/source_entries.sh"
 
-packages=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev xz-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bootstrap-windows: installing ${missing[*]}" >&2
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+require bootstrap-windows \
+  "command cmake cmake" \
+  "command ninja ninja-build" \
+  "command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix" \
+  "command x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix" \
+  "command wine wine" \
+  "command wineserver wine" \
+  "file /usr/lib/wine/wine64 wine64" \
+  "file /usr/src/googletest/CMakeLists.txt googletest" \
+  "command apt-get apt" \
+  "command dpkg-source dpkg-dev" \
+  "command xz xz-utils"
 
 sources="$here/.cache/debian-sources"
 want=(cpp-httplib brotli)
@@ -28,18 +32,35 @@ for s in "${want[@]}"; do
 done
 ((${#need[@]})) || exit 0
 
-# Source packages come from the same Debian archive as the binary ones; add its deb-src entry
-# once when the machine has none.
-if ! apt-get source --print-uris cpp-httplib >/dev/null 2>&1; then
-  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  $sudo tee /etc/apt/sources.list.d/quillbay-debian-sources.sources >/dev/null <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $suite
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  $sudo apt-get update -qq
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "bootstrap-windows: fetching Debian source packages may need a deb-src entry; run this as root or install sudo" >&2
+    exit 1
+  fi
+  sudo=sudo
+fi
+
+# Source packages come from the same archive as the machine's binary ones: when apt knows no
+# source entry, one is derived from the machine's own binary entries of this release (same
+# URIs, suites and components) and written once to its own file.
+entry_file=/etc/apt/sources.list.d/quillbay-debian-sources.sources
+if ! apt-get source --print-uris "${need[0]}" >/dev/null 2>&1; then
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  entries=$(derived_source_entries "$codename" /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources)
+  if [[ -z $entries ]]; then
+    echo "bootstrap-windows: no binary package source of release '$codename' to derive a deb-src entry from; add a deb-src entry for Debian's archive and run again" >&2
+    exit 1
+  fi
+  echo "bootstrap-windows: adding source package entries to $entry_file" >&2
+  printf '# Added by Quillbay'\''s scripts/bootstrap-windows.sh: source entries derived from this\n# machine'\''s binary entries, for the Debian source packages of the Windows build.\n\n%s\n' \
+    "$entries" | $sudo tee "$entry_file" >/dev/null
+  if ! $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq; then
+    $sudo rm -f "$entry_file"
+    echo "bootstrap-windows: apt-get update failed with the derived source entries; removed $entry_file again" >&2
+    exit 1
+  fi
 fi
 
 mkdir -p "$sources"

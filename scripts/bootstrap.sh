@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quillbay needs: Debian packages, then the page's npm packages.
-# Idempotent and quick when everything is already there.
+# Checks the commands, headers and modules the build and the tests use, installs the package that
+# provides each missing one, and installs nothing when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/lib/require.sh
+. "$here/scripts/lib/require.sh"
 
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  libtbb-dev nlohmann-json3-dev libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libcpp-httplib-dev
-  libbrotli-dev brotli libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus-x11 chromium nodejs npm
-  librsvg2-bin dpkg-dev file curl lintian desktop-file-utils appstream
-)
-
-missing=()
-for p in "${packages[@]}"; do
-  # nodejs/npm may come from elsewhere on a developer machine; only install them when absent.
-  if [[ $p == nodejs || $p == npm ]]; then
-    command -v "${p/nodejs/node}" >/dev/null 2>&1 && continue
-  fi
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  echo "bootstrap: installing ${missing[*]}" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+require bootstrap \
+  "command g++ g++" \
+  "file /usr/include/stdio.h libc6-dev" \
+  "command cmake cmake" \
+  "command ninja ninja-build" \
+  "command pkg-config pkg-config" \
+  "command git git" \
+  "file /usr/include/oneapi/tbb.h libtbb-dev" \
+  "file /usr/include/nlohmann/json.hpp nlohmann-json3-dev" \
+  "pkgconfig gio-2.0 libglib2.0-dev" \
+  "pkgconfig gtk+-3.0 libgtk-3-dev" \
+  "pkgconfig webkit2gtk-4.1 libwebkit2gtk-4.1-dev" \
+  "file /usr/include/httplib.h libcpp-httplib-dev" \
+  "pkgconfig libbrotlidec libbrotli-dev" \
+  "command brotli brotli" \
+  "file /usr/include/gtest/gtest.h libgtest-dev" \
+  "file /usr/include/gmock/gmock.h libgmock-dev" \
+  "file /usr/include/benchmark/benchmark.h libbenchmark-dev" \
+  "command xvfb-run xvfb" \
+  "command xauth xauth" \
+  "command dbus-launch dbus-x11" \
+  "file /usr/bin/dbus-daemon dbus-daemon" \
+  "file /usr/bin/dbus-monitor dbus-bin" \
+  "command chromium chromium" \
+  "command node nodejs" \
+  "command npm npm" \
+  "command rsvg-convert librsvg2-bin" \
+  "command dpkg-shlibdeps dpkg-dev" \
+  "command file file" \
+  "command curl curl" \
+  "command lintian lintian" \
+  "command desktop-file-validate desktop-file-utils" \
+  "command appstreamcli appstream"
 
 # The page's packages, locked by package-lock.json; reinstalled only when the lock changes.
 if [[ -f "$here/ui/package-lock.json" ]]; then
