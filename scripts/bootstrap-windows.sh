@@ -63,10 +63,27 @@ if ! apt-get source --print-uris "${need[0]}" >/dev/null 2>&1; then
   fi
 fi
 
+# The newest version the archive lists first; a mirror may list a version (a security update, say)
+# whose files it does not serve, so the next newest that downloads is taken then, and said.
+fetch_source() { # NAME FOLDER
+  local name=$1 folder=$2 version newest=""
+  for version in "" $(apt-cache showsrc "$name" 2>/dev/null | awk '/^Version:/ { print $2 }' |
+    sort -V -r -u); do
+    [[ -z $newest && -n $version ]] && newest=$version
+    if (cd "$folder" && apt-get source -qq --only-source "$name${version:+=$version}" >/dev/null 2>&1); then
+      [[ -n $version && $version != "$newest" ]] &&
+        echo "bootstrap-windows: $name $newest is listed but not served here; using $version" >&2
+      return 0
+    fi
+    find "$folder" -mindepth 1 -delete
+  done
+  return 1
+}
+
 mkdir -p "$sources"
 for s in "${need[@]}"; do
   work=$(mktemp -d "$sources/.fetch-$s.XXXXXX")
-  (cd "$work" && apt-get source -qq "$s" >/dev/null 2>&1) || {
+  fetch_source "$s" "$work" || {
     echo "bootstrap-windows: cannot fetch Debian's source package $s" >&2
     rm -rf "$work"
     exit 1
