@@ -59,7 +59,7 @@ constexpr std::size_t kHeadChunk = 2048;
 // one that has waited this long for its request makes room for a newcomer: a flood of clients
 // that say nothing cannot keep our page out.
 constexpr std::size_t kMostConnections = 4096;
-constexpr auto kEvictableAfter = 1s;
+constexpr auto kEvictableAfter = 2s;
 // When no connection can be taken (all held and none evictable, or out of descriptors), accepting
 // rests this long rather than spinning on a queue that stays ready.
 constexpr auto kAcceptRest = 100ms;
