@@ -52,7 +52,7 @@ constexpr int kRequestsPerConnection = 100;
 // that unread would reset the connection and could destroy the answer before the client reads
 // it, so the rest is taken and dropped for a moment, within a budget, before the close.
 constexpr auto kLingerTime = 1s;
-constexpr std::size_t kLingerBytes = 1024 * 1024;
+constexpr std::size_t kLingerBytes = 256 * 1024;
 // Bytes asked of the socket per read of a head; the buffer grows only as bytes arrive.
 constexpr std::size_t kHeadChunk = 2048;
 // The most connections held at once (fewer when descriptors are short). When they are all held,
