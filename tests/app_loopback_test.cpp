@@ -547,7 +547,7 @@ TEST_F(LoopbackDoor, RequestsMustArriveWholeWithinAFewSeconds) {
     const auto waited = std::chrono::steady_clock::now() - started;
 
     // Told why, well before the trickle would have finished.
-    for (const auto& answer : {trickled, cut_short}) {
+    for (auto answer : {trickled, cut_short}) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 408);
         EXPECT_EQ(answer->headers["connection"], "close");
