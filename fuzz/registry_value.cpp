@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      : std::string("Publisher");
         if (const auto* units = std::get_if<std::u16string>(&*decoded)) {
             fuzz::require(units->empty() || units->back() != u'\0', "no trailing NUL is kept");
-            if (type == 7)
+            if (type == static_cast<std::uint32_t>(RegistryType::multi_sz))
                 fuzz::require(units->find(u'\0') == std::u16string::npos,
                               "a multi-string's NULs become line feeds");
             values[name] = utf8_of(*units);
