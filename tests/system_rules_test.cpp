@@ -420,6 +420,22 @@ TEST(Battery, LinuxSuppliesEdgeCases) {
     EXPECT_NEAR(pack->percent, 40.0 / 60.0 * 100, 1e-9);
     EXPECT_EQ(pack->current_capacity, 6000u);
     EXPECT_EQ(pack->minutes_remaining, 480u);  // 40 Wh at 5 W
+
+    // A driver's nonsense (exawatt-hours at a design voltage of 1 µV, a flow of 1 µW) leaves the
+    // figures no 64-bit count holds unknown, never a wrapped conversion.
+    const std::string huge = "9000000000000000000";
+    auto absurd = battery_from_power_supplies({supply("BAT0", {{"type", "Battery"},
+                                                               {"status", "Discharging"},
+                                                               {"energy_now", huge},
+                                                               {"energy_full", huge},
+                                                               {"energy_full_design", huge},
+                                                               {"voltage_min_design", "1"},
+                                                               {"power_now", "1"}})});
+    ASSERT_TRUE(absurd);
+    EXPECT_EQ(absurd->design_capacity, std::nullopt);
+    EXPECT_EQ(absurd->current_capacity, std::nullopt);
+    EXPECT_EQ(absurd->minutes_remaining, std::nullopt);
+    EXPECT_DOUBLE_EQ(absurd->percent, 100);
 }
 
 // ---- energy -----------------------------------------------------------------------------------
