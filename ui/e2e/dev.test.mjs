@@ -206,7 +206,7 @@ describe('a home without developer files', () => {
     const view = dev(page);
     await view.getByText('Nothing to clean', { exact: true }).waitFor();
     await view.getByText('No package caches or build output worth reclaiming.').waitFor();
-    assert.equal(await view.locator('.dev-list-status').textContent(), 'Nothing to clean. Your Computer is tidy.');
+    assert.equal(await view.locator('.dev-list-status').textContent(), 'Nothing to clean. Your computer is tidy.');
     assert.equal(await view.locator('.dev-total').textContent(), '0 B');
     assert.equal(await view.locator('.dev-total-sub').textContent(), 'across 0 kinds of build output and cache');
     assert.equal(await view.locator('.dev-title-main').textContent(), 'Developer files');

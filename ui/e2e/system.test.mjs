@@ -266,10 +266,42 @@ describe('a failing sampler', () => {
       await view.locator('.banner.error', { hasText: 'Sampler unavailable' }).waitFor();
       assert.equal(await view.locator('.banner.error .banner-dismiss').count(), 0);
       assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Sampling paused');
-      assert.equal(await view.locator('.sys-live').textContent(), 'connecting…');
+      assert.equal(await view.locator('.sys-live').textContent(), 'paused');
       await view.getByText('Reading system counters…').waitFor();
       await view.getByRole('region', { name: 'This Computer' }).getByText('Reading system…').waitFor();
       await screenshot(page, 'system-failing');
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+  test('a sample that fails after good ones pauses the header and the footer alike, and the next good one resumes', async () => {
+    let failing = false;
+    const s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.route('**/call', async (route) => {
+          const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+          if (cmd !== 'system_stats' || !failing) return route.continue();
+          await route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error: 'Sampler unavailable' }) });
+        }),
+    });
+    try {
+      const { page } = s;
+      await openSystem(page);
+      const view = system(page);
+      const header = view.locator('.sys-live');
+      const footer = view.locator('.sidebar-footer .footer-hint');
+      await view.locator('.sys-live.live').waitFor();
+      assert.equal(await footer.textContent(), 'Live · every 1s');
+      failing = true;
+      await view.locator('.sys-live.paused').waitFor();
+      assert.equal(await header.textContent(), 'paused');
+      assert.equal(await footer.textContent(), 'Sampling paused');
+      // The last good sample stays on screen under the error.
+      assert.ok((await view.locator('.sys-card').count()) > 0);
+      failing = false;
+      await view.locator('.sys-live.live').waitFor();
+      assert.equal(await footer.textContent(), 'Live · every 1s');
       assert.deepEqual(s.errors, []);
     } finally {
       await s.close();

@@ -1,12 +1,12 @@
 // The chosen application: what it is, what it costs with its support files, and what uninstalling
 // it frees; each support location can be ticked off or revealed.
-import { formatBytes, formatCount, formatDate, shortenHome } from '../../format';
+import { formatBytes, shortenHome } from '../../format';
 import { Icon } from '../../kit/icons';
 import { TickBox } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';
-import { appKey, freesOnUninstall, locationsText, tickedFigures } from './appsModel';
+import { appKey, detailMeta, freesOnUninstall, locationsText, tickedFigures } from './appsModel';
 import type { AppsState } from './useApps';
 import { Stat } from '../../kit/Stat';
 
@@ -20,10 +20,7 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <AppIcon name={app.name} src={a.icons[appKey(app)]} size={64} />
         <div class="app-head-text">
           <h2 class="app-name">{app.name}</h2>
-          <div class="app-meta">
-            {app.version !== '' && `Version ${app.version} · `}
-            {formatCount(app.file_count)} files · installed {formatDate(app.modified)}
-          </div>
+          <div class="app-meta">{detailMeta(app)}</div>
           {app.path !== '' && (
             <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
               {shortenHome(app.path, home)}

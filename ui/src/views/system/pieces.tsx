@@ -230,7 +230,7 @@ export function ProcessTable({
               {secondaryLabel && <td class="sys-proc-secondary">{r.secondary}</td>}
               <td class="sys-proc-action">
                 {action === 'protected' ? (
-                  <span class="sys-protected" title={protectedTitle(words)}>
+                  <span class="sys-protected" title={protectedTitle(r.name, words)}>
                     protected
                   </span>
                 ) : action === 'force' ? (
