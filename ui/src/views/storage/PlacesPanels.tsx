@@ -4,7 +4,7 @@ import { userFolders } from '../../commands';
 import { Icon, type IconName } from '../../kit/icons';
 import { KeyCap, Panel } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
-import type { ViewId } from '../index';
+import type { ViewId } from '../viewProps';
 import type { UserFolders } from '../../types';
 import { placesFor, placeTargets } from './storageModel';
 
