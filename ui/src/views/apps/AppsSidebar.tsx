@@ -2,7 +2,7 @@
 import { formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
-import { Spinner } from '../../kit/widgets';
+import { Spinner } from '../../kit/Spinner';
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
 import { appKey, appsCountText, rowMeta } from './appsModel';

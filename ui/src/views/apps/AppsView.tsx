@@ -1,7 +1,8 @@
 // The Apps view: the installed applications and, for the chosen one, everything it holds and what
 // removing it would free. This file only lays the pieces out; the state lives in useApps.
 import './apps.css';
-import { MessageBanner, Placeholder } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
+import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
 import { AppsSidebar } from './AppsSidebar';
 import { DetailPane } from './DetailPane';

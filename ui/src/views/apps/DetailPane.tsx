@@ -2,7 +2,7 @@
 // it frees; each support location can be ticked off or revealed.
 import { formatBytes, shortenHome } from '../../format';
 import { Icon } from '../../kit/icons';
-import { TickBox } from '../../kit/widgets';
+import { TickBox } from '../../kit/TickBox';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';

@@ -10,7 +10,7 @@ import {
   uninstallApplication,
 } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail, AppIcons, AppInfo } from '../../types';
 import {

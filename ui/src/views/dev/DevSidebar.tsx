@@ -2,7 +2,8 @@
 import { formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
-import { Panel, Spinner } from '../../kit/widgets';
+import { Panel } from '../../kit/Panel';
+import { Spinner } from '../../kit/Spinner';
 import type { PlatformWords } from '../../platform';
 import { groupLine, reclaimableText, selectedText, tidyText } from './devModel';
 import type { DevState } from './useDev';

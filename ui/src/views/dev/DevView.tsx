@@ -2,7 +2,8 @@
 // ticked folder by folder and moved to the trash in one go. This file only lays the pieces out;
 // the state lives in useDev.
 import './dev.css';
-import { MessageBanner, Placeholder } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
+import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
 import { DevSidebar } from './DevSidebar';
 import { elapsedText } from './devModel';

@@ -1,7 +1,7 @@
 // One group of developer files: what it is, what it frees, and its folders to tick or reveal.
 import { formatBytes, formatCount, shortenHome } from '../../format';
 import { Icon } from '../../kit/icons';
-import { TickBox } from '../../kit/widgets';
+import { TickBox } from '../../kit/TickBox';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup } from '../../types';
 import { REFETCH_WARNING, filesText, groupToggleLabel, itemName, tickedFigures } from './devModel';

@@ -3,7 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { errorText, revealInFinder, scanDeveloperJunk } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { PlatformWords } from '../../platform';
 import type { JunkScanResult } from '../../types';
 import {

@@ -5,7 +5,7 @@ import { errorText, pickFolder, revealInFinder, scanDirectory } from '../../comm
 import { categoryIndex } from '../../categories';
 import { confirmAndTrash, freedMessage } from '../../kit/trash';
 import { takeStartPath } from '../../startPath';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { PlatformWords } from '../../platform';
 import type { CategoryTotal, ScanNode } from '../../types';
 import { filterByCategory, removeManyQuestion, removeOneQuestion } from './storageModel';

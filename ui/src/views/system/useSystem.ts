@@ -3,7 +3,7 @@
 // polling.ts), so a slow core never gets two of the same kind from here.
 import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
 import { confirmDialog, errorText, killProcess, processEnergy, processNetwork, systemStats } from '../../commands';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { ProcessMetric, SystemStats } from '../../types';
 import {
   addSample,
