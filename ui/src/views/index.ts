@@ -3,9 +3,10 @@
 //
 //   1. Make ui/src/views/<id>/ with <Name>View.tsx (takes ViewProps; draws
 //      `<div class="view view-<id>" hidden={!active}>` with `{head}` at the top of its sidebar and
-//      <AboutLink> at its foot, as storage/StorageView.tsx does), use<Name>.ts (its state and calls),
-//      <id>Model.ts + <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the
-//      core only through ../commands.ts, adding a typed function and a reader per new command.
+//      <AboutLink> at its foot, as storage/StorageView.tsx does), <id>State.ts + its test (the
+//      state as a pure reducer), use<Name>.ts (the calls, dispatching to it), <id>Model.ts +
+//      <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the core only
+//      through ../commands.ts, adding a typed function and a reader per new command.
 //   2. Add its id to VIEW_IDS in viewProps.ts, where it takes its place in the switch, and its line
 //      below (the build fails until both are there). Nothing else in the frame changes.
 import type { ComponentType } from 'preact';
