@@ -163,6 +163,7 @@ export function DetailPane({ s, words }: { s: SystemState; words: PlatformWords 
                   rows={networkRows(s.network, stats.processes)}
                   metricLabel="Rate"
                   secondaryLabel="Total"
+                  wideSecondary
                   color={METRIC_COLOR.network}
                   empty="Nothing is using the network right now."
                   {...table}

@@ -7,6 +7,7 @@ export function ProcessTable({
   rows,
   metricLabel,
   secondaryLabel,
+  wideSecondary,
   color,
   empty,
   asked,
@@ -16,6 +17,8 @@ export function ProcessTable({
   rows: readonly TableRow[];
   metricLabel: string;
   secondaryLabel?: string;
+  /** The secondary figure is a long one (two totals), and its column is made wide enough. */
+  wideSecondary?: boolean;
   color: string;
   empty: string;
   asked: ReadonlySet<number>;
@@ -24,14 +27,14 @@ export function ProcessTable({
 }) {
   if (rows.length === 0) return <div class="sys-table-empty">{empty}</div>;
   return (
-    <table class="sys-table">
+    <table class={wideSecondary ? 'sys-table wide-secondary' : 'sys-table'}>
       <thead>
         <tr>
           <th>Process</th>
-          <th>PID</th>
-          <th>{metricLabel}</th>
-          {secondaryLabel && <th>{secondaryLabel}</th>}
-          <th aria-label="Action" />
+          <th class="sys-col-pid">PID</th>
+          <th class="sys-col-metric">{metricLabel}</th>
+          {secondaryLabel && <th class="sys-col-secondary">{secondaryLabel}</th>}
+          <th class="sys-col-action" aria-label="Action" />
         </tr>
       </thead>
       <tbody>
