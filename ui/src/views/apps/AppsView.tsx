@@ -21,7 +21,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
         <header class="stage-bar">
           <div class="stage-title">
             <span class="stage-title-main">{a.detail ? a.detail.app.name : 'Applications'}</span>
-            {a.detail && <span class="stage-title-sub">{a.detail.app.bundle_id || 'no bundle id'}</span>}
+            {a.detail && <span class="stage-title-sub mono">{a.detail.app.bundle_id || 'no bundle id'}</span>}
           </div>
         </header>
         <MessageBanner message={a.message} onDismiss={a.dismissMessage} />
