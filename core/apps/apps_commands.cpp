@@ -30,19 +30,24 @@ std::vector<Command> apps_commands() {
                         return w.take();
                     };
                 }});
-    commands.push_back(Command{
-        "application_detail", Runs::blocking_worker, "Could not read application details: {reason}",
-        [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
-            auto path = args.text("path");
-            if (!path) return std::unexpected(path.error());
-            return [path = *path]() -> CommandOutcome {
-                auto detail = application_detail(path, current_locations());
-                if (!detail) return std::unexpected(detail.error());
-                return json_answer(*detail);
-            };
-        }});
     commands.push_back(
-        Command{"uninstall_application", Runs::blocking_worker, "Uninstall failed: {reason}",
+        Command{"application_detail",
+                Runs::blocking_worker,
+                "Could not read application details: {reason}",
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto path = args.text("path");
+                    if (!path) return std::unexpected(path.error());
+                    return [path = *path]() -> CommandOutcome {
+                        auto detail = application_detail(path, current_locations());
+                        if (!detail) return std::unexpected(detail.error());
+                        return json_answer(*detail);
+                    };
+                },
+                {{"path", ArgKind::text}}});
+    commands.push_back(
+        Command{"uninstall_application",
+                Runs::blocking_worker,
+                "Uninstall failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto app_path = args.text("appPath");
                     if (!app_path) return std::unexpected(app_path.error());
@@ -55,9 +60,12 @@ std::vector<Command> apps_commands() {
                         w.value(*freed);
                         return w.take();
                     };
-                }});
+                },
+                {{"appPath", ArgKind::text}, {"relatedPaths", ArgKind::texts}}});
     commands.push_back(
-        Command{"application_icons", Runs::async_task, "Could not read application icons: {reason}",
+        Command{"application_icons",
+                Runs::async_task,
+                "Could not read application icons: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto paths = args.texts("paths");
                     if (!paths) return std::unexpected(paths.error());
@@ -69,7 +77,8 @@ std::vector<Command> apps_commands() {
                         w.end_object();
                         return w.take();
                     };
-                }});
+                },
+                {{"paths", ArgKind::texts}}});
     return commands;
 }
 

@@ -42,6 +42,15 @@ class CommandArgs {
     const nlohmann::json& args_;
 };
 
+// What an argument holds: a string, a list of strings, a whole number, true or false.
+enum class ArgKind { text, texts, number, boolean };
+
+// One key of a command's JSON object of arguments. Every one is required.
+struct CommandArg {
+    std::string name;
+    ArgKind kind;
+};
+
 struct Command {
     std::string name;
     Runs runs;
@@ -49,6 +58,8 @@ struct Command {
     std::string failed_text;
     // Reads the arguments and returns the work, or the argument error. Nothing runs before it.
     std::function<std::expected<CommandWork, std::string>(const CommandArgs&)> prepare;
+    // The keys `prepare` reads, in the order the command line's listing and the manual show them.
+    std::vector<CommandArg> args = {};
 };
 
 // The answer of a record written by its `write_json` overload.

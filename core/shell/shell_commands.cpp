@@ -67,7 +67,9 @@ std::vector<Command> shell_commands() {
         return json_answer(*stats);
     }));
     commands.push_back(
-        Command{"reveal_in_finder", Runs::inline_on_caller, kBareReason,
+        Command{"reveal_in_finder",
+                Runs::inline_on_caller,
+                kBareReason,
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto path = args.text("path");
                     if (!path) return std::unexpected(path.error());
@@ -76,7 +78,8 @@ std::vector<Command> shell_commands() {
                         if (!shown) return std::unexpected(shown.error());
                         return "null";
                     };
-                }});
+                },
+                {{"path", ArgKind::text}}});
     // Questions that only matter on a system with a full-disk-access permission and app
     // translocation; here there is nothing to ask for and nothing to open.
     commands.push_back(without_args("has_full_disk_access", [] { return CommandOutcome("true"); }));

@@ -21,8 +21,8 @@ function installApps(fixture) {
 }
 
 const apps = (page) => page.locator('.view-apps');
-const rowNames = (page) => apps(page).locator('.app-row-name').allTextContents();
-const row = (page, name) => apps(page).locator('.app-row', { has: page.locator('.app-row-name', { hasText: new RegExp(`^${name}$`) }) });
+const rowNames = (page) => apps(page).locator('.chooser-row-name').allTextContents();
+const row = (page, name) => apps(page).locator('.chooser-row', { has: page.locator('.chooser-row-name', { hasText: new RegExp(`^${name}$`) }) });
 
 async function openApps(page) {
   // The Storage view's tip leads here, and the first show starts the listing.
@@ -44,11 +44,11 @@ describe('the list', () => {
     const view = apps(page);
     const names = await rowNames(page);
     assert.ok(names.indexOf('SomeApp') < names.indexOf('OtherApp'), names.join(', '));
-    assert.equal(await view.locator('.app-row-meta', { hasText: /^System · / }).count(), 0);
-    assert.equal(await row(page, 'SomeApp').locator('.app-row-meta').textContent(), '-');
-    assert.equal(await row(page, 'SomeApp').locator('.app-row-size').textContent(), '2.3 MB');
+    assert.equal(await view.locator('.chooser-row-line', { hasText: /^System · / }).count(), 0);
+    assert.equal(await row(page, 'SomeApp').locator('.chooser-row-line').textContent(), '-');
+    assert.equal(await row(page, 'SomeApp').locator('.chooser-row-size').textContent(), '2.3 MB');
     assert.equal(await row(page, 'SomeApp').locator('.app-icon.fallback').textContent(), 'S');
-    assert.equal(await view.locator('.apps-count').textContent(), countText(names.length));
+    assert.equal(await view.locator('.list-summary-count').textContent(), countText(names.length));
     await view.getByText('Pick an application').waitFor();
     assert.equal(await view.locator('.stage-title-main').textContent(), 'Applications');
     await screenshot(page, 'apps-list');
@@ -61,19 +61,19 @@ describe('the list', () => {
     const filter = view.getByPlaceholder('Filter applications');
     await filter.fill('  ORG.QUILLBAY ');
     await view.getByText('No applications match.').waitFor();
-    assert.equal(await view.locator('.apps-count').textContent(), '0 applications');
+    assert.equal(await view.locator('.list-summary-count').textContent(), '0 applications');
 
     const system = view.getByRole('button', { name: 'System' });
     assert.equal(await system.getAttribute('title'), 'Include the applications the package manager installed');
     await system.click();
     await row(page, 'Sketchpad').waitFor();
     assert.deepEqual(await rowNames(page), ['Sketchpad']);
-    assert.equal(await row(page, 'Sketchpad').locator('.app-row-meta').textContent(), 'System · -');
+    assert.equal(await row(page, 'Sketchpad').locator('.chooser-row-line').textContent(), 'System · -');
 
     await filter.fill('');
     // The package manager's own applications show too; the browser running this test is one.
     await row(page, 'Chromium Web Browser').waitFor();
-    assert.match(await row(page, 'Chromium Web Browser').locator('.app-row-meta').textContent(), /^System · \S/);
+    assert.match(await row(page, 'Chromium Web Browser').locator('.chooser-row-line').textContent(), /^System · \S/);
     await view.getByRole('button', { name: 'Name' }).click();
     const byName = await rowNames(page);
     assert.deepEqual(byName, [...byName].sort((a, b) => a.localeCompare(b)));
@@ -91,7 +91,7 @@ describe('the list', () => {
     await detail.waitFor();
     assert.equal(await view.locator('.stage-title-sub').textContent(), 'chromium');
     // Every such application has an empty path: only the chosen one is drawn chosen.
-    assert.equal(await view.locator('.app-row.chosen').count(), 1);
+    assert.equal(await view.locator('.chooser-row.chosen').count(), 1);
     const banner = detail.locator('.system-banner');
     assert.equal(
       await banner.textContent(),
@@ -171,7 +171,7 @@ describe('choosing and uninstalling', () => {
     assert.equal(await stat('Frees on uninstall').locator('.stat-sub').textContent(), '1 of 1 selected');
     const settings = detail.getByRole('checkbox', { name: /^Settings: / });
     assert.ok(await settings.isChecked());
-    await detail.locator('.support-row .support-kind', { hasText: 'Settings' }).click();
+    await detail.locator('.tick-row .tick-row-name', { hasText: 'Settings' }).click();
     assert.equal(await settings.isChecked(), false);
     assert.equal(await stat('Frees on uninstall').locator('.stat-sub').textContent(), '0 of 1 selected');
     await detail.getByRole('button', { name: 'Select all' }).click();
@@ -230,7 +230,7 @@ describe('choosing and uninstalling', () => {
     const trashed = fs.readdirSync(path.join(fixture.data, 'Trash', 'files'));
     assert.deepEqual(trashed.sort(), ['SomeApp', 'someapp']);
     assert.equal(await row(page, 'SomeApp').count(), 0);
-    assert.equal(await view.locator('.apps-count').textContent(), countText(countBefore - 1));
+    assert.equal(await view.locator('.list-summary-count').textContent(), countText(countBefore - 1));
     await view.getByText('Pick an application').waitFor();
     await screenshot(page, 'apps-uninstalled');
     assert.deepEqual(s.errors, []);

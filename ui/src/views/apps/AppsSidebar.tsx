@@ -2,7 +2,7 @@
 import { formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
-import { Spinner } from '../../kit/widgets';
+import { ChooserList, ChooserRow, ChooserStatus, ListSummary } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
 import { appKey, appsCountText, rowMeta } from './appsModel';
@@ -43,41 +43,26 @@ export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: Pl
           </button>
         </div>
       </div>
-      <div class="sidebar-scroll app-list" role="list" aria-label="Applications">
-        {a.loading && !a.apps && (
-          <div class="app-list-status">
-            <Spinner small />
-            Reading application bundles…
-          </div>
-        )}
-        {a.apps && a.shown.length === 0 && <div class="app-list-status">No applications match.</div>}
+      <ChooserList label="Applications">
+        {a.loading && !a.apps && <ChooserStatus spinner>Reading application bundles…</ChooserStatus>}
+        {a.apps && a.shown.length === 0 && <ChooserStatus>No applications match.</ChooserStatus>}
         {a.shown.map((app) => {
           const key = appKey(app);
-          const chosen = a.chosen === key;
           return (
-            <button
+            <ChooserRow
               key={`${key}\u0000${app.name}`}
-              type="button"
-              role="listitem"
-              class={chosen ? 'app-row chosen' : 'app-row'}
-              aria-current={chosen ? 'true' : undefined}
-              onClick={() => a.choose(key)}
-            >
-              <AppIcon name={app.name} src={a.icons[key]} size={26} />
-              <span class="app-row-text">
-                <span class="app-row-name">{app.name}</span>
-                <span class="app-row-meta">{rowMeta(app)}</span>
-              </span>
-              <span class="app-row-size">{formatBytes(app.size)}</span>
-            </button>
+              chosen={a.chosen === key}
+              onChoose={() => a.choose(key)}
+              leading={<AppIcon name={app.name} src={a.icons[key]} size={26} />}
+              name={app.name}
+              line={rowMeta(app)}
+              size={app.size}
+            />
           );
         })}
-      </div>
+      </ChooserList>
       <div class="sidebar-footer">
-        <div class="apps-summary">
-          <div class="apps-count">{appsCountText(a.apps ? a.shown.length : null)}</div>
-          <div class="apps-total">{formatBytes(a.shownTotal)} in bundles</div>
-        </div>
+        <ListSummary count={appsCountText(a.apps ? a.shown.length : null)} sub={`${formatBytes(a.shownTotal)} in bundles`} />
         <AboutLink onOpen={onOpenAbout} />
       </div>
     </>
