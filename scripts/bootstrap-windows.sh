@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what cross-building Quillbay for Windows and testing it under Wine needs: Debian's
-# mingw-w64 and Wine, GoogleTest's sources, and the Debian source packages of the libraries that
-# Debian ships for Linux only (cpp-httplib's whole header and Brotli), unpacked with Debian's own
-# patches into .cache/debian-sources/. Checks the commands and files it uses, installs the package
+# mingw-w64 and Wine, GoogleTest's sources, Boost's headers, and the Debian source package of
+# Brotli (Debian ships it for Linux only), unpacked with Debian's own patches into
+# .cache/debian-sources/. Checks the commands and files it uses, installs the package
 # that provides each missing one, and changes nothing when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,12 +20,13 @@ require bootstrap-windows \
   "command wineserver wine" \
   "file /usr/lib/wine/wine64 wine64" \
   "file /usr/src/googletest/CMakeLists.txt googletest" \
+  "file /usr/include/boost/asio.hpp libboost-dev" \
   "command apt-get apt" \
   "command dpkg-source dpkg-dev" \
   "command xz xz-utils"
 
 sources="$here/.cache/debian-sources"
-want=(cpp-httplib brotli)
+want=(brotli)
 need=()
 for s in "${want[@]}"; do
   [[ -f $sources/$s/.unpacked ]] || need+=("$s")
