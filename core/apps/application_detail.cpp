@@ -5,9 +5,10 @@
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/search_terms.hpp"
+#include "core/bridge/json_writer.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {
@@ -41,8 +42,20 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
         });
         for (auto& path : matches) {
             if (!platform::path_metadata(path, true)) continue;
+            // The page is shown, and sends back, the path as text: the entry is offered only when
+            // that text reaches it and the uninstall would take it, by the very same check.
+            const std::string shown = to_valid_utf8(path);
+            const auto item = platform::reach_item(shown);
+            // A folder the program searches or one of the user's own is nobody's leftover,
+            // whatever an application is called.
+            if (item) {
+                const auto verdict = removal_verdict(item->real_path, removal);
+                if (verdict == RemovalVerdict::shared_folder ||
+                    verdict == RemovalVerdict::personal_folder)
+                    continue;
+            }
             auto totals = measure_path(path);
-            bool removable = is_removable(path, removal);
+            bool removable = !removal_refusal(shown, item, removal);
             related.push_back(
                 {std::move(path), place.kind, totals.size, totals.file_count, removable});
         }

@@ -18,7 +18,9 @@ namespace quillbay::platform {
 std::string reachable_path(const std::string& path);
 
 // An item reached the system's way: its parent folder opened by the system (links and ".."
-// resolved as the system resolves them) and its own name taken from that folder.
+// resolved as the system resolves them) and its own name taken from that folder. The folder is
+// held open from then on: what is checked by `real_path` is what is measured and moved through
+// `parent`, whatever the path comes to name meanwhile.
 struct ReachedItem {
     Folder parent;
     std::string name;        // the entry's name in `parent`, as bytes
