@@ -24,6 +24,7 @@
 #include "core/platform/home_folder.hpp"
 #include "core/platform/linux/owned_fd.hpp"
 #include "core/platform/linux/texts/trash_info.hpp"
+#include "core/platform/linux/trash_folders.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -73,41 +74,14 @@ bool make_folders(const std::string& path) {
     return true;
 }
 
-// A trash's folder `name` inside `at`, made when missing. It must be a folder of this user's
-// own, reached without a link, or the trash is not used.
-std::expected<OwnedFd, std::string> own_folder(int at, const char* name) {
-    if (::mkdirat(at, name, 0700) != 0 && errno != EEXIST)
-        return std::unexpected(system_text(errno));
-    OwnedFd fd(::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return std::unexpected(system_text(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(system_text(errno));
-    if (st.st_uid != ::geteuid())
-        return std::unexpected(std::string(name) + " in the trash belongs to another user");
-    return fd;
-}
-
-struct TrashFolder {
-    OwnedFd files;
-    OwnedFd info;
-    std::string recorded_path;  // what the restore record says
+// Where an item goes: the trash's folders and what its restore record says.
+struct Destination {
+    TrashFolder folder;
+    std::string recorded_path;
 };
 
-std::expected<TrashFolder, std::string> files_and_info(int trash, std::string recorded_path,
-                                                       dev_t device) {
-    auto files = own_folder(trash, "files");
-    if (!files) return std::unexpected(files.error());
-    auto info = own_folder(trash, "info");
-    if (!info) return std::unexpected(info.error());
-    struct stat st {};
-    if (::fstat(files->get(), &st) != 0) return std::unexpected(system_text(errno));
-    if (st.st_dev != device)
-        return std::unexpected(std::string("the trash lies on another file system"));
-    return TrashFolder{std::move(*files), std::move(*info), std::move(recorded_path)};
-}
-
 // The home trash, when the item lies on its file system; nothing when it does not.
-std::optional<std::expected<TrashFolder, std::string>> home_trash_for(
+std::optional<std::expected<Destination, std::string>> home_trash_for(
     dev_t device, const std::string& real_path) {
     auto trash = home_trash_path();
     if (!trash || device_of_nearest(*trash) != device) return std::nullopt;
@@ -116,9 +90,10 @@ std::optional<std::expected<TrashFolder, std::string>> home_trash_for(
     OwnedFd fd(::open(trash->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid())
         return std::unexpected("Cannot open the trash " + *trash + ": " + system_text(errno));
-    auto folder = files_and_info(fd.get(), real_path, device);
+    auto folder = trash_parts(fd.get(), device);
     if (!folder) return std::unexpected("Cannot use the trash " + *trash + ": " + folder.error());
-    return folder;
+    // The home trash keeps absolute paths.
+    return Destination{std::move(*folder), real_path};
 }
 
 bool kept_in_memory(int fd) {
@@ -155,22 +130,7 @@ std::string drop_components(std::string path, std::size_t count) {
     return path;
 }
 
-// The shared $topdir/.Trash is used only when it cannot have been laid as a trap: a real folder,
-// sticky so users cannot take each other's entries, made by the administrator (or this user).
-std::optional<OwnedFd> shared_trash(int top) {
-    struct stat st {};
-    if (::fstatat(top, ".Trash", &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-        (st.st_mode & S_ISVTX) == 0 || (st.st_uid != 0 && st.st_uid != ::geteuid()))
-        return std::nullopt;
-    OwnedFd fd(::openat(top, ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat opened {};
-    if (!fd.valid() || ::fstat(fd.get(), &opened) != 0 || opened.st_ino != st.st_ino ||
-        opened.st_dev != st.st_dev)
-        return std::nullopt;
-    return fd;
-}
-
-std::expected<TrashFolder, std::string> volume_trash_for(int parent, dev_t device,
+std::expected<Destination, std::string> volume_trash_for(int parent, dev_t device,
                                                          const std::string& real_path) {
     if (kept_in_memory(parent))
         return std::unexpected(
@@ -179,23 +139,12 @@ std::expected<TrashFolder, std::string> volume_trash_for(int parent, dev_t devic
     if (!top) return std::unexpected(std::string("the top of its file system cannot be found"));
     // real_path is the folder's real path plus the item's own name.
     const std::string top_path = drop_components(real_path, top->second + 1);
-    const std::string recorded = path_below_top(real_path, top_path);
-    const std::string uid = std::to_string(::geteuid());
-    if (auto shared = shared_trash(top->first.get())) {
-        if (auto mine = own_folder(shared->get(), uid.c_str())) {
-            if (auto folder = files_and_info(mine->get(), recorded, device)) return folder;
-        }
-    }
-    const std::string own = ".Trash-" + uid;
-    auto mine = own_folder(top->first.get(), own.c_str());
-    if (!mine)
-        return std::unexpected("No trash can be used at " + top_path + "/" + own + ": " +
-                               mine.error());
-    auto folder = files_and_info(mine->get(), recorded, device);
+    auto folder = volume_trash_at(top->first.get(), device);
     if (!folder)
-        return std::unexpected("No trash can be used at " + top_path + "/" + own + ": " +
-                               folder.error());
-    return folder;
+        return std::unexpected("No trash can be used in " + top_path + ": " + folder.error());
+    // A volume's trash keeps paths relative to its top, so the volume restores wherever it is
+    // mounted next.
+    return Destination{std::move(*folder), path_below_top(real_path, top_path)};
 }
 
 bool write_all(int fd, const std::string& text) {
@@ -211,16 +160,16 @@ bool write_all(int fd, const std::string& text) {
 
 // Writes the restore record under a free name, then renames the item to that name; on a
 // clash with another item of the same name, the next name.
-std::expected<void, std::string> file_into(const ReachedItem& item, const TrashFolder& trash) {
+std::expected<void, std::string> file_into(const ReachedItem& item, const Destination& to) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
-    const std::string record = trash_info_text(trash.recorded_path, local);
+    const std::string record = trash_info_text(to.recorded_path, local);
     const int parent = item.parent.descriptor();
     for (unsigned attempt = 1; attempt <= kMostAttempts; ++attempt) {
         const std::string name = trashed_name(item.name, attempt);
         const std::string info_name = name + std::string(kTrashInfoSuffix);
-        OwnedFd info(::openat(trash.info.get(), info_name.c_str(),
+        OwnedFd info(::openat(to.folder.info.get(), info_name.c_str(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!info.valid()) {
             if (errno == EEXIST) continue;
@@ -229,22 +178,22 @@ std::expected<void, std::string> file_into(const ReachedItem& item, const TrashF
         const bool written = write_all(info.get(), record);
         const int write_error = errno;
         info = OwnedFd();
-        auto drop_record = [&] { ::unlinkat(trash.info.get(), info_name.c_str(), 0); };
+        auto drop_record = [&] { ::unlinkat(to.folder.info.get(), info_name.c_str(), 0); };
         if (!written) {
             drop_record();
             return std::unexpected("Cannot write its restore record: " + system_text(write_error));
         }
-        int rc = ::renameat2(parent, item.name.c_str(), trash.files.get(), name.c_str(),
+        int rc = ::renameat2(parent, item.name.c_str(), to.folder.files.get(), name.c_str(),
                              RENAME_NOREPLACE);
         int error = rc == 0 ? 0 : errno;
         if (rc != 0 && (error == EINVAL || error == ENOSYS)) {
             // A file system that cannot refuse to replace: look first. Only this user writes in
             // its trash, so nothing comes between the look and the rename.
             struct stat st {};
-            if (::fstatat(trash.files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (::fstatat(to.folder.files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 error = EEXIST;
             } else {
-                rc = ::renameat(parent, item.name.c_str(), trash.files.get(), name.c_str());
+                rc = ::renameat(parent, item.name.c_str(), to.folder.files.get(), name.c_str());
                 error = rc == 0 ? 0 : errno;
             }
         }
