@@ -52,6 +52,8 @@ std::expected<std::uint64_t, std::string> uninstall_application(
         [&](const std::string& t) -> std::expected<std::optional<std::uint64_t>, std::string> {
         auto item = platform::reach_item(t);
         if (!item && item.error().failure == platform::ReachFailure::missing) return std::nullopt;
+        if (!item && item.error().failure == platform::ReachFailure::changed)
+            return std::unexpected(item.error().text);
         // Checked again on the item about to move: whatever took the target's place since the
         // first check is judged by where it really lies.
         if (auto refused = removal_refusal(t, item, folders)) {

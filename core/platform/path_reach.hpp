@@ -32,11 +32,12 @@ enum class ReachFailure {
     missing,    // nothing by that name (the description is in `reach_error_text`)
     no_name,    // the path ends in ".", ".." or names the root: no entry of a parent folder
     ambiguous,  // a component holding U+FFFD could stand for more than one entry
+    changed,    // its folder was moved or replaced while it was being reached
 };
 
 struct ReachError {
     ReachFailure failure;
-    std::string text;  // the system's description, for `missing`
+    std::string text;  // the system's description, for `missing` and `changed`
 };
 
 // Reaches the item of `path`. A component holding U+FFFD must stand for exactly one entry of its

@@ -24,6 +24,7 @@ std::optional<std::string> trash_refusal_for(
             case ReachFailure::ambiguous:
                 return ambiguous_item_refusal(given);
             case ReachFailure::missing:
+            case ReachFailure::changed:
                 return std::nullopt;
         }
     }

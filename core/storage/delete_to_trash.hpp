@@ -27,7 +27,8 @@ TrashGuard current_trash_guard();
 
 // Why the item `given`, reached as `item`, must never go to the trash (it names no entry, could
 // name several, holds the home folder or the trash, or already lies in a trash), or nothing when
-// it may. A missing item is no refusal: it fails on its turn, as a move would. Every command
+// it may. A missing item (or one whose folder changed as it was reached) is no refusal: it
+// fails on its turn, as a move would. Every command
 // that moves items to the trash asks this first, for every item, and again on the item it moves.
 std::optional<std::string> trash_refusal_for(
     const std::string& given,

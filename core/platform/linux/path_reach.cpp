@@ -155,7 +155,7 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     auto parent = open_without_links(*real_parent);
     if (!parent || !same_folder(*parent, *resolved))
         return std::unexpected(
-            ReachError{ReachFailure::missing, "Its folder changed while it was being reached"});
+            ReachError{ReachFailure::changed, "Its folder changed while it was being reached"});
     auto meta = parent->child_metadata(name);
     if (!meta) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
     ReachedItem item;
