@@ -253,6 +253,29 @@ TEST_F(FixtureHome, TheUsersOwnAndSharedFoldersAreNobodysLeftovers) {
     EXPECT_TRUE(std::filesystem::exists(testing::fs_path(tree_.path("home/Videos/holiday.mp4"))));
 }
 
+// An application installed in a folder that is also a leftover place is found there by its own
+// name; it goes with the application, never again as something it left behind.
+TEST_F(FixtureHome, TheApplicationsOwnFolderIsNotItsLeftover) {
+#ifdef _WIN32
+    tree_.file("home/.local/opt/Nova/nova.exe", 1000);
+#else
+    tree_.file("home/.local/opt/Nova/nova", 1000);
+    std::filesystem::permissions(tree_.path("home/.local/opt/Nova/nova"),
+                                 std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+#endif
+    tree_.file("home/.local/opt/nova-plugins/p", 7);
+    tree_.file("home/.config/nova/a", 10);
+
+    auto detail = application_detail(tree_.path("home/.local/opt/Nova"), where_);
+    ASSERT_TRUE(detail) << detail.error();
+    std::vector<std::string> related;
+    for (const auto& r : detail->related) related.push_back(r.path);
+    EXPECT_EQ(related, (std::vector<std::string>{tree_.path("home/.config/nova"),
+                                                 tree_.path("home/.local/opt/nova-plugins")}));
+    EXPECT_EQ(detail->total_size, 1000u + 10 + 7);
+}
+
 TEST(FindApplication, ByPathOrBundleIdFirstMatchWins) {
     std::vector<AppInfo> apps = {app_named("A", "/opt/a"), app_named("B"), app_named("C")};
     apps[1].bundle_id = "org.example.B";

@@ -4,9 +4,11 @@
 
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
+#include "core/apps/path_components.hpp"
 #include "core/apps/search_terms.hpp"
 #include "core/bridge/json_writer.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
@@ -72,6 +74,15 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
     detail.app = std::move(*app);
     auto terms = search_terms(detail.app, program_roots(where.program_root_candidates));
     detail.related = find_leftovers(terms, where.leftover_places, removal_folders(where));
+    // The application's own folder, and what lies in it, go with the application itself: never
+    // offered again as something it left behind, nor counted twice.
+    if (auto own = detail.app.path.empty() ? std::nullopt : platform::real_path(detail.app.path)) {
+        std::erase_if(detail.related, [&](const RelatedPath& r) {
+            auto item = platform::reach_item(to_valid_utf8(r.path));
+            return item &&
+                   (same_path(item->real_path, *own) || lies_strictly_below(item->real_path, *own));
+        });
+    }
     detail.total_size = detail.app.size;
     for (const auto& r : detail.related) detail.total_size += r.size;
     return detail;
