@@ -107,7 +107,7 @@ bool kept_in_memory(int fd) {
 std::optional<std::pair<OwnedFd, std::size_t>> top_of(int fd, dev_t device) {
     OwnedFd at(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!at.valid()) return std::nullopt;
-    for (std::size_t steps = 0; steps < 4096; ++steps) {
+    for (std::size_t steps = 0; steps < (1u << 20); ++steps) {
         struct stat here {
         }, above{};
         OwnedFd up(::openat(at.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
