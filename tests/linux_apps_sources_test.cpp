@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/apps/list_applications.hpp"
+#include "core/platform/app_locations.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
 #include "core/platform/program_folders.hpp"
+#include "tests/scoped_env.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -252,6 +254,24 @@ TEST(ListApplications, EverySourceSizedAndSorted) {
     EXPECT_EQ(list[0].path, tree.path("opt/tool"));
     EXPECT_EQ(list[0].file_count, 2u);
     EXPECT_EQ(list[1].path, tree.path("home/Applications/Viewer.AppImage"));
+}
+
+// The user's own folders, which no leftover may be: where user-dirs.dirs puts them, the English
+// names for the rest; with another config folder, its file counts.
+TEST(AppLocations, PersonalFoldersWhereTheDesktopPutsThem) {
+    testing::TempTree tree;
+    const std::string home = tree.dir("home");
+    write_text(tree.path("config/user-dirs.dirs"),
+               "XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_MUSIC_DIR=\"/srv/music\"\n"
+               "XDG_DESKTOP_DIR=\"$HOME/\"\n");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", tree.path("config"));
+    EXPECT_EQ(platform::app_locations(home).personal_folders,
+              (std::vector<std::string>{home, home + "/Documents", home + "/Downloads",
+                                        "/srv/music", home + "/Pictures", home + "/Public",
+                                        home + "/Templates", home + "/Filme"}));
+
+    testing::ScopedEnv elsewhere("XDG_CONFIG_HOME", tree.path("no-config"));
+    EXPECT_EQ(platform::app_locations(home).personal_folders.back(), home + "/Videos");
 }
 
 }  // namespace
