@@ -13,6 +13,7 @@
 
 #include "core/apps/list_applications.hpp"
 #include "core/platform/app_locations.hpp"
+#include "core/platform/app_icons.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
@@ -165,8 +166,13 @@ TEST(PackageManagerSource, PackagesWithAVisibleMenuEntry) {
     EXPECT_EQ(entries[2].key_name, "padded");
     EXPECT_EQ(entries[2].display_name, "Padded");
 
-    EXPECT_EQ(platform::package_desktop_files(f.db, "libviewer"),
-              (std::vector<std::string>{apps + "/viewer.desktop"}));
+    // The icon lookup finds a package's entry through its "name:arch" list as well.
+    platform::AppLocations where;
+    where.packages = f.db;
+    f.entry("viewer.desktop", "Type=Application\nName=Viewer\nIcon=viewer-icon\n");
+    auto icon = platform::IconLookup(where).icon_name("libviewer");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon, "viewer-icon");
 }
 
 TEST(PackageManagerSource, MissingOrMalformedDatabaseGivesNothing) {

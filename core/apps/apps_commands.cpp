@@ -63,9 +63,9 @@ std::vector<Command> apps_commands() {
                 },
                 {{"appPath", ArgKind::text}, {"relatedPaths", ArgKind::texts}}});
     commands.push_back(
-        Command{"application_icons",
-                Runs::async_task,
-                "Could not read application icons: {reason}",
+        // Icons read many files for a long list: on a queue of their own, so no number of calls
+        // ever holds up the monitor's commands.
+        Command{"application_icons", Runs::own_queue, "Could not read application icons: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto paths = args.texts("paths");
                     if (!paths) return std::unexpected(paths.error());

@@ -21,7 +21,9 @@ using CommandWork = std::function<CommandOutcome()>;
 
 enum class Runs {
     inline_on_caller,  // short; runs on the thread that delivered the call
-    async_task,        // on the small fixed pool
+    async_task,        // on the small fixed pool (the monitor's commands)
+    own_queue,         // one call at a time on a thread kept for this command alone, so however
+                       // many calls of it wait, they never hold up the commands of the pool
     blocking_worker,   // on a worker thread of its own
 };
 

@@ -17,18 +17,19 @@ namespace quillbay::platform {
 namespace {
 
 // Databases of a few thousand packages are a few MiB; far larger is not a status file.
-constexpr std::size_t kMaxStatusBytes = 256u << 20;
-constexpr std::size_t kMaxListBytes = 64u << 20;
-constexpr std::size_t kMaxDesktopBytes = 1u << 20;
+constexpr ReadRule kStatusFile{.max_bytes = 256u << 20};
+constexpr ReadRule kFileList{.max_bytes = 64u << 20};
+// Menu entries are often links (Flatpak's exported entries always are).
+constexpr ReadRule kDesktopEntry{.max_bytes = 1u << 20, .follow_link = true};
 
 std::optional<std::string> read_file_list(const std::string& info_dir, const std::string& package,
                                           const std::string& architecture) {
     // Packages installable for several architectures at once keep their list under "name:arch".
-    if (auto text = read_whole_file(join_path(info_dir, package + ".list"), kMaxListBytes))
+    if (auto text = read_regular_file(join_path(info_dir, package + ".list"), kFileList))
         return text;
     if (architecture.empty()) return std::nullopt;
-    return read_whole_file(join_path(info_dir, package + ":" + architecture + ".list"),
-                           kMaxListBytes);
+    return read_regular_file(join_path(info_dir, package + ":" + architecture + ".list"),
+                             kFileList);
 }
 
 std::string stem_of(std::string_view desktop_path) {
@@ -42,7 +43,7 @@ std::optional<DesktopEntry> main_entry(const std::vector<std::string>& files,
                                        const std::string& package) {
     std::optional<DesktopEntry> first;
     for (const auto& file : files) {
-        auto text = read_whole_file(file, kMaxDesktopBytes);
+        auto text = read_regular_file(file, kDesktopEntry);
         if (!text) continue;
         DesktopEntry entry = parse_desktop_entry(*text);
         // Escaped spaces ("\s") survive the entry's own trimming; the listed name never keeps them.
@@ -64,7 +65,7 @@ bool is_snap_machinery(std::string_view name) {
 }  // namespace
 
 std::vector<UninstallEntry> registered_applications(const PackageDatabase& db) {
-    auto status = read_whole_file(db.status_file, kMaxStatusBytes);
+    auto status = read_regular_file(db.status_file, kStatusFile);
     if (!status) return {};
     std::vector<DpkgPackage> packages = parse_dpkg_status(*status);
     // Reading every package's file list is the cost of this listing; the lists are independent.
@@ -87,24 +88,6 @@ std::vector<UninstallEntry> registered_applications(const PackageDatabase& db) {
     for (auto& f : found)
         if (f) out.push_back(std::move(*f));
     return out;
-}
-
-std::vector<std::string> package_desktop_files(const PackageDatabase& db,
-                                               const std::string& package) {
-    auto list = read_file_list(db.info_dir, package, "");
-    if (!list) {
-        // The architecture is not known here: find the list among "package:arch.list".
-        std::string prefix = package + ":";
-        std::string match;
-        list_folder_names(db.info_dir, true, [&](std::string_view name, EntryKind) {
-            if (match.empty() && name.starts_with(prefix) && name.ends_with(".list"))
-                match = std::string(name);
-        });
-        if (match.empty()) return {};
-        list = read_whole_file(join_path(db.info_dir, match), kMaxListBytes);
-        if (!list) return {};
-    }
-    return desktop_files_in_list(*list, db.applications_dir);
 }
 
 std::vector<PackagedEntry> packaged_app_entries(const PackagedAppFolders& folders) {
