@@ -11,8 +11,8 @@
 namespace quillbay::platform {
 namespace {
 
-// The file is a few lines; anything much larger is not one.
-constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+// The file is a few lines; anything much larger is not one. Often a link into a shared setup.
+constexpr ReadRule kUserDirsFile{.max_bytes = 64u << 10, .follow_link = true};
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::vector<std::string> personal_folders(const std::optional<std::string>& home
         config = *home + "/.config";
     UserDirs named;
     if (config) {
-        if (auto text = read_whole_file(*config + "/user-dirs.dirs", kMaxUserDirsBytes))
+        if (auto text = read_regular_file(*config + "/user-dirs.dirs", kUserDirsFile))
             named = parse_user_dirs(*text, home.value_or(""));
     }
     std::vector<std::string> out;
