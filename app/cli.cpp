@@ -28,13 +28,9 @@ std::string listing() {
 
 void print_help(std::ostream& out) {
     out << kUsage << "\n" << kListingHead;
-    const std::string lines = listing();
-    std::string_view rest = lines;
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        out << "  " << rest.substr(0, end) << "\n";
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    }
+    AppState state;
+    for (const auto& command : command_table(state))
+        out << "  " << command_synopsis(command) << "\n";
     out << "\n" << kSearchScopeNote;
 }
 
