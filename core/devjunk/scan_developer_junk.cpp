@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstddef>
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "core/apps/path_components.hpp"
 #include "core/devjunk/group_junk_items.hpp"
