@@ -4,6 +4,7 @@
 #include <future>
 
 #include "core/bridge/task_pool.hpp"
+#include "core/platform/free_memory.hpp"
 
 namespace quillbay {
 namespace {
@@ -80,6 +81,9 @@ bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply repl
             auto started =
                 run_on_blocking_worker([&command, work = std::move(*work), shared_reply] {
                     (*shared_reply)(run_guarded(command, work));
+                    // Long commands build large answers from many small pieces; once answered,
+                    // what they used goes back to the system instead of staying with the program.
+                    platform::return_free_memory();
                 });
             if (!started)
                 (*shared_reply)(
