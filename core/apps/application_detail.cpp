@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "core/apps/app_leftovers.hpp"
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/search_terms.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {
@@ -30,7 +31,8 @@ void sort_leftovers(std::vector<RelatedPath>& related) {
 
 std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
                                         const std::vector<platform::LeftoverPlace>& places,
-                                        const RemovalFolders& removal) {
+                                        const RemovalFolders& removal,
+                                        const std::function<bool(const std::string&)>& excluded) {
     std::vector<RelatedPath> related;
     if (terms.empty()) return related;
     for (const auto& place : places) {
@@ -40,6 +42,7 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
                 matches.push_back(platform::join_path(place.path, name));
         });
         for (auto& path : matches) {
+            if (excluded && excluded(path)) continue;
             if (!platform::path_metadata(path, true)) continue;
             auto totals = measure_path(path);
             bool removable = is_removable(path, removal);
@@ -58,7 +61,24 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
     AppDetail detail;
     detail.app = std::move(*app);
     auto terms = search_terms(detail.app, program_roots(where.program_root_candidates));
-    detail.related = find_leftovers(terms, where.leftover_places, removal_folders(where));
+    const RemovalFolders removal = removal_folders(where);
+    // Nothing at, inside or holding the application's own folder is something it left elsewhere.
+    const auto own_folder = app_folder_test(detail.app.path);
+    detail.related = find_leftovers(terms, where.leftover_places, removal, own_folder);
+    for (auto& place : own_places(detail.app, where)) {
+        if (own_folder(place.path)) continue;
+        if (std::any_of(detail.related.begin(), detail.related.end(),
+                        [&](const RelatedPath& r) { return r.path == place.path; }))
+            continue;
+        auto totals = measure_path(place.path);
+        bool removable = is_removable(place.path, removal);
+        detail.related.push_back({std::move(place.path), std::move(place.kind), totals.size,
+                                  totals.file_count, removable});
+    }
+    sort_leftovers(detail.related);
+    if (detail.app.origin.manager != AppManager::none)
+        detail.remove_with =
+            SystemRemoval{removal_command(detail.app.origin), detail.app.origin.appstream_id};
     detail.total_size = detail.app.size;
     for (const auto& r : detail.related) detail.total_size += r.size;
     return detail;

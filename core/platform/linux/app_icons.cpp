@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
+#include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -93,6 +93,10 @@ std::optional<IconName> application_icon_name(const std::string& key, const AppL
         // A package: its own menu entry. Package names hold no separator; anything else is not
         // a package and must not reach other files of the database.
         if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
+        // A package's application is keyed by its menu entry's id; older lists by the package.
+        if (auto e = read_entry(join_path(where.packages.applications_dir, key + ".desktop"));
+            e && is_visible_application(*e) && !e->icon.empty())
+            return IconName{e->icon, {}};
         for (const auto& file : package_desktop_files(where.packages, key)) {
             auto e = read_entry(file);
             if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};

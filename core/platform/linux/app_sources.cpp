@@ -5,21 +5,15 @@
 
 #include <algorithm>
 
-#include "core/apps/app_text.hpp"
-#include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/read_file.hpp"
-#include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
 #include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {
 
-// Databases of a few thousand packages are a few MiB; far larger is not a status file.
-constexpr std::size_t kMaxStatusBytes = 256u << 20;
 constexpr std::size_t kMaxListBytes = 64u << 20;
-constexpr std::size_t kMaxDesktopBytes = 1u << 20;
 
 std::optional<std::string> read_file_list(const std::string& info_dir, const std::string& package,
                                           const std::string& architecture) {
@@ -31,29 +25,6 @@ std::optional<std::string> read_file_list(const std::string& info_dir, const std
                            kMaxListBytes);
 }
 
-std::string stem_of(std::string_view desktop_path) {
-    std::string_view name = last_component(desktop_path);
-    if (name.ends_with(".desktop")) name.remove_suffix(8);
-    return std::string(name);
-}
-
-// The package's menu entry: the visible one named after the package, else the first visible one.
-std::optional<DesktopEntry> main_entry(const std::vector<std::string>& files,
-                                       const std::string& package) {
-    std::optional<DesktopEntry> first;
-    for (const auto& file : files) {
-        auto text = read_whole_file(file, kMaxDesktopBytes);
-        if (!text) continue;
-        DesktopEntry entry = parse_desktop_entry(*text);
-        // Escaped spaces ("\s") survive the entry's own trimming; the listed name never keeps them.
-        entry.name = std::string(trim_spaces(entry.name));
-        if (!is_visible_application(entry)) continue;
-        if (stem_of(file) == package) return entry;
-        if (!first) first = std::move(entry);
-    }
-    return first;
-}
-
 bool is_snap_machinery(std::string_view name) {
     if (name == "bin" || name == "snapd" || name == "core") return true;
     // The numbered base snaps: core18, core20, core22...
@@ -63,30 +34,9 @@ bool is_snap_machinery(std::string_view name) {
 
 }  // namespace
 
-std::vector<UninstallEntry> registered_applications(const PackageDatabase& db) {
-    auto status = read_whole_file(db.status_file, kMaxStatusBytes);
-    if (!status) return {};
-    std::vector<DpkgPackage> packages = parse_dpkg_status(*status);
-    // Reading every package's file list is the cost of this listing; the lists are independent.
-    auto found = parallel_map(packages, [&](const DpkgPackage& p) -> std::optional<UninstallEntry> {
-        auto list = read_file_list(db.info_dir, p.name, p.architecture);
-        if (!list) return std::nullopt;
-        auto files = desktop_files_in_list(*list, db.applications_dir);
-        if (files.empty()) return std::nullopt;
-        auto entry = main_entry(files, p.name);
-        if (!entry) return std::nullopt;
-        UninstallEntry e;
-        e.key_name = p.name;
-        e.display_name = entry->name;
-        e.version = p.version;
-        e.estimated_size_kib = p.installed_size_kib;
-        e.system = true;
-        return e;
-    });
-    std::vector<UninstallEntry> out;
-    for (auto& f : found)
-        if (f) out.push_back(std::move(*f));
-    return out;
+std::vector<UninstallEntry> registered_applications(const PackageDatabase&) {
+    // Nothing here is registered for uninstalling: package_apps reads the package manager.
+    return {};
 }
 
 std::vector<std::string> package_desktop_files(const PackageDatabase& db,

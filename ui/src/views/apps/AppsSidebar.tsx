@@ -6,13 +6,30 @@ import { Spinner } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
 import { appKey, appsCountText, rowMeta } from './appsModel';
+import { LEFT_BEHIND, leftBehindSummary } from './managedModel';
 import type { AppsState } from './useApps';
+import type { LeftBehindState } from './useLeftBehind';
 
-export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: PlatformWords; onOpenAbout: () => void }) {
+export function AppsSidebar({
+  a,
+  lb,
+  words,
+  onOpenAbout,
+}: {
+  a: AppsState;
+  /** The "Left behind" entry, where the system can tell what removed applications left. */
+  lb: LeftBehindState | null;
+  words: PlatformWords;
+  onOpenAbout: () => void;
+}) {
   return (
     <>
       <div class="scan-actions">
-        <button type="button" class="btn primary" disabled={a.loading} onClick={() => void a.rescan()}>
+        <button type="button" class="btn primary" disabled={a.loading} onClick={() => {
+            void a.rescan();
+            if (lb) void lb.load();
+          }}
+        >
           {a.loading ? 'Scanning…' : 'Rescan Applications'}
         </button>
         <label class="filter-box">
@@ -44,6 +61,24 @@ export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: Pl
         </div>
       </div>
       <div class="sidebar-scroll app-list" role="list" aria-label="Applications">
+        {lb && (
+          <button
+            type="button"
+            role="listitem"
+            class={a.chosen === LEFT_BEHIND ? 'app-row left-behind-row chosen' : 'app-row left-behind-row'}
+            aria-current={a.chosen === LEFT_BEHIND ? 'true' : undefined}
+            onClick={() => a.choose(LEFT_BEHIND)}
+          >
+            <span class="app-icon left-behind-icon" aria-hidden="true">
+              <Icon name="trash" size={14} />
+            </span>
+            <span class="app-row-text">
+              <span class="left-behind-name">Left behind</span>
+              <span class="app-row-meta">{leftBehindSummary(lb.items, lb.loading)}</span>
+            </span>
+            <span class="app-row-size">{lb.items && lb.items.length > 0 ? formatBytes(lb.items.reduce((s, i) => s + i.size, 0)) : ''}</span>
+          </button>
+        )}
         {a.loading && !a.apps && (
           <div class="app-list-status">
             <Spinner small />

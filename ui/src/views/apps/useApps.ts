@@ -7,12 +7,13 @@ import {
   errorText,
   listApplications,
   revealInFinder,
+  softwareManager,
   uninstallApplication,
 } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
 import type { Message } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
-import type { AppDetail, AppIcons, AppInfo } from '../../types';
+import type { AppDetail, AppIcons, AppInfo, SoftwareManager } from '../../types';
 import {
   appKey,
   initialTicks,
@@ -23,6 +24,7 @@ import {
   uninstallQuestion,
   type AppSort,
 } from './appsModel';
+import { LEFT_BEHIND, isManaged, leftoversQuestion, leftoversRemovedText } from './managedModel';
 
 export function useApps({ active, words, onDiskChanged }: { active: boolean; words: PlatformWords; onDiskChanged: () => void }) {
   const [apps, setApps] = useState<AppInfo[] | null>(null);
@@ -38,6 +40,8 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
   const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set());
   const [removing, setRemoving] = useState(false);
   const [message, setMessage] = useState<Message | null>(null);
+  /** Where a package manager's application is removed; asked once, null when there is none. */
+  const [manager, setManager] = useState<SoftwareManager | null>(null);
   const loadedOnce = useRef(false);
   /** Marks the running detail request as cancelled; replaced by every new choice. */
   const cancelDetail = useRef<() => void>(() => undefined);
@@ -61,38 +65,46 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     if (!active || loadedOnce.current) return;
     loadedOnce.current = true;
     void list();
+    void softwareManager().then(setManager);
   }, [active, list]);
 
   useEffect(() => () => cancelDetail.current(), []);
+
+  /** Asks for the detail of `key`; only the newest request's answer counts. */
+  const fetchDetail = useCallback((key: string) => {
+    cancelDetail.current();
+    let cancelled = false;
+    cancelDetail.current = () => (cancelled = true);
+    setDetailLoading(true);
+    setDetail(null);
+    applicationDetail(key).then(
+      (answer) => {
+        if (cancelled) return;
+        setDetail(answer);
+        setTicked(initialTicks(answer));
+      },
+      (e) => {
+        if (!cancelled) setMessage({ kind: 'error', text: errorText(e) });
+      },
+    ).finally(() => {
+      if (!cancelled) setDetailLoading(false);
+    });
+  }, []);
 
   const choose = useCallback(
     (key: string) => {
       if (key === chosen) return;
       cancelDetail.current();
       setChosen(key);
-      if (key === '') {
+      // The "Left behind" entry has no application behind it.
+      if (key === '' || key === LEFT_BEHIND) {
         setDetail(null);
         setDetailLoading(false);
         return;
       }
-      let cancelled = false;
-      cancelDetail.current = () => (cancelled = true);
-      setDetailLoading(true);
-      setDetail(null);
-      applicationDetail(key).then(
-        (answer) => {
-          if (cancelled) return;
-          setDetail(answer);
-          setTicked(initialTicks(answer));
-        },
-        (e) => {
-          if (!cancelled) setMessage({ kind: 'error', text: errorText(e) });
-        },
-      ).finally(() => {
-        if (!cancelled) setDetailLoading(false);
-      });
+      fetchDetail(key);
     },
-    [chosen],
+    [chosen, fetchDetail],
   );
 
   const toggleTick = useCallback((path: string) => {
@@ -103,8 +115,32 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     });
   }, []);
 
+  /** A package manager's application: only the ticked leftovers go; the app itself stays. */
+  const removeLeftovers = async (d: AppDetail) => {
+    const { title, message: question } = leftoversQuestion(d, ticked, words);
+    const { app } = d;
+    const paths = supportPathsToRemove(d, ticked);
+    if (paths.length === 0) return;
+    await confirmAndTrash({
+      question,
+      title,
+      paths,
+      move: (p) => uninstallApplication('', p),
+      onConfirmed: () => setRemoving(true),
+      onMoved: (freed) => {
+        setMessage({ kind: 'info', text: leftoversRemovedText(app.name, paths.length, freed, words) });
+        onDiskChanged();
+        // Still installed: its detail is read again, without what just went.
+        fetchDetail(appKey(app));
+      },
+      onFailed: (text) => setMessage({ kind: 'error', text }),
+    });
+    setRemoving(false);
+  };
+
   const uninstall = async () => {
     if (!detail || detail.app.system || removing) return;
+    if (isManaged(detail.app)) return removeLeftovers(detail);
     const { title, message: question } = uninstallQuestion(detail, ticked, words);
     const { app } = detail;
     await confirmAndTrash({
@@ -153,7 +189,9 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     removing,
     uninstall,
     message,
+    showMessage: setMessage,
     dismissMessage: () => setMessage(null),
+    manager,
     rescan: list,
     reveal: revealInFinder,
   };
