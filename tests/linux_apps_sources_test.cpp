@@ -156,6 +156,8 @@ TEST(DesktopEntryText, TheProgramAnApplicationStarts) {
         {"env GDK_BACKEND=x11 -u LANG /usr/bin/editor %f", "/usr/bin/editor"},
         {"/usr/bin/env FOO=1 tool", "tool"},
         {"env FOO=1", ""},
+        {"env -S \"tool --x\"", ""},
+        {"env -C /tmp --unset HOME tool", "tool"},
         {"sh -c \"tool --x\"", ""},
         {"/usr/bin/flatpak run --branch=stable --command=gimp org.gimp.GIMP %U", ""},
         {"python3 /opt/tool/main.py", ""},
@@ -276,6 +278,7 @@ TEST(PackageManagerSource, ProgramFoundThroughTheFileListsDecidesThePackage) {
     const std::string share = tree.dir("usr/share/vim");
     f.db.program_dirs = {tree.path("usr/local/bin"), bin};
     write_text(bin + "/vim.basic", "#!/bin/sh\n", 0755);
+    tree.dir("etc/alternatives");
     tree.symlink("etc/alternatives/vim", bin + "/vim.basic");
     tree.symlink("usr/bin/vim", tree.path("etc/alternatives/vim"));
     write_text(share + "/vimrc", "x");
@@ -340,8 +343,10 @@ TEST(PackageManagerSource, LinkedPipedOrHugeTextsArePassedOver) {
     f.package("linked", "Status: install ok installed\nVersion: 1\n\n", {apps + "/linked.desktop"});
     write_text(tree.path("elsewhere/linked.desktop"),
                "[Desktop Entry]\nType=Application\nName=L\n");
+    tree.dir("applications");
     tree.symlink("applications/linked.desktop", tree.path("elsewhere/linked.desktop"));
     f.package("piped", "Status: install ok installed\nVersion: 1\n\n", {apps + "/piped.desktop"});
+    tree.dir("applications");
     ASSERT_EQ(::mkfifo((apps + "/piped.desktop").c_str(), 0644), 0);
     f.package("huge", "Status: install ok installed\nVersion: 1\n\n", {apps + "/huge.desktop"});
     f.entry("huge.desktop", "Type=Application\nName=Huge\n# " + std::string(2u << 20, 'x') + "\n");

@@ -8,6 +8,7 @@
 
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/read_file.hpp"
+#include "core/platform/linux/read_plain_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/storage/folder_names.hpp"
 
@@ -94,9 +95,11 @@ std::optional<IconName> application_icon_name(const std::string& key, const AppL
         // a package and must not reach other files of the database.
         if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
         // A package's application is keyed by its menu entry's id; older lists by the package.
-        if (auto e = read_entry(join_path(where.packages.applications_dir, key + ".desktop"));
-            e && is_visible_application(*e) && !e->icon.empty())
-            return IconName{e->icon, {}};
+        if (auto file = read_plain_file(
+                join_path(where.packages.applications_dir, key + ".desktop"), kMaxDesktopBytes)) {
+            DesktopEntry e = parse_desktop_entry(file->text);
+            if (is_visible_application(e) && !e.icon.empty()) return IconName{e.icon, {}};
+        }
         for (const auto& file : package_desktop_files(where.packages, key)) {
             auto e = read_entry(file);
             if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};

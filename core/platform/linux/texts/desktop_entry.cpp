@@ -184,8 +184,13 @@ std::string started_program(std::string_view exec) {
         // env's own options and the settings it makes come before the program.
         ++i;
         while (i < words.size() &&
-               (words[i].starts_with('-') || words[i].find('=') != std::string::npos))
-            ++i;
+               (words[i].starts_with('-') || words[i].find('=') != std::string::npos)) {
+            const std::string& w = words[i++];
+            // A program line of its own to split: what it starts is not a plain word here.
+            if (w == "-S" || w.starts_with("--split-string")) return {};
+            // Options whose value is the next word.
+            if (w == "-u" || w == "-C" || w == "--unset" || w == "--chdir") ++i;
+        }
     }
     if (i >= words.size() || words[i].empty() || words[i].starts_with('%')) return {};
     if (is_launcher(base(words[i]))) return {};

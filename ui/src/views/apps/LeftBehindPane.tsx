@@ -85,7 +85,7 @@ export function LeftBehindPane({
                 </span>
               </span>
               <span class="support-facts">
-                {formatCount(item.file_count)} files · changed {formatDate(item.modified)}
+                {formatCount(item.file_count)} {item.file_count === 1 ? 'file' : 'files'} · changed {formatDate(item.modified)}
               </span>
               <span class="support-size">{formatBytes(item.size)}</span>
               <button
