@@ -129,7 +129,7 @@ describe('the list', () => {
     assert.match(await detail.locator('.app-meta').textContent(), /^Version \S+ · [1-9][\d,]* files · installed (?!-)/);
     assert.equal(await detail.locator('.system-banner').count(), 0);
     // No folder of its own: nothing to show in the file manager.
-    assert.ok(await detail.getByRole('button', { name: 'Reveal' }).isDisabled());
+    assert.ok(await detail.getByRole('button', { name: 'Reveal', exact: true }).isDisabled());
 
     const settings = path.join(fixture.home, '.config/chromium');
     const cache = path.join(fixture.home, '.cache/chromium');
@@ -332,7 +332,7 @@ describe('hand-installed programs: an AppImage and a folder app with its menu en
       fs.chmodSync(writeFile(tool, 'bin/sometool', 1000 * KB), 0o755);
       writeFile(tool, 'share/data.bin', 4000 * KB);
       writeText(h, '.local/share/applications/sometool.desktop', `[Desktop Entry]\nType=Application\nName=Some Tool\nExec=${tool}/bin/sometool %F\nIcon=sometool\n`);
-      writeFile(h, '.local/share/icons/hicolor/48x48/apps/sometool.png', 70 * KB);
+      writeFile(h, '.local/share/icons/hicolor/48x48/apps/sometool.png', 10 * KB);
     });
     await openApps(s.page, 'SomeTool');
   });
