@@ -20,6 +20,7 @@
 #include "core/platform/linux/texts/dpkg_status.hpp"
 #include "core/platform/linux/texts/flatpak_metadata.hpp"
 #include "core/platform/linux/texts/snap_yaml.hpp"
+#include "core/platform/linux/texts/text_fields.hpp"
 #include "core/platform/resolved_path.hpp"
 #include "core/storage/folder_names.hpp"
 
@@ -134,10 +135,12 @@ std::uint64_t regular_files_named(std::string_view list_text) {
     return count;
 }
 
-struct ReadList {
-    std::optional<PlainFile> list;
-    std::vector<std::string> desktop_files;
+// Paths looked up by the lines of every file list, without copying each line.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+using PathOwners = std::unordered_map<std::string, std::size_t, PathHash, std::equal_to<>>;
 
 }  // namespace
 
@@ -145,59 +148,83 @@ std::vector<PackageApp> package_apps(const PackageDatabase& db) {
     auto status = read_plain_file(db.status_file, kMaxStatusBytes);
     if (!status) return {};
     std::vector<DpkgPackage> packages = parse_dpkg_status(status->text);
+
+    // The menu entries first, straight from their folder: which programs they start says which
+    // paths the file lists are searched for, so each list is read once and kept only if needed.
+    std::vector<std::string> entry_names;
+    list_folder_names(db.applications_dir, true, [&](std::string_view name, EntryKind kind) {
+        if (kind == EntryKind::file && name.ends_with(".desktop")) entry_names.emplace_back(name);
+    });
+    auto parsed = parallel_map(entry_names, [&](const std::string& name) {
+        return read_entry(join_path(db.applications_dir, name));
+    });
+    std::unordered_map<std::string, DesktopEntry> entries;
+    PathOwners owner_of;
+    for (std::size_t i = 0; i < entry_names.size(); ++i) {
+        if (!parsed[i] || !is_visible_application(*parsed[i])) continue;
+        for (auto& p : program_paths(started_program(parsed[i]->exec), db.program_dirs))
+            owner_of.emplace(std::move(p), SIZE_MAX);
+        entries.emplace(entry_names[i], std::move(*parsed[i]));
+    }
+    // Only lines as long as a wanted path are looked up.
+    std::vector<bool> wanted_length;
+    for (const auto& [path, owner] : owner_of) {
+        if (wanted_length.size() <= path.size()) wanted_length.resize(path.size() + 1);
+        wanted_length[path.size()] = true;
+    }
+
+    struct ReadList {
+        std::optional<PlainFile> list;  // kept only when it has menu entries or wanted paths
+        std::vector<std::string> desktop_files;
+        std::vector<std::string> named;  // the wanted paths it names
+    };
     // Reading every package's file list is the cost of this listing; the lists are independent.
     auto lists = parallel_map(packages, [&](const DpkgPackage& p) {
         ReadList r;
         r.list = read_file_list(db.info_dir, p.name, p.architecture);
-        if (r.list) r.desktop_files = desktop_files_in_list(r.list->text, db.applications_dir);
+        if (!r.list) return r;
+        r.desktop_files = desktop_files_in_list(r.list->text, db.applications_dir);
+        if (!wanted_length.empty()) {
+            texts::for_each_line(r.list->text, [&](std::string_view line) {
+                if (line.size() < wanted_length.size() && wanted_length[line.size()] &&
+                    owner_of.contains(line))
+                    r.named.emplace_back(line);
+            });
+        }
+        if (r.desktop_files.empty() && r.named.empty()) r.list.reset();
         return r;
     });
+    // The first package in status order wins a path two lists name.
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        for (const auto& p : lists[i].named)
+            if (auto& o = owner_of.find(p)->second; o == SIZE_MAX) o = i;
 
     struct Found {
         std::size_t owner;
         MenuEntryFacts entry;
-        std::vector<std::string> paths;
     };
-    std::vector<std::size_t> with_entries;
-    for (std::size_t i = 0; i < packages.size(); ++i)
-        if (!lists[i].desktop_files.empty()) with_entries.push_back(i);
-    auto entries = parallel_map(with_entries, [&](std::size_t i) -> std::optional<Found> {
-        auto entry = main_entry(lists[i].desktop_files, packages[i].name);
-        if (!entry) return std::nullopt;
-        auto paths = program_paths(entry->program, db.program_dirs);
-        return Found{i, std::move(*entry), std::move(paths)};
-    });
-
-    // Which package's list names each wanted path: one more pass over the lists held in memory.
-    std::unordered_map<std::string, std::size_t> owner_of;
-    for (const auto& f : entries)
-        if (f)
-            for (const auto& p : f->paths) owner_of.emplace(p, SIZE_MAX);
-    if (!owner_of.empty()) {
-        std::vector<std::size_t> all(packages.size());
-        for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
-        auto hits = parallel_map(all, [&](std::size_t i) {
-            std::vector<std::string> named;
-            if (!lists[i].list) return named;
-            for (auto line : file_list_lines(lists[i].list->text))
-                if (owner_of.contains(std::string(line))) named.emplace_back(line);
-            return named;
-        });
-        // The first package in status order wins a path two lists name.
-        for (std::size_t i = 0; i < hits.size(); ++i)
-            for (const auto& p : hits[i])
-                if (auto& o = owner_of[p]; o == SIZE_MAX) o = i;
-    }
-
     std::vector<Found> found;
-    for (auto& f : entries)
-        if (f) found.push_back(std::move(*f));
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        std::optional<Found> first;
+        for (const auto& file : lists[i].desktop_files) {
+            auto it = entries.find(std::string(last_component(file)));
+            if (it == entries.end()) continue;
+            Found f{i, entry_facts(file, it->second)};
+            // The entry named after the package, else its first visible one.
+            if (f.entry.id == packages[i].name) {
+                first = std::move(f);
+                break;
+            }
+            if (!first) first = std::move(f);
+        }
+        if (first) found.push_back(std::move(*first));
+    }
     return parallel_map(found, [&](const Found& f) {
         PackageApp app;
         app.owner = facts_of(packages[f.owner]);
         app.entry = f.entry;
         std::size_t counted = f.owner;
-        for (const auto& p : f.paths) {
+        for (const auto& p : program_paths(f.entry.program, db.program_dirs)) {
             auto it = owner_of.find(p);
             if (it != owner_of.end() && it->second != SIZE_MAX) {
                 app.provider = facts_of(packages[it->second]);

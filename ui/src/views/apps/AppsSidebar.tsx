@@ -61,7 +61,7 @@ export function AppsSidebar({
         </div>
       </div>
       <div class="sidebar-scroll app-list" role="list" aria-label="Applications">
-        {lb && (
+        {lb && a.apps && (
           <button
             type="button"
             role="listitem"

@@ -40,8 +40,11 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
   const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set());
   const [removing, setRemoving] = useState(false);
   const [message, setMessage] = useState<Message | null>(null);
-  /** Where a package manager's application is removed; asked once, null when there is none. */
+  /** Where a package manager's application is removed; null when there is none. Asked once, when
+   *  the first such application is chosen: the question starts a program, which the list and the
+   *  other applications never wait for. */
   const [manager, setManager] = useState<SoftwareManager | null>(null);
+  const managerAsked = useRef(false);
   const loadedOnce = useRef(false);
   /** Marks the running detail request as cancelled; replaced by every new choice. */
   const cancelDetail = useRef<() => void>(() => undefined);
@@ -65,7 +68,6 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     if (!active || loadedOnce.current) return;
     loadedOnce.current = true;
     void list();
-    void softwareManager().then(setManager);
   }, [active, list]);
 
   useEffect(() => () => cancelDetail.current(), []);
@@ -102,9 +104,13 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
         setDetailLoading(false);
         return;
       }
+      if (!managerAsked.current && apps?.some((x) => appKey(x) === key && isManaged(x))) {
+        managerAsked.current = true;
+        void softwareManager().then(setManager);
+      }
       fetchDetail(key);
     },
-    [chosen, fetchDetail],
+    [chosen, fetchDetail, apps],
   );
 
   const toggleTick = useCallback((path: string) => {
