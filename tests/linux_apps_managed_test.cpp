@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "core/apps/removal_rule.hpp"
 #include "core/platform/linux/program_output.hpp"
 #include "tests/linux_app_fixtures.hpp"
+#include "tests/run_program.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -303,6 +305,44 @@ TEST(ProgramOutput, AnswersFailuresAndTimeLimits) {
     EXPECT_EQ(platform::program_output({"sleep", "30"}, 100ms, 100), std::nullopt);
     // What it leaves running holds no pipe the answer waits for.
     EXPECT_EQ(platform::program_output({"sh", "-c", "sleep 3 & echo done"}, 5s, 100), "done\n");
+}
+
+// The software manager as the desktop names it, through the real command in a program of its own
+// whose desktop folders are the test's: the default handler of appstream: addresses, by name.
+TEST(SoftwareManagerCommand, TheDesktopsDefaultHandlerWhenInstalled) {
+    testing::TempTree tree;
+    const std::string apps = tree.dir("share/applications");
+    write_text_file(
+        tree.path("config/mimeapps.list"),
+        "[Default Applications]\nx-scheme-handler/appstream=org.example.Store.desktop\n");
+    auto call = [&](const std::string& command, const std::string& args) {
+        return testing::run_program(
+            {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + tree.dir("home"),
+             "XDG_CONFIG_HOME=" + tree.path("config"),
+             "XDG_DATA_HOME=" + tree.path("home/.local/share"),
+             "XDG_DATA_DIRS=" + tree.path("share"), QUILLBAY_BIN, "call", command, args});
+    };
+    // Named, but not installed: no button leads nowhere.
+    auto stale = call("software_manager", "{}");
+    EXPECT_EQ(stale.exit_code, 0) << stale.err;
+    EXPECT_EQ(stale.out, "null\n");
+    auto none = call("open_software_manager", R"({"id":"org.example.App"})");
+    EXPECT_EQ(none.exit_code, 1);
+    EXPECT_EQ(none.err, "No software manager is installed.\n");
+
+    write_text_file(apps + "/org.example.Store.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Store\nExec=true %u\n"
+                    "MimeType=x-scheme-handler/appstream;\n");
+    auto named = call("software_manager", "{}");
+    EXPECT_EQ(named.exit_code, 0) << named.err;
+    EXPECT_EQ(named.out, R"({"id":"org.example.Store.desktop","name":"Store"})"
+                         "\n");
+    // Only an application id ever reaches the address; nothing is started for anything else.
+    for (const char* id : {"", "../x", "-x", "a b", "x;y"}) {
+        auto refused = call("open_software_manager", nlohmann::json{{"id", id}}.dump());
+        EXPECT_EQ(refused.exit_code, 1) << id;
+        EXPECT_EQ(refused.err, std::string("Not an application id: ") + id + "\n");
+    }
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ bool is_appstream_id(const std::string& id) {
     return true;
 }
 
-// The installed application with this menu entry id that takes appstream: addresses.
+// The installed application with this menu entry id. Every installed one is looked at, since
+// the desktop's registrations by type may be out of date where its default is not.
 GAppInfo* installed_handler(const std::string& id) {
-    GList* all = g_app_info_get_all_for_type("x-scheme-handler/appstream");
+    GList* all = g_app_info_get_all();
     GAppInfo* found = nullptr;
     for (GList* l = all; l != nullptr; l = l->next) {
         auto* info = G_APP_INFO(l->data);
