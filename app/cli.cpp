@@ -3,18 +3,54 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/usage.hpp"
+#include "core/bridge/command_listing.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 
 namespace quillbay {
+namespace {
+
+constexpr std::string_view kCallUsage = "usage: quillbay call NAME [JSON-ARGS]\n";
+constexpr std::string_view kListingHead = "commands, with the keys of their JSON-ARGS:\n";
+
+// Building the table starts nothing: the monitor's sampler waits for the first call that needs it.
+std::string listing() {
+    AppState state;
+    return command_listing(command_table(state));
+}
+
+}  // namespace
+
+void print_help(std::ostream& out) {
+    out << kUsage << "\n" << kListingHead;
+    const std::string lines = listing();
+    std::string_view rest = lines;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        out << "  " << rest.substr(0, end) << "\n";
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    out << "\n" << kSearchScopeNote;
+}
 
 int run_call_command(int argc, char** argv) {
-    // argv: quillbay call NAME [JSON-ARGS]
-    if (argc < 3 || argc > 4) {
-        std::cerr << "usage: quillbay call NAME [JSON-ARGS]\n";
+    // argv: quillbay call NAME [JSON-ARGS], or quillbay call [--list]
+    if (argc == 2) {
+        // Without a name the shell user is shown what there is to call.
+        std::cerr << kCallUsage << "\n" << kListingHead << listing();
+        return 2;
+    }
+    if (argc == 3 && std::string_view(argv[2]) == "--list") {
+        std::cout << listing();
+        return 0;
+    }
+    if (argc > 4) {
+        std::cerr << kCallUsage;
         return 2;
     }
     std::string name = argv[2];
@@ -25,12 +61,11 @@ int run_call_command(int argc, char** argv) {
         } catch (const nlohmann::json::exception& e) {
             // Not only syntax: a number out of the reader's range (1e400) is refused here too.
             std::cerr << "quillbay: JSON-ARGS is not valid JSON: " << e.what() << "\n"
-                      << "usage: quillbay call NAME [JSON-ARGS]\n";
+                      << kCallUsage;
             return 2;
         }
         if (!args.is_object()) {
-            std::cerr << "quillbay: JSON-ARGS must be a JSON object\n"
-                      << "usage: quillbay call NAME [JSON-ARGS]\n";
+            std::cerr << "quillbay: JSON-ARGS must be a JSON object\n" << kCallUsage;
             return 2;
         }
     }

@@ -5,7 +5,6 @@
 #include <expected>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace quillbay {
 
@@ -18,9 +17,10 @@ struct ServeOptions {
     std::string start_path;  // a folder the page scans at once; none when empty
 };
 
-// Starts the door: listens on 127.0.0.1 and answers on threads of its own, so the caller's thread
-// stays free for the main loop. The door lives until the process ends. Answers the page's address
-// with its token (and the start path), or why the door could not open.
+// Starts the door: listens on 127.0.0.1 and serves every connection from one I/O thread of its
+// own, so the caller's thread stays free for the main loop, where calls run as the window's do.
+// The door lives until the process ends. Answers the page's address with its token (and the
+// start path), or why the door could not open.
 std::expected<std::string, std::string> start_loopback_door(const AppContext& context,
                                                             Dispatcher& dispatcher,
                                                             const ServeOptions& options);
@@ -29,10 +29,6 @@ std::expected<std::string, std::string> start_loopback_door(const AppContext& co
 // Ctrl+C or a request to end. Returns the process's exit status.
 int run_loopback_door(const AppContext& context, Dispatcher& dispatcher,
                       const ServeOptions& options);
-
-// Equal-length texts compared without an early exit, so the time taken says nothing about where
-// a guessed token first differs.
-bool same_secret(std::string_view a, std::string_view b);
 
 // A fresh token of 256 bits from the system's random source, as hex; nothing if the source fails.
 std::optional<std::string> fresh_token();

@@ -1,6 +1,7 @@
 #pragma once
-// What the loopback door asks of the system it runs on. The door itself (its refusals, its token,
-// its answers) is written once; each system gives these few pieces in app/<system>/.
+// What the loopback door asks of the system it runs on. The door itself (its rules, its token,
+// its connections and answers) is written once; each system gives these few pieces in
+// app/<system>/.
 
 #include <cstddef>
 #include <expected>
@@ -8,22 +9,25 @@
 #include <span>
 #include <string>
 
-#include <httplib.h>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/error_code.hpp>
 
 namespace quillbay {
 
 // Fills `out` from the system's random source; false if the source fails.
 bool fill_from_system_random(std::span<unsigned char> out);
 
-// Options of the listening socket, set before it is bound: nobody else may listen on our port
-// beside us, and a port we chose can be taken again at once after a restart.
-void set_listen_socket_options(socket_t sock);
+// Options of the listening socket, set once it is open and before it is bound: nobody else may
+// listen on our port beside us, and a port we chose can be taken again at once after a restart.
+void set_listen_socket_options(boost::asio::ip::tcp::acceptor& acceptor);
 
-// Asks for the system's usual listen queue instead of the library's handful.
-bool widen_listen_queue(socket_t sock);
+// The system's description of a failed socket call.
+std::string socket_error_text(const boost::system::error_code& error);
 
-// The system's description of the last failed socket call.
-std::string last_socket_error();
+// How many descriptors the door may spend on connections, raising the process's own soft limit
+// first where the system has one, so a flood of clients meets the door's limits, not the
+// system's.
+std::size_t connection_budget();
 
 // Runs `fn` on the main loop's thread at its next turn, from any thread.
 void post_to_main_loop(std::function<void()> fn);

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return run_desktop(argc, argv);
     std::string_view first = argv[1];
     if (first == "--help" || first == "-h") {
-        std::cout << kUsage;
+        print_help(std::cout);
         return 0;
     }
     if (first == "--version") {

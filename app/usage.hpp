@@ -19,7 +19,19 @@ inline constexpr std::string_view kUsage =
     "                                       port unless N is given), open the browser, and scan\n"
     "                                       the folder PATH if given\n"
     "       quillbay call NAME [JSON-ARGS]  run one command and print its JSON answer\n"
+    "       quillbay call --list            list the commands and their arguments\n"
     "       quillbay --help | --version\n";
+
+// What search_files does with an empty "scope", which is the page's whole-computer search.
+inline constexpr std::string_view kSearchScopeNote =
+#ifdef _WIN32
+    "search_files with an empty \"scope\" searches the whole PC from the system drive's root\n"
+    "(C:\\); the other drives are searched by giving their root as the scope.\n";
+#else
+    "search_files with an empty \"scope\" searches the whole computer from /, the one tree that\n"
+    "holds every disk; it keeps out of /proc, /sys and the other virtual file systems and does\n"
+    "not enter mounts that are not local disks (network shares, tmpfs, snap images).\n";
+#endif
 
 // Reports a command line the doors cannot read, with the usage, and answers the exit status 2.
 inline int usage_error(std::string_view message) {

@@ -2,9 +2,11 @@
 """Generates a deterministic developer's home folder for the developer-files benchmark.
 
 A few hundred projects of several ecosystems (npm with nested node_modules, Cargo, Python with
-virtualenvs and bytecode, .NET, Zig, Elixir, Dart, Terraform, and plain Go and Java projects
-that hold no build output), the fixed caches of the common tools, a tree deeper than the walk's
-depth limit with build output on every level, and ordinary documents. Files are sparse, so the
+virtualenvs and bytecode, .NET, Zig, Elixir, Dart, Terraform, Maven, Gradle, Swift, Haskell
+Stack and Cabal, Composer, Unity, Godot, CMake, Jupyter notebooks, and plain Go, Java and Make
+projects whose folders are named like build output without the marker that confirms them), the
+fixed caches of the common tools, a tree deeper than the walk's depth limit with build output on
+every level, and ordinary documents. Files are sparse, so the
 tree is cheap to make while every size is real; there are no hard links, so every tool counts
 the same bytes.
 
@@ -98,15 +100,92 @@ def small_ecosystem(p, scale):
         files(os.path.join(p, ".terraform", "providers"), 3, "bin")
 
 
+def jvm_project(p, scale):
+    if rng.random() < 0.4:
+        touch(os.path.join(p, "pom.xml"), 2000)
+        files(os.path.join(p, "src", "main", "java"), 30, "java")
+        files(os.path.join(p, "target", "classes"), int(80 * scale), "class")
+        touch(os.path.join(p, "target", "app.jar"), 40_000)
+        return
+    touch(os.path.join(p, rng.choice(["build.gradle", "build.gradle.kts"])), 1500)
+    if rng.random() < 0.5:
+        touch(os.path.join(p, "settings.gradle.kts"), 200)
+    files(os.path.join(p, "src", "main", "kotlin"), 30, "kt")
+    files(os.path.join(p, "build", "classes", "kotlin", "main"), int(90 * scale), "class")
+    files(os.path.join(p, "build", "libs"), 2, "jar")
+    files(os.path.join(p, ".gradle", "8.5", "fileHashes"), 4, "bin")
+
+
+def native_project(p, scale):
+    kind = rng.choice(["swift", "stack", "cabal", "cmake"])
+    if kind == "swift":
+        touch(os.path.join(p, "Package.swift"), 600)
+        files(os.path.join(p, "Sources", "App"), 15, "swift")
+        files(os.path.join(p, ".build", "debug"), int(70 * scale), "o")
+        files(os.path.join(p, ".build", "checkouts", "dep"), 20, "swift")
+    elif kind == "stack":
+        touch(os.path.join(p, "stack.yaml"), 300)
+        files(os.path.join(p, "src"), 10, "hs")
+        files(os.path.join(p, ".stack-work", "dist", "x86_64-linux"), int(60 * scale), "o")
+    elif kind == "cabal":
+        touch(os.path.join(p, rng.choice(["app.cabal", "cabal.project"])), 300)
+        files(os.path.join(p, "src"), 10, "hs")
+        files(os.path.join(p, "dist-newstyle", "build"), int(60 * scale), "o")
+    else:
+        # An out-of-source tree as IDEs name them: its CMakeFiles stands beside CMakeCache.txt.
+        touch(os.path.join(p, "CMakeLists.txt"), 800)
+        files(os.path.join(p, "src"), 20, "cpp")
+        tree = os.path.join(p, "cmake-build-debug")
+        touch(os.path.join(tree, "CMakeCache.txt"), 30_000)
+        files(os.path.join(tree, "CMakeFiles", "app.dir", "src"), int(60 * scale), "o")
+
+
+def php_project(p, scale):
+    touch(os.path.join(p, "composer.json"), 700)
+    files(os.path.join(p, "src"), 20, "php")
+    for v in range(int(12 * scale)):
+        files(os.path.join(p, "vendor", "vendor%d" % v, "src"), rng.randint(5, 25), "php")
+
+
+def game_project(p, scale):
+    if rng.random() < 0.6:
+        files(os.path.join(p, "ProjectSettings"), 12, "asset")
+        files(os.path.join(p, "Assets"), 40, "png")
+        for sub in ("Artifacts", "ShaderCache", "PackageCache"):
+            files(os.path.join(p, "Library", sub), int(60 * scale), "bin")
+        files(os.path.join(p, "Temp"), 10, "tmp")
+        files(os.path.join(p, "obj", "Debug"), 10, "dll")
+        return
+    touch(os.path.join(p, "project.godot"), 900)
+    files(os.path.join(p, "scenes"), 20, "tscn")
+    files(os.path.join(p, ".godot", "imported"), int(60 * scale), "ctex")
+
+
+def notebook_project(p, scale):
+    files(os.path.join(p, "notebooks"), 12, "ipynb")
+    files(os.path.join(p, "notebooks", ".ipynb_checkpoints"), 12, "ipynb")
+
+
 def plain_project(p, scale):
-    # Sources only: folders named like build output but without their marker are entered.
-    touch(os.path.join(p, rng.choice(["go.mod", "pom.xml"])), 200)
+    # Sources only: folders named like build output but without their marker are entered. Go's
+    # vendored sources stay even beside a composer.json.
+    marker = rng.choice(["go.mod", "build.sbt", "Makefile"])
+    touch(os.path.join(p, marker), 200)
     files(os.path.join(p, "src", "main"), int(60 * scale), "go")
-    files(os.path.join(p, "target", "classes"), int(30 * scale), "class")
+    if marker == "go.mod":
+        if rng.random() < 0.5:
+            touch(os.path.join(p, "composer.json"), 200)
+        files(os.path.join(p, "vendor", "github.com", "dep"), int(30 * scale), "go")
+    elif marker == "build.sbt":
+        files(os.path.join(p, "target", "classes"), int(30 * scale), "class")
+    else:
+        files(os.path.join(p, "build"), int(30 * scale), "o")
 
 
-MAKERS = [(node_project, 0.40), (rust_project, 0.12), (python_project, 0.20),
-          (dotnet_project, 0.06), (small_ecosystem, 0.10), (plain_project, 0.12)]
+MAKERS = [(node_project, 0.30), (rust_project, 0.10), (python_project, 0.15),
+          (dotnet_project, 0.05), (small_ecosystem, 0.07), (jvm_project, 0.09),
+          (native_project, 0.07), (php_project, 0.04), (game_project, 0.03),
+          (notebook_project, 0.02), (plain_project, 0.08)]
 
 
 def project(p):
@@ -123,9 +202,14 @@ def project(p):
 def main():
     dest = sys.argv[1]
     target = int(sys.argv[2]) if len(sys.argv) > 2 else 300_000
-    marker = os.path.join(dest, ".complete-%d" % target)
+    # The generator's version is in the name, so a home made by an older one is not taken for
+    # this one's.
+    marker = os.path.join(dest, ".complete-2-%d" % target)
     if os.path.exists(marker):
         return
+    if os.path.isdir(dest) and os.listdir(dest):
+        sys.exit("%s holds something other than this generator's home: remove it or name "
+                 "another folder" % dest)
     os.makedirs(dest, exist_ok=True)
 
     # Fixed caches and toolchains (the share of the target they take is about a third).

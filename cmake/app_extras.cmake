@@ -1,9 +1,9 @@
 # The program's own build: the page's files embedded as a Brotli table, the window door
-# (GTK 3 + WebKitGTK 4.1) and the loopback door (cpp-httplib).
+# (GTK 3 + WebKitGTK 4.1) and the loopback door (Boost.Asio, header-only).
 
 pkg_check_modules(QB_GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(QB_WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
-pkg_check_modules(QB_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Boost 1.74 REQUIRED)
 pkg_check_modules(QB_GIO_UNIX REQUIRED IMPORTED_TARGET gio-unix-2.0)
 pkg_check_modules(QB_BROTLI_DEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(QB_BROTLI_ENC REQUIRED IMPORTED_TARGET libbrotlienc)
@@ -26,7 +26,7 @@ set_target_properties(quillbay_desktop PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON)
 set_target_properties(quillbay_page PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries(quillbay_desktop PRIVATE quillbay_core quillbay_page PkgConfig::QB_WEBKIT
-  PkgConfig::QB_GTK PkgConfig::QB_HTTPLIB PkgConfig::QB_GIO_UNIX)
+  PkgConfig::QB_GTK Boost::headers PkgConfig::QB_GIO_UNIX)
 # Building the program builds the doors it loads.
 add_dependencies(quillbay quillbay_desktop)
 

@@ -13,6 +13,8 @@ target_link_options(quillbay PRIVATE -municode)
 set(qb_shared_door_sources
   "${CMAKE_SOURCE_DIR}/app/app_context.cpp" "${CMAKE_SOURCE_DIR}/app/assets.cpp"
   "${CMAKE_SOURCE_DIR}/app/door_arguments.cpp" "${CMAKE_SOURCE_DIR}/app/loopback_door.cpp"
+  "${CMAKE_SOURCE_DIR}/app/door_rules.cpp" "${CMAKE_SOURCE_DIR}/app/http_request_head.cpp"
+  "${CMAKE_SOURCE_DIR}/app/http_answer.cpp"
   "${CMAKE_SOURCE_DIR}/app/start_path.cpp" "${CMAKE_SOURCE_DIR}/app/app_mode_browser.cpp")
 
 function(quillbay_app_tests)
@@ -25,7 +27,7 @@ cmake_language(DEFER CALL quillbay_app_tests)
 
 file(GLOB qb_windows_door_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/win32/*.cpp")
 target_sources(quillbay PRIVATE ${qb_shared_door_sources} ${qb_windows_door_sources})
-target_link_libraries(quillbay PRIVATE quillbay_page qb_httplib bcrypt shell32 shlwapi ole32
+target_link_libraries(quillbay PRIVATE quillbay_page qb_boost bcrypt shell32 shlwapi ole32
   advapi32)
 
 # A stand-in browser for the tests of the app window.

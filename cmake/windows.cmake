@@ -1,11 +1,11 @@
 # What the Windows build takes in place of the Linux libraries. Debian ships no mingw-w64 builds
-# of oneTBB, GoogleTest, cpp-httplib's implementation or Brotli, so the parallel header uses its
-# plain-thread back end, and the others are built here from sources Debian ships
-# (scripts/bootstrap-windows.sh puts the last two in .cache/debian-sources/).
+# of oneTBB, GoogleTest or Brotli, so the parallel header uses its plain-thread back end, and the
+# others are built here from sources Debian ships (scripts/bootstrap-windows.sh puts Brotli's in
+# .cache/debian-sources/).
 
 set(QB_DEBIAN_SOURCES "${CMAKE_SOURCE_DIR}/.cache/debian-sources" CACHE PATH
-  "Unpacked Debian source packages of cpp-httplib and brotli")
-foreach(s cpp-httplib brotli)
+  "Unpacked Debian source package of brotli")
+foreach(s brotli)
   if(NOT EXISTS "${QB_DEBIAN_SOURCES}/${s}/.unpacked")
     message(FATAL_ERROR "${QB_DEBIAN_SOURCES}/${s} is missing: run scripts/bootstrap-windows.sh")
   endif()
@@ -21,9 +21,14 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # that holds just them, so the cross compiler never sees the host's C library headers.
 set(qb_host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${qb_host_headers}")
-if(NOT EXISTS "${qb_host_headers}/nlohmann")
-  file(CREATE_LINK /usr/include/nlohmann "${qb_host_headers}/nlohmann" SYMBOLIC)
-endif()
+foreach(h nlohmann boost)
+  if(NOT EXISTS "/usr/include/${h}")
+    message(FATAL_ERROR "/usr/include/${h} is missing: install Debian's headers of ${h}")
+  endif()
+  if(NOT EXISTS "${qb_host_headers}/${h}")
+    file(CREATE_LINK "/usr/include/${h}" "${qb_host_headers}/${h}" SYMBOLIC)
+  endif()
+endforeach()
 add_library(qb_nlohmann_json INTERFACE)
 target_include_directories(qb_nlohmann_json SYSTEM INTERFACE "${qb_host_headers}")
 add_library(nlohmann_json::nlohmann_json ALIAS qb_nlohmann_json)
@@ -33,10 +38,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 
-# cpp-httplib as its authors ship it: one header holding the whole library.
-add_library(qb_httplib INTERFACE)
-target_include_directories(qb_httplib SYSTEM INTERFACE "${QB_DEBIAN_SOURCES}/cpp-httplib")
-target_link_libraries(qb_httplib INTERFACE ws2_32 crypt32)
+# Boost.Asio for the loopback door: header-only, from Debian's libboost-dev, over Winsock.
+add_library(qb_boost INTERFACE)
+target_include_directories(qb_boost SYSTEM INTERFACE "${qb_host_headers}")
+target_link_libraries(qb_boost INTERFACE ws2_32 mswsock)
 
 # Brotli: the decoder for the program, the encoder for the build-time tool that embeds the page.
 file(GLOB qb_brotli_sources "${QB_DEBIAN_SOURCES}/brotli/c/common/*.c"

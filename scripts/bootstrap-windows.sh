@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what cross-building Quillbay for Windows and testing it under Wine needs: Debian's
-# mingw-w64 and Wine, GoogleTest's sources, and the Debian source packages of the libraries that
-# Debian ships for Linux only (cpp-httplib's whole header and Brotli), unpacked with Debian's own
-# patches into .cache/debian-sources/. Checks the commands and files it uses, installs the package
+# mingw-w64 and Wine, GoogleTest's sources, Boost's headers, and the Debian source package of
+# Brotli (Debian ships it for Linux only), unpacked with Debian's own patches into
+# .cache/debian-sources/. Checks the commands and files it uses, installs the package
 # that provides each missing one, and changes nothing when all are there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,12 +20,13 @@ require bootstrap-windows \
   "command wineserver wine" \
   "file /usr/lib/wine/wine64 wine64" \
   "file /usr/src/googletest/CMakeLists.txt googletest" \
+  "file /usr/include/boost/asio.hpp libboost-dev" \
   "command apt-get apt" \
   "command dpkg-source dpkg-dev" \
   "command xz xz-utils"
 
 sources="$here/.cache/debian-sources"
-want=(cpp-httplib brotli)
+want=(brotli)
 need=()
 for s in "${want[@]}"; do
   [[ -f $sources/$s/.unpacked ]] || need+=("$s")
@@ -63,10 +64,27 @@ if ! apt-get source --print-uris "${need[0]}" >/dev/null 2>&1; then
   fi
 fi
 
+# The newest version the archive lists first; a mirror may list a version (a security update, say)
+# whose files it does not serve, so the next newest that downloads is taken then, and said.
+fetch_source() { # NAME FOLDER
+  local name=$1 folder=$2 version newest=""
+  for version in "" $(apt-cache showsrc "$name" 2>/dev/null | awk '/^Version:/ { print $2 }' |
+    sort -V -r -u); do
+    [[ -z $newest && -n $version ]] && newest=$version
+    if (cd "$folder" && apt-get source -qq --only-source "$name${version:+=$version}" >/dev/null 2>&1); then
+      [[ -n $version && $version != "$newest" ]] &&
+        echo "bootstrap-windows: $name $newest is listed but not served here; using $version" >&2
+      return 0
+    fi
+    find "$folder" -mindepth 1 -delete
+  done
+  return 1
+}
+
 mkdir -p "$sources"
 for s in "${need[@]}"; do
   work=$(mktemp -d "$sources/.fetch-$s.XXXXXX")
-  (cd "$work" && apt-get source -qq "$s" >/dev/null 2>&1) || {
+  fetch_source "$s" "$work" || {
     echo "bootstrap-windows: cannot fetch Debian's source package $s" >&2
     rm -rf "$work"
     exit 1

@@ -19,7 +19,7 @@ require bootstrap \
   "pkgconfig gio-2.0 libglib2.0-dev" \
   "pkgconfig gtk+-3.0 libgtk-3-dev" \
   "pkgconfig webkit2gtk-4.1 libwebkit2gtk-4.1-dev" \
-  "file /usr/include/httplib.h libcpp-httplib-dev" \
+  "file /usr/include/boost/asio.hpp libboost-dev" \
   "pkgconfig libbrotlidec libbrotli-dev" \
   "command brotli brotli" \
   "file /usr/include/gtest/gtest.h libgtest-dev" \
@@ -39,7 +39,9 @@ require bootstrap \
   "command curl curl" \
   "command lintian lintian" \
   "command desktop-file-validate desktop-file-utils" \
-  "command appstreamcli appstream"
+  "command appstreamcli appstream" \
+  "command clang++-16 clang-16" \
+  "file /usr/lib/llvm-16/lib/clang/16/lib/linux/libclang_rt.fuzzer-$(uname -m).a libclang-rt-16-dev"
 
 # The page's packages, locked by package-lock.json; reinstalled only when the lock changes.
 if [[ -f "$here/ui/package-lock.json" ]]; then

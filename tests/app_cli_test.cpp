@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/usage.hpp"
+#include "core/bridge/command_listing.hpp"
+#include "core/commands.hpp"
 #include "tests/run_program.hpp"
 
 namespace quillbay {
@@ -35,6 +38,36 @@ TEST(ProgramUsage, HelpListsEveryFormAndVersionIsTheProducts) {
     auto version = run({"--version"});
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.out, "quillbay 0.4.1\n");
+}
+
+// A shell user finds the commands without the manual: the listing is the table's, line for line.
+TEST(ProgramUsage, CommandsAreListedWithTheirArguments) {
+    AppState state;
+    const auto table = command_table(state);
+    const std::string listing = command_listing(table);
+
+    auto list = run({"call", "--list"});
+    EXPECT_EQ(list.exit_code, 0) << list.err;
+    EXPECT_EQ(list.out, listing);
+
+    auto bare = run({"call"});
+    EXPECT_EQ(bare.exit_code, 2);
+    EXPECT_TRUE(bare.out.empty()) << bare.out;
+    EXPECT_TRUE(bare.err.starts_with("usage: quillbay call NAME [JSON-ARGS]\n")) << bare.err;
+    EXPECT_TRUE(bare.err.ends_with("\n" + listing)) << bare.err;
+
+    auto help = run({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    for (const auto& command : table)
+        EXPECT_NE(help.out.find("\n  " + command_synopsis(command) + "\n"), std::string::npos)
+            << command.name << " missing from:\n"
+            << help.out;
+    EXPECT_NE(help.out.find(kSearchScopeNote), std::string::npos) << help.out;
+
+    // "--list" is only an option in its own place; with arguments after it, it is a name.
+    auto odd = run({"call", "--list", "{}"});
+    EXPECT_EQ(odd.exit_code, 2);
+    EXPECT_EQ(odd.err, "Unknown command: --list\n");
 }
 
 TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {

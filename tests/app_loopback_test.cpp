@@ -2,17 +2,24 @@
 // process, spoken to over a plain socket so every header is exactly what the test says.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -316,11 +323,17 @@ std::size_t open_descriptors(pid_t pid) {
     return count;
 }
 
-long resident_kib(pid_t pid) {
+// A figure of /proc/PID/status in KiB: "VmRSS" (resident now) or "VmHWM" (the most resident yet).
+long status_kib(pid_t pid, std::string_view name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+        if (line.starts_with(name) && line.size() > name.size() && line[name.size()] == ':')
+            return std::stol(line.substr(name.size() + 1));
     return -1;
+}
+
+long resident_kib(pid_t pid) {
+    return status_kib(pid, "VmRSS");
 }
 
 // The same door with only 64 descriptors to hold its connections in.
@@ -409,6 +422,8 @@ TEST_F(LoopbackDoorUnderPressure, RefusesOnTheHeadersAloneWithoutReadingTheBody)
         return "POST /call HTTP/1.1\r\nHost: " + host() + "\r\n" + extra + "\r\n";
     };
     std::string token = "X-Quillbay-Token: " + address_.token + "\r\n";
+    std::string lines;
+    for (int i = 0; i < 4096; ++i) lines += "X-Line: " + std::to_string(i) + "\r\n";
 
     struct Case {
         const char* what;
@@ -426,6 +441,13 @@ TEST_F(LoopbackDoorUnderPressure, RefusesOnTheHeadersAloneWithoutReadingTheBody)
         {"a length that is not a number", head(token + "Content-Length: 12abc\r\n"), 0, 400},
         {"no length", head(token), 0, 411},
         {"a chunked body", head(token + "Transfer-Encoding: chunked\r\n"), 1u << 20, 411},
+        {"a body over the cap that is not JSON",
+         head(token + "Content-Type: text/plain\r\nContent-Length: 2000000\r\n"), 2u << 20, 413},
+        {"a header line that never ends",
+         "POST /call HTTP/1.1\r\nHost: " + host() + "\r\n" + token + "X-Endless: ", 256u << 20,
+         431},
+        {"more header lines than the cap", "GET / HTTP/1.1\r\nHost: " + host() + "\r\n" + lines, 0,
+         431},
     };
     for (const auto& c : cases) {
         auto answer = exchange_text(address_.port, c.text, c.filler);
@@ -471,6 +493,313 @@ TEST_F(LoopbackDoorUnderPressure, IdleConnectionsAreClosed) {
     EXPECT_LT(waited, std::chrono::seconds(30));
     ::close(silent);
     ::close(kept);
+}
+
+// Reads what the server sends until it closes the connection (or the client's 60 s guard ends).
+std::string read_until_closed(int fd) {
+    std::string got;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) got.append(buffer, n);
+    return got;
+}
+
+// Answers one after another as they come on one connection, each read by its Content-Length
+// (except the answers to HEAD requests, at these places, which have none).
+std::vector<Response> split_answers(std::string text, const std::set<std::size_t>& to_head) {
+    std::vector<Response> answers;
+    for (;;) {
+        auto end = text.find("\r\n\r\n");
+        if (end == std::string::npos) break;
+        auto answer = testing::parse_response(text.substr(0, end + 4));
+        if (!answer) break;
+        std::size_t length =
+            answer->headers.contains("content-length") && !to_head.contains(answers.size())
+                ? std::stoul(answer->headers["content-length"])
+                : 0;
+        answer->body = text.substr(end + 4, length);
+        text.erase(0, end + 4 + length);
+        answers.push_back(*answer);
+    }
+    return answers;
+}
+
+TEST_F(LoopbackDoor, RequestsMustArriveWholeWithinAFewSeconds) {
+    // One that trickles its head a byte a second, one whose body stops short.
+    int trickle = connect_loopback(address_.port);
+    int stalled = connect_loopback(address_.port);
+    ASSERT_GE(trickle, 0);
+    ASSERT_GE(stalled, 0);
+    std::string call_head = "POST /call HTTP/1.1\r\nHost: " + host() +
+                            "\r\nX-Quillbay-Token: " + address_.token +
+                            "\r\nContent-Length: 100\r\n\r\n{\"cmd\":";
+    ASSERT_EQ(::send(stalled, call_head.data(), call_head.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(call_head.size()));
+
+    const std::string slow = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    const auto started = std::chrono::steady_clock::now();
+    std::size_t sent = 0;
+    pollfd watch{trickle, POLLIN, 0};
+    while (sent < slow.size() && ::poll(&watch, 1, 1000) == 0)
+        if (::send(trickle, slow.data() + sent++, 1, MSG_NOSIGNAL) != 1) break;
+    auto trickled = testing::parse_response(read_until_closed(trickle));
+    auto cut_short = testing::parse_response(read_until_closed(stalled));
+    const auto waited = std::chrono::steady_clock::now() - started;
+
+    // Told why, well before the trickle would have finished.
+    for (auto answer : {trickled, cut_short}) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 408);
+        EXPECT_EQ(answer->headers["connection"], "close");
+        auto body = nlohmann::json::parse(answer->body, nullptr, false);
+        EXPECT_TRUE(body.is_object() && body.contains("error")) << answer->body;
+    }
+    EXPECT_LT(sent, slow.size());
+    EXPECT_LT(waited, std::chrono::seconds(30));
+    ::close(trickle);
+    ::close(stalled);
+}
+
+// Requests sent together on one kept-alive connection are answered in turn, each once; a sender
+// that waits for "100 Continue" gets it before it sends its body.
+TEST_F(LoopbackDoor, AKeptAliveConnectionAnswersEachRequestInTurn) {
+    int fd = connect_loopback(address_.port);
+    ASSERT_GE(fd, 0);
+    auto post = [&](const std::string& body, const std::string& extra = "") {
+        return "POST /call HTTP/1.1\r\nHost: " + host() +
+               "\r\nX-Quillbay-Token: " + address_.token +
+               "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra + "\r\n" +
+               body;
+    };
+    std::string together = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n" +
+                           post(R"({"cmd":"platform"})") + post(R"({"cmd":"no_such_command"})") +
+                           "HEAD / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
+    ASSERT_EQ(::send(fd, together.data(), together.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(together.size()));
+
+    std::string body = R"({"cmd":"home_dir"})";
+    std::string waiting = post(body, "Expect: 100-continue\r\nConnection: close\r\n");
+    waiting.resize(waiting.size() - body.size());
+    ASSERT_EQ(::send(fd, waiting.data(), waiting.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(waiting.size()));
+    // Everything before the interim answer, and the interim answer itself.
+    std::string got;
+    char buffer[65536];
+    while (got.find("HTTP/1.1 100 Continue\r\n\r\n") == std::string::npos) {
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0) << "closed before 100 Continue: " << got.substr(0, 300);
+        got.append(buffer, n);
+    }
+    ASSERT_EQ(::send(fd, body.data(), body.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(body.size()));
+    got += read_until_closed(fd);
+    ::close(fd);
+
+    const std::string interim = "HTTP/1.1 100 Continue\r\n\r\n";
+    auto at = got.find(interim);
+    ASSERT_NE(at, std::string::npos);
+    got.erase(at, interim.size());
+    auto answers = split_answers(got, {3});
+    ASSERT_EQ(answers.size(), 5u) << got.substr(0, 500);
+    EXPECT_EQ(answers[0].status, 200);
+    EXPECT_NE(answers[0].body.find("<title>Quillbay</title>"), std::string::npos);
+    EXPECT_EQ(answers[1].status, 200);
+    EXPECT_EQ(answers[1].body, "\"linux\"");
+    EXPECT_EQ(answers[2].status, 422);
+    EXPECT_EQ(answers[3].status, 200);
+    EXPECT_EQ(answers[3].headers["content-length"], answers[0].headers["content-length"]);
+    EXPECT_TRUE(answers[3].body.empty()) << "a HEAD answer has no body";
+    EXPECT_EQ(answers[4].status, 200);
+    EXPECT_EQ(answers[4].body, nlohmann::json((root_ / "home").string()).dump());
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i)
+        EXPECT_EQ(answers[i].headers["connection"], "keep-alive") << i;
+    EXPECT_EQ(answers[4].headers["connection"], "close");
+}
+
+// With every connection it may hold taken by clients that say nothing, the door closes the one
+// that has waited longest to let our page in, rather than keep it waiting for their deadlines.
+TEST_F(LoopbackDoorUnderPressure, ClientsThatSayNothingMakeRoomForOurPage) {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        int fd = connect_loopback(address_.port);
+        ASSERT_GE(fd, 0);
+        silent.push_back(fd);
+    }
+    auto made = send(call({{"cmd", "platform"}}));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(made.status, 200) << made.body;
+    // They would hold the door for 5 s; one may be closed to make room after 2 s.
+    EXPECT_LT(waited, std::chrono::seconds(4));
+    for (int fd : silent) ::close(fd);
+}
+
+// Raises this test's own descriptor limit to hold `wanted`; false when the hard limit is lower.
+bool allow_descriptors(rlim_t wanted) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur >= wanted) return true;
+    if (limit.rlim_max < wanted) return false;
+    limit.rlim_cur = wanted;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// Clients that never finish a request, in three kinds: silent, trickling a byte every 2 s, and
+// sending one endless header line 32 KiB at a time. Each one the door closes is opened again at
+// once, so all of them are open together for as long as the crowd runs, on a thread of its own.
+class HostileCrowd {
+  public:
+    HostileCrowd(int port, std::string host, int size) : port_(port), host_(std::move(host)) {
+        clients_.resize(size);
+        for (int i = 0; i < size; ++i) clients_[i].kind = static_cast<Kind>(i % 3);
+        for (auto& c : clients_) open(c);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~HostileCrowd() {
+        stop_ = true;
+        thread_.join();
+        for (auto& c : clients_)
+            if (c.fd >= 0) ::close(c.fd);
+    }
+    HostileCrowd(const HostileCrowd&) = delete;
+    HostileCrowd& operator=(const HostileCrowd&) = delete;
+
+    int open_now() const { return open_now_; }
+    int reopened() const { return reopened_; }
+
+  private:
+    enum class Kind { silent, trickle, endless };
+    using Clock = std::chrono::steady_clock;
+    struct Client {
+        Kind kind = Kind::silent;
+        int fd = -1;
+        std::size_t sent = 0;
+        Clock::time_point next;
+    };
+
+    void open(Client& c) {
+        c.fd = connect_loopback(port_);
+        c.sent = 0;
+        c.next = Clock::now();
+        if (c.fd < 0) return;
+        ::fcntl(c.fd, F_SETFL, ::fcntl(c.fd, F_GETFL) | O_NONBLOCK);
+        ++open_now_;
+    }
+
+    void reopen(Client& c) {
+        ::close(c.fd);
+        --open_now_;
+        ++reopened_;
+        open(c);
+    }
+
+    // What the next send of a client is, if it is due.
+    std::string next_bytes(const Client& c) const {
+        const std::string start = "GET / HTTP/1.1\r\nHost: " + host_ + "\r\nX-Endless: ";
+        switch (c.kind) {
+            case Kind::silent:
+                return {};
+            case Kind::trickle:
+                return start.substr(c.sent % start.size(), 1);
+            case Kind::endless:
+                return c.sent == 0 ? start : std::string(32 * 1024, 'a');
+        }
+        return {};
+    }
+
+    void run() {
+        const auto trickle_every = std::chrono::seconds(2);
+        const auto endless_every = std::chrono::milliseconds(250);
+        std::vector<pollfd> polled(clients_.size());
+        char scratch[65536];
+        while (!stop_) {
+            for (std::size_t i = 0; i < clients_.size(); ++i)
+                polled[i] = {clients_[i].fd, POLLIN, 0};
+            ::poll(polled.data(), polled.size(), 50);
+            const auto now = Clock::now();
+            for (std::size_t i = 0; i < clients_.size(); ++i) {
+                Client& c = clients_[i];
+                if (c.fd < 0) {
+                    open(c);
+                    continue;
+                }
+                if (polled[i].revents != 0) {
+                    // An answer (a refusal) or the door's close: take it, and come back if closed.
+                    ssize_t n = ::recv(c.fd, scratch, sizeof scratch, 0);
+                    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                        reopen(c);
+                        continue;
+                    }
+                }
+                if (now < c.next) continue;
+                std::string bytes = next_bytes(c);
+                if (bytes.empty()) continue;
+                ssize_t n = ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+                    reopen(c);
+                    continue;
+                }
+                if (n > 0) c.sent += static_cast<std::size_t>(n);
+                c.next = now + (c.kind == Kind::trickle ? trickle_every : endless_every);
+            }
+        }
+    }
+
+    int port_;
+    std::string host_;
+    std::vector<Client> clients_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> open_now_ = 0;
+    std::atomic<int> reopened_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(LoopbackDoor, AThousandHostileClientsNeitherDelayOurCallsNorSwellTheProgram) {
+    constexpr int kCrowd = 1000;
+    ASSERT_TRUE(allow_descriptors(kCrowd + 256))
+        << "this test holds " << kCrowd << " connections and needs as many descriptors";
+    const pid_t pid = program_->pid();
+    // The page and a call first, so what they keep for good is counted before the crowd comes.
+    Request page;
+    page.method = "GET";
+    page.path = "/";
+    page.headers = {{"Host", host()}};
+    ASSERT_EQ(send(page).status, 200);
+    ASSERT_EQ(send(call({{"cmd", "platform"}})).status, 200);
+    const long resident_before = resident_kib(pid);
+
+    std::vector<double> waits_ms;
+    int reopened = 0;
+    {
+        HostileCrowd crowd(address_.port, host(), kCrowd);
+        ASSERT_EQ(crowd.open_now(), kCrowd);
+        // Calls through the crowd's first seconds and past the door's deadline, when it closes
+        // hundreds of them at once and they all come back.
+        for (int i = 0; i < 8; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            const auto started = std::chrono::steady_clock::now();
+            auto made = send(call({{"cmd", "platform"}}));
+            waits_ms.push_back(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count());
+            EXPECT_EQ(made.status, 200) << made.body;
+            EXPECT_EQ(made.body, "\"linux\"");
+        }
+        reopened = crowd.reopened();
+    }
+    const long peak = status_kib(pid, "VmHWM");
+
+    std::string waits;
+    for (double w : waits_ms) waits += std::to_string(static_cast<int>(w)) + " ms ";
+    // Typically a few milliseconds each; a second is what the page may wait at most.
+    for (double w : waits_ms) EXPECT_LT(w, 1000.0) << "calls took " << waits;
+    // The door closed the crowd's connections (deadlines, the head cap) and they came back.
+    EXPECT_GE(reopened, kCrowd / 2) << "calls took " << waits;
+    EXPECT_LT(peak - resident_before, 64 * 1024)
+        << "resident before " << resident_before << " KiB, at most " << peak << " KiB";
+    std::cout << "calls through the crowd took " << waits << "; " << reopened
+              << " hostile connections closed by the door; resident " << resident_before
+              << " KiB before, " << peak << " KiB at most\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "core/apps/application_icons.hpp"
 #include "core/apps/icon_image.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
@@ -44,6 +45,23 @@ TEST(IconImage, SmallPngsAndSvgsOnly) {
     std::string svg = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     EXPECT_EQ(icon_data_url(svg), "data:image/svg+xml;base64," + base64(svg));
     EXPECT_FALSE(icon_data_url("root:x:0:0:root:/root:/bin/bash\n"));
+}
+
+TEST(ApplicationIcons, KeysAreSpelledOneWay) {
+    const std::map<std::string, std::string> cases = {
+        {"/opt/app", "/opt/app"},
+        {"/opt/app/", "/opt/app"},
+        {"/opt/app//////", "/opt/app"},
+        {"//opt///app", "/opt/app"},
+        {"/opt/./app/.", "/opt/app"},
+        {"/opt/../app", "/opt/../app"},  // not resolved: it names what it names
+        {"/", "/"},
+        {"//", "/"},
+        {"firefox-esr", "firefox-esr"},  // a package's name is kept as it is
+        {"firefox-esr/", "firefox-esr/"},
+        {"C:\\Apps\\", "C:\\Apps\\"},
+    };
+    for (const auto& [key, form] : cases) EXPECT_EQ(icon_key_form(key), form) << key;
 }
 
 TEST(ApplicationIcons, CommandAnswersAnObjectForAnyWellFormedCall) {

@@ -13,8 +13,10 @@
 #include "core/apps/application_detail.hpp"
 #include "core/apps/removal_rule.hpp"
 #include "core/apps/search_terms.hpp"
+#include "core/apps/uninstall_application.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/resolved_path.hpp"
+#include "tests/scoped_env.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -59,34 +61,42 @@ TEST(SearchTerms, MatchAnywhereInTheLowerCaseName) {
 }
 
 TEST(RemovalRule, OnResolvedPaths) {
-    RemovalFolders f{{"/usr", "/etc", "/lib64"},
-                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"},
-                     {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"}};
+    RemovalFolders f;
+    f.protected_folders = {"/usr", "/etc", "/lib64"};
+    f.allowed = {"/home/u/.config", "/home/u", "/tmp", "/home/u/.local/opt", "/usr/local"};
+    f.shared = {"/home/u/.config/autostart", "/var/lib"};
+    f.personal = {"/home/u/Videos", "/home/u/Documents"};
+    using enum RemovalVerdict;
     struct Case {
         std::optional<std::string> resolved;
-        bool removable;
+        RemovalVerdict verdict;
     };
     const Case cases[] = {
-        {std::nullopt, false},
-        {"/home/u/.config/nova", true},
-        {"/home/u", false},  // the home folder itself never
-        // An allowed folder below another one may go; what holds an allowed folder never does.
-        {"/home/u/.config", true},
-        {"/home/u/.local/opt", true},
-        {"/home/u/.local", false},
-        {"/home/u/.config/autostart", true},
-        {"/home/u/.local/share", true},
-        {"/home/user2/x", false},
-        {"/home/u2", false},
-        {"/tmp", false},
-        {"/tmp/x", true},
-        {"/usr/local/x", false},  // below an allowed folder, but the system's own
-        {"/lib64/x", false},
-        {"/lib64x/y", false},
-        {"/", false},
+        {std::nullopt, outside},
+        {"/home/u/.config/nova", removable},
+        {"/home/u/.local/share", removable},
+        {"/tmp/x", removable},
+        {"/home/u/.config/autostart/nova.desktop", removable},
+        // The folders every application shares, and what holds one, are nobody's leftovers.
+        {"/home/u/.config", shared_folder},
+        {"/home/u/.local/opt", shared_folder},
+        {"/home/u/.local", shared_folder},
+        {"/home/u/.config/autostart", shared_folder},
+        {"/tmp", shared_folder},
+        {"/var", shared_folder},
+        // The user's own folders, whatever an application is called, and what holds one.
+        {"/home/u/Videos", personal_folder},
+        {"/home/u/Documents/", personal_folder},
+        {"/home/u", personal_folder},
+        {"/home/u/Video", removable},
+        {"/home/user2/x", outside},
+        {"/home/u2", outside},
+        {"/usr/local/x", outside},  // below an allowed folder, but the system's own
+        {"/lib64/x", outside},
+        {"/lib64x/y", outside},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(is_removable_resolved(c.resolved, f), c.removable) << c.resolved.value_or("-");
+        EXPECT_EQ(removal_verdict(c.resolved, f), c.verdict) << c.resolved.value_or("-");
 }
 
 class FixtureHome : public ::testing::Test {
@@ -114,9 +124,14 @@ class FixtureHome : public ::testing::Test {
         where_.program_root_candidates = {tree_.path("opt"), tree_.path("home/.local/opt"),
                                           tree_.path("home/Applications")};
         where_.packages = {tree_.path("no-status"), tree_.path("no-info"), tree_.path("no-apps")};
+        where_.personal_folders = {tree_.path("home/Videos"), tree_.path("home/Documents"),
+                                   tree_.path("home/Pictures")};
     }
     testing::TempTree tree_;
     std::string home_ = tree_.dir("home");
+    // The trash's refusals read the home and the trash from the environment: the fixture's own.
+    testing::ScopedEnv home_env_{"HOME", home_};
+    testing::ScopedEnv data_env_{"XDG_DATA_HOME", tree_.path("data")};
     platform::AppLocations where_;
 };
 
@@ -202,6 +217,65 @@ TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
     EXPECT_EQ(application_detail("", where_)->app.name, "Nova");
 }
 
+// Applications named like a shared or personal folder: the folder is not offered, and an
+// uninstall naming it anyway is refused before anything moves.
+TEST_F(FixtureHome, TheUsersOwnAndSharedFoldersAreNobodysLeftovers) {
+    tree_.file("home/Videos/holiday.mp4", 5000);
+    tree_.file("home/Documents/thesis.pdf", 4000);
+    tree_.file("home/.config/video-tool/settings", 30);
+    tree_.file("home/.config/configurator/settings", 20);
+    tree_.file("home/.local/share/locale-tool/data", 10);
+    tree_.dir("home/.config/autostart");
+
+    std::vector<std::string> offered;
+    for (const auto& r : find_leftovers({"video", "config", "local", "document", "autostart"},
+                                        where_.leftover_places, removal_folders(where_)))
+        offered.push_back(r.path.substr(tree_.root().size()) + (r.removable ? "" : " (kept)"));
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string>{
+                           testing::native_separators("/home/.config/configurator"),
+                           testing::native_separators("/home/.config/video-tool"),
+                           testing::native_separators("/home/.local/share/locale-tool"),
+                       }));
+
+    tree_.file("home/.cache/video-tool/blob", 1);
+    for (const std::string rel : {"home/Videos", "home/Documents", "home/.config", "home/.local",
+                                  "home/.config/autostart", "home/.local/share", "home/.cache"}) {
+        const std::string target = tree_.path(rel);
+        auto refused =
+            uninstall_application("", {tree_.path("home/.cache/video-tool"), target}, where_);
+        ASSERT_FALSE(refused.has_value()) << rel;
+        EXPECT_TRUE(refused.error().starts_with("Refusing to remove " + target + ": it is"))
+            << refused.error();
+        EXPECT_TRUE(std::filesystem::exists(testing::fs_path(tree_.path("home/.cache/video-tool"))))
+            << rel;
+    }
+    EXPECT_TRUE(std::filesystem::exists(testing::fs_path(tree_.path("home/Videos/holiday.mp4"))));
+}
+
+// An application installed in a folder that is also a leftover place is found there by its own
+// name; it goes with the application, never again as something it left behind.
+TEST_F(FixtureHome, TheApplicationsOwnFolderIsNotItsLeftover) {
+#ifdef _WIN32
+    tree_.file("home/.local/opt/Nova/nova.exe", 1000);
+#else
+    tree_.file("home/.local/opt/Nova/nova", 1000);
+    std::filesystem::permissions(tree_.path("home/.local/opt/Nova/nova"),
+                                 std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+#endif
+    tree_.file("home/.local/opt/nova-plugins/p", 7);
+    tree_.file("home/.config/nova/a", 10);
+
+    auto detail = application_detail(tree_.path("home/.local/opt/Nova"), where_);
+    ASSERT_TRUE(detail) << detail.error();
+    std::vector<std::string> related;
+    for (const auto& r : detail->related) related.push_back(r.path);
+    EXPECT_EQ(related, (std::vector<std::string>{tree_.path("home/.config/nova"),
+                                                 tree_.path("home/.local/opt/nova-plugins")}));
+    EXPECT_EQ(detail->total_size, 1000u + 10 + 7);
+}
+
 TEST(FindApplication, ByPathOrBundleIdFirstMatchWins) {
     std::vector<AppInfo> apps = {app_named("A", "/opt/a"), app_named("B"), app_named("C")};
     apps[1].bundle_id = "org.example.B";
@@ -228,7 +302,7 @@ TEST_F(FixtureHome, RemovalRuleOnDisk) {
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/out-link/x"), f));
     EXPECT_FALSE(is_removable(home_, f));
-    EXPECT_TRUE(is_removable(tree_.path("home/.config"), f));
+    EXPECT_FALSE(is_removable(tree_.path("home/.config"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.local"), f));
     EXPECT_FALSE(is_removable(tree_.path("home/.config/.."), f));
     EXPECT_TRUE(is_removable(tree_.path("opt/Tool"), f));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/apps/removal_rule.hpp"
 #include "core/apps/uninstall_application.hpp"
 
 namespace quillbay {
@@ -22,17 +23,17 @@ struct FakeDisk {
 
     UninstallSteps steps() {
         return {
-            [this](const std::string& p) {
+            [this](const std::string& p) -> std::optional<std::string> {
                 checked.push_back(p);
-                return allowed.contains(p);
+                if (allowed.contains(p)) return std::nullopt;
+                return outside_refusal(p);
             },
-            [this](const std::string& p) { return sizes.contains(p); },
-            [this](const std::string& p) { return sizes.at(p); },
-            [this](const std::string& p) -> std::expected<void, std::string> {
+            [this](
+                const std::string& p) -> std::expected<std::optional<std::uint64_t>, std::string> {
+                if (!sizes.contains(p)) return std::nullopt;
                 if (stuck.contains(p)) return std::unexpected(stuck.at(p));
                 moved.push_back(p);
-                sizes.erase(p);
-                return {};
+                return sizes.extract(p).mapped();
             },
         };
     }
@@ -106,11 +107,11 @@ TEST(Uninstall, MovesEachOnceAndReportsWhatCouldNotMove) {
         disk.allowed = {"/opt/a", "/c/a", "/d/a"};
         disk.stuck = c.stuck;
         auto steps = disk.steps();
-        auto exists = steps.exists;
-        steps.exists = [&](const std::string& p) {
+        auto move = steps.move;
+        steps.move = [&](const std::string& p) {
             for (const auto& v : c.vanished)
                 if (v == p) disk.sizes.erase(p);
-            return exists(p);
+            return move(p);
         };
         EXPECT_EQ(uninstall_application(c.app, c.related, steps), c.answer) << c.what;
         EXPECT_EQ(disk.moved, c.moved) << c.what;

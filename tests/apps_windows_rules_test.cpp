@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,8 +77,10 @@ struct Environment {
 };
 
 TEST(WindowsPlaces, EveryPlaceFromTheKnownFoldersAndEnvironment) {
-    WindowsKnownFolders known{"C:\\Users\\ann", "C:\\Users\\ann\\AppData\\Roaming",
-                              "C:\\Users\\ann\\AppData\\Local"};
+    WindowsKnownFolders known{"C:\\Users\\ann",
+                              "C:\\Users\\ann\\AppData\\Roaming",
+                              "C:\\Users\\ann\\AppData\\Local",
+                              {"D:\\Media\\Videos", "C:\\Users\\Public"}};
     Environment env{{{"ProgramFiles", "C:\\Program Files"},
                      {"ProgramFiles(x86)", "C:\\Program Files (x86)"},
                      {"ProgramW6432", "C:\\Program Files"},
@@ -122,6 +125,15 @@ TEST(WindowsPlaces, EveryPlaceFromTheKnownFoldersAndEnvironment) {
     EXPECT_EQ(at.removal_folders, (std::vector<std::string>{"C:\\Users\\ann\\AppData\\Roaming",
                                                             "C:\\Users\\ann\\AppData\\Local",
                                                             "C:\\ProgramData", "C:\\Users\\ann"}));
+    // Where the service puts them, and the profile's usual ones in case it named none.
+    ASSERT_GE(at.personal_folders.size(), 4u);
+    EXPECT_EQ(at.personal_folders[0], "D:\\Media\\Videos");
+    EXPECT_EQ(at.personal_folders[1], "C:\\Users\\Public");
+    for (const char* usual :
+         {"C:\\Users\\ann\\Videos", "C:\\Users\\ann\\Documents", "C:\\Users\\ann\\OneDrive"})
+        EXPECT_NE(std::find(at.personal_folders.begin(), at.personal_folders.end(), usual),
+                  at.personal_folders.end())
+            << usual;
     EXPECT_TRUE(at.icons.theme_dirs.empty());
 }
 
@@ -145,14 +157,14 @@ TEST(WindowsPlaces, UnknownFoldersAndUnsetVariablesLeaveTheirPlacesOut) {
          {},
          ""},
         {"local data folder only",
-         {std::nullopt, std::nullopt, "L:\\"},
+         {std::nullopt, std::nullopt, "L:\\", {}},
          {},
          {"L:\\Programs"},
          {"Local data", "Local install", "Temporary files"},
          {"L:\\"},
          "L:\\Microsoft\\WindowsApps"},
         {"profile and shared data",
-         {"C:\\Users\\bo", std::nullopt, std::nullopt},
+         {"C:\\Users\\bo", std::nullopt, std::nullopt, {}},
          {{{"ProgramData", "C:/ProgramData"}}},
          {},
          {"Shared data", "Profile folder"},

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -104,7 +106,8 @@ TEST(Dispatcher, FailingWorkIsAnsweredAndTheNextCallWorks) {
 }
 
 TEST(Dispatcher, EveryWayOfRunningAnswersAndTurnsAThrowIntoItsFailedText) {
-    for (Runs runs : {Runs::inline_on_caller, Runs::async_task, Runs::blocking_worker}) {
+    for (Runs runs :
+         {Runs::inline_on_caller, Runs::async_task, Runs::own_queue, Runs::blocking_worker}) {
         std::vector<Command> table;
         table.push_back(command_without_args("answer", runs, "Probe failed: {reason}",
                                              [] { return CommandOutcome("42"); }));
@@ -121,6 +124,38 @@ TEST(Dispatcher, EveryWayOfRunningAnswersAndTurnsAThrowIntoItsFailedText) {
             << label;
         EXPECT_EQ(call_and_wait(d, "answer", json::object()), CommandOutcome("42")) << label;
     }
+}
+
+TEST(Dispatcher, CallsOnAQueueOfTheirOwnNeverHoldUpThePool) {
+    // Calls of one command that all wait (as a slow disk would make them), far more than the
+    // pool has threads; the pool's command still answers, and the queue works through its calls.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<Command> table;
+    table.push_back(command_without_args("slow", Runs::own_queue, "{reason}", [released] {
+        released.wait();
+        return CommandOutcome("1");
+    }));
+    table.push_back(command_without_args("stats", Runs::async_task, "{reason}",
+                                         [] { return CommandOutcome("2"); }));
+    Dispatcher d(std::move(table));
+    constexpr int kWaiting = 12;
+    std::atomic<int> answered = 0;
+    std::promise<void> all_answered;
+    for (int i = 0; i < kWaiting; ++i)
+        ASSERT_TRUE(d.dispatch("slow", json::object(), [&](CommandOutcome outcome) {
+            EXPECT_EQ(outcome, CommandOutcome("1"));
+            if (++answered == kWaiting) all_answered.set_value();
+        }));
+    auto stats = std::async(std::launch::async, [&] { return call_and_wait(d, "stats", {}); });
+    const bool stats_answered =
+        stats.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_EQ(answered, 0);
+    release.set_value();
+    EXPECT_TRUE(stats_answered) << "the pool's command waited for the queue";
+    EXPECT_EQ(stats.get(), CommandOutcome("2"));
+    EXPECT_EQ(all_answered.get_future().wait_for(std::chrono::seconds(10)),
+              std::future_status::ready);
 }
 
 TEST(CallEnvelope, ReadsTheNameAndArgumentsOrAnswersWhatIsWrong) {

@@ -85,9 +85,6 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
     home.file("cs1/App.csproj", 1);
     project_file(home, "cs2/obj");
     home.file("cs2/Directory.Build.props", 1);
-    // A marker may be a folder.
-    project_file(home, "odd/node_modules");
-    home.dir("odd/package.json");
     // A file named like a rule is never reported.
     home.file("file/target", 100);
     home.file("file/Cargo.toml", 1);
@@ -119,7 +116,6 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
                                   "Rust build output: rs/target",
                                   "Visual Studio cache: anywhere/.vs",
                                   "Xcode DerivedData: anywhere/DerivedData",
-                                  "node_modules: odd/node_modules",
                                   "node_modules: web/node_modules",
                               }));
     const JunkItem* web = item_at(r, home.path("web/node_modules"));
@@ -129,6 +125,98 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
     EXPECT_EQ(web->note, "Installed npm packages. Restored by npm/yarn/pnpm install.");
     EXPECT_TRUE(web->refetch);
     EXPECT_TRUE(fs::exists(home.path("web/node_modules/f")));  // nothing is removed
+}
+
+TEST(DeveloperJunkScan, MarkersOfWindowsRulesAreEntriesOfAnyKindWhereLinuxWantsAFile) {
+    TempTree home;
+    project_file(home, "odd/node_modules");
+    home.dir("odd/package.json");
+    EXPECT_EQ(found(scan(home, "", windows_junk_rules()), home),
+              (std::vector<std::string>{"node_modules: odd/node_modules"}));
+    EXPECT_TRUE(found(scan(home), home).empty());
+}
+
+// Build output of several tools that share folder names, each told apart by what stands beside
+// it, and folders of those names that no marker confirms, which are entered instead.
+TEST(DeveloperJunkScan, SharedNamesAreToldApartByTheirMarkers) {
+    TempTree home;
+    const auto project = [&](const std::string& dir, std::initializer_list<const char*> markers,
+                             std::initializer_list<const char*> outputs) {
+        for (auto m : markers) home.file(dir + "/" + m, 1);
+        for (auto o : outputs) project_file(home, dir + "/" + o);
+    };
+    project("rust", {"Cargo.toml"}, {"target"});
+    project("maven", {"pom.xml"}, {"target"});
+    project("both", {"pom.xml", "Cargo.toml"}, {"target"});
+    project("gradle", {"build.gradle"}, {"build", ".gradle"});
+    project("gradle-kts", {"settings.gradle.kts"}, {"build", ".gradle"});
+    project("swift", {"Package.swift"}, {".build"});
+    project("stack", {"stack.yaml"}, {".stack-work"});
+    project("cabal", {"app.cabal"}, {"dist-newstyle"});
+    project("cabal-project", {"cabal.project"}, {"dist-newstyle"});
+    project("php", {"composer.json"}, {"vendor"});
+    project("godot", {"project.godot"}, {".godot"});
+    project("cmake-build", {"CMakeCache.txt"}, {"CMakeFiles"});
+    project("notes/nb", {}, {".ipynb_checkpoints"});
+    project("game", {}, {"Library", "Temp", "obj"});
+    home.dir("game/ProjectSettings");
+    project("dotnet-game", {"Directory.Build.props"}, {"obj"});
+    home.dir("dotnet-game/ProjectSettings");
+    // Unconfirmed: each of these is entered, which the bytecode inside shows.
+    project("go", {"go.mod", "composer.json"}, {"vendor/__pycache__"});
+    project("make", {"Makefile", "CMakeLists.txt"}, {"build/__pycache__", "CMakeFiles/x"});
+    project("no-unity", {"ProjectSettings"}, {"Library/__pycache__"});
+    project("dot-cabal", {".cabal"}, {"dist-newstyle/__pycache__"});
+    // Nothing in git's own folder is build output, whatever stands there.
+    project(".git", {"pom.xml", "build.gradle", "composer.json"}, {"target", "build", "vendor"});
+    project(".git/modules/m", {}, {".ipynb_checkpoints", "__pycache__"});
+
+    auto r = scan(home);
+    EXPECT_EQ(found(r, home), (std::vector<std::string>{
+                                  ".NET intermediates: dotnet-game/obj",
+                                  "CMake build tree: cmake-build/CMakeFiles",
+                                  "Cabal build output: cabal-project/dist-newstyle",
+                                  "Cabal build output: cabal/dist-newstyle",
+                                  "Godot import cache: godot/.godot",
+                                  "Gradle build output: gradle-kts/build",
+                                  "Gradle build output: gradle/build",
+                                  "Gradle project cache: gradle-kts/.gradle",
+                                  "Gradle project cache: gradle/.gradle",
+                                  "Haskell Stack build output: stack/.stack-work",
+                                  "Jupyter checkpoints: notes/nb/.ipynb_checkpoints",
+                                  "Maven build output: maven/target",
+                                  "PHP Composer packages: php/vendor",
+                                  "Python bytecode: dot-cabal/dist-newstyle/__pycache__",
+                                  "Python bytecode: go/vendor/__pycache__",
+                                  "Python bytecode: make/build/__pycache__",
+                                  "Python bytecode: no-unity/Library/__pycache__",
+                                  "Rust build output: both/target",
+                                  "Rust build output: rust/target",
+                                  "Swift build output: swift/.build",
+                                  "Unity project caches: game/Library",
+                                  "Unity project caches: game/Temp",
+                                  "Unity project caches: game/obj",
+                              }));
+    // One group per kind, whichever folder name found it.
+    std::map<std::string, std::size_t> sizes;
+    for (const auto& g : r.groups) sizes[g.kind] = g.items.size();
+    EXPECT_EQ(sizes["Unity project caches"], 3u);
+    EXPECT_EQ(sizes["Rust build output"], 2u);
+    EXPECT_EQ(sizes["Maven build output"], 1u);
+    const JunkItem* php = item_at(r, home.path("php/vendor"));
+    ASSERT_NE(php, nullptr);
+    EXPECT_TRUE(php->refetch);
+    EXPECT_EQ(php->note, "Installed Composer packages. Refetched by composer install.");
+}
+
+TEST(DeveloperJunkScan, AWalkStartedInsideGitsFolderReportsNothing) {
+    TempTree home;
+    project_file(home, "repo/.git/hooks/__pycache__");
+    project_file(home, "repo/__pycache__");
+    EXPECT_TRUE(found(scan(home, home.path("repo/.git")), home).empty());
+    EXPECT_TRUE(found(scan(home, home.path("repo/.git/hooks")), home).empty());
+    EXPECT_EQ(found(scan(home, home.path("repo/.git/..")), home),
+              (std::vector<std::string>{"Python bytecode: repo/.git/../__pycache__"}));
 }
 
 TEST(DeveloperJunkScan, FindsMatchesSixLevelsBelowTheRootButNotSeven) {

@@ -25,6 +25,8 @@ TEST(ExplorerSelectCommand, QuotesThePathAsOneArgument) {
         {"C:\\Users\\Ann\\\\\\", R"(explorer /select,"C:\Users\Ann")"},
         {"C:\\", R"(explorer /select,"C:\\")"},
         {"D:/", R"(explorer /select,"D:\\")"},
+        // A UNC path's leading pair alone: both backslashes are kept, so both are doubled.
+        {"//", R"(explorer /select,"\\\\")"},
         {"\\\\server\\share\\folder\\", R"(explorer /select,"\\server\share\folder")"},
         {"\\\\server\\share\\", R"(explorer /select,"\\server\share")"},
         {"C:\\Users\\Zoë\\日本語.txt", "explorer /select,\"C:\\Users\\Zoë\\日本語.txt\""},

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/apps/application_icons.hpp"
 #include "tests/png_fixture.hpp"
@@ -82,6 +83,63 @@ TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
                          {tree.path("flatpak/org.example.Notes"), "data:image/png"},
                          {tree.path("opt/tool"), "data:image/svg+xml"},
                      }));
+}
+
+// Hand-installed programs "app0", "app1"... under opt/, each with a menu entry naming its icon.
+platform::AppLocations programs_with_icons(const testing::TempTree& tree, int count) {
+    platform::AppLocations where;
+    where.icons = {{tree.path("icons")}, {tree.path("pixmaps")}, {tree.path("apps")}};
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "app" + std::to_string(i);
+        write_text(tree.path("apps/" + name + ".desktop"),
+                   "[Desktop Entry]\nType=Application\nName=" + name + "\nIcon=" + name +
+                       "\nExec=" + tree.path("opt/" + name + "/run") + "\n");
+    }
+    return where;
+}
+
+TEST(ApplicationIcons, OneLookupPerApplicationHoweverItIsSpelled) {
+    testing::TempTree tree;
+    auto where = programs_with_icons(tree, 1);
+    write_text(tree.path("icons/hicolor/48x48/apps/app0.png"), png(48, 48));
+    const std::string app = tree.path("opt/app0");
+    // A thousand spellings of one folder: one picture, under the first spelling sent.
+    std::vector<std::string> keys;
+    for (int i = 1; i <= 1000; ++i) keys.push_back(app + std::string(i, '/'));
+    keys.push_back(tree.path("opt//./app0"));
+    keys.push_back(app);
+    auto icons = application_icons(keys, where);
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].first, app + "/");
+}
+
+TEST(ApplicationIcons, EachPictureAndTheWholeAnswerAreBounded) {
+    testing::TempTree tree;
+    const int count = 40;
+    auto where = programs_with_icons(tree, count);
+    // Just within the bound for one picture: forty of them would be about 13 MB as URLs.
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\">" +
+                            std::string(kMaxIconFileBytes - 100, ' ') + "</svg>";
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "app" + std::to_string(i);
+        write_text(tree.path("icons/hicolor/scalable/apps/" + name + ".svg"), svg);
+        keys.push_back(tree.path("opt/" + name));
+    }
+    // One picture over the bound gives way to the next candidate, a small PNG.
+    write_text(tree.path("icons/hicolor/scalable/apps/app0.svg"), svg + std::string(200, ' '));
+    write_text(tree.path("icons/hicolor/32x32/apps/app0.png"), png(32, 32));
+
+    auto icons = application_icons(keys, where);
+    std::size_t total = 0;
+    for (const auto& [key, url] : icons) total += url.size();
+    EXPECT_LE(total, kMaxIconAnswerBytes);
+    ASSERT_GT(icons.size(), 20u) << "the answer holds as many pictures as fit";
+    EXPECT_LT(icons.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(icons[0].first, keys[0]);
+    EXPECT_TRUE(icons[0].second.starts_with("data:image/png;")) << icons[0].second.substr(0, 30);
+    // Those that fit are the first ones asked for.
+    for (std::size_t i = 0; i < icons.size(); ++i) EXPECT_EQ(icons[i].first, keys[i]);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/apps/list_applications.hpp"
+#include "core/platform/app_icons.hpp"
+#include "core/platform/app_locations.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
@@ -23,6 +25,7 @@
 #include "core/platform/program_folders.hpp"
 #include "core/storage/measure_path.hpp"
 #include "tests/linux_app_fixtures.hpp"
+#include "tests/scoped_env.hpp"
 #include "tests/temp_tree.hpp"
 
 namespace quillbay {
@@ -261,8 +264,17 @@ TEST(PackageManagerSource, PackagesWithAVisibleMenuEntry) {
     EXPECT_EQ(found[0].owner.installed_size_kib, 100u);
     EXPECT_EQ(found[0].provider, std::nullopt);  // no program named, none found
 
-    EXPECT_EQ(platform::package_desktop_files(f.db, "libviewer"),
-              (std::vector<std::string>{apps + "/viewer.desktop"}));
+    // The icon lookup finds a package's entry through its "name:arch" list as well.
+    platform::AppLocations where;
+    where.packages = f.db;
+    f.entry("viewer.desktop", "Type=Application\nName=Viewer\nIcon=viewer-icon\n");
+    auto icon = platform::IconLookup(where).icon_name("libviewer");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon, "viewer-icon");
+    // And by the menu entry's id, which is how a package's application is keyed.
+    icon = platform::IconLookup(where).icon_name("viewer");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->icon, "viewer-icon");
     // Nothing is registered for uninstalling on Linux: the package manager keeps its own.
     EXPECT_TRUE(platform::registered_applications(f.db).empty());
 }
@@ -501,6 +513,24 @@ TEST(ListApplications, EverySourceSizedAndSorted) {
     EXPECT_EQ(list[2].version, "1.2");
     EXPECT_EQ(list[2].file_count, 3u);  // the mounted revision: description, menu entry, file
     EXPECT_EQ(list[3].path, tree.path("home/Applications/Viewer.AppImage"));
+}
+
+// The user's own folders, which no leftover may be: where user-dirs.dirs puts them, the English
+// names for the rest; with another config folder, its file counts.
+TEST(AppLocations, PersonalFoldersWhereTheDesktopPutsThem) {
+    testing::TempTree tree;
+    const std::string home = tree.dir("home");
+    write_text(tree.path("config/user-dirs.dirs"),
+               "XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_MUSIC_DIR=\"/srv/music\"\n"
+               "XDG_DESKTOP_DIR=\"$HOME/\"\n");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", tree.path("config"));
+    EXPECT_EQ(platform::app_locations(home).personal_folders,
+              (std::vector<std::string>{home, home + "/Documents", home + "/Downloads",
+                                        "/srv/music", home + "/Pictures", home + "/Public",
+                                        home + "/Templates", home + "/Filme"}));
+
+    testing::ScopedEnv elsewhere("XDG_CONFIG_HOME", tree.path("no-config"));
+    EXPECT_EQ(platform::app_locations(home).personal_folders.back(), home + "/Videos");
 }
 
 }  // namespace

@@ -81,25 +81,26 @@ TEST_F(UninstallCommand, RefusesOutsideTheAllowedFoldersAndMovesNothing) {
 }
 
 // The fixture's home and data folders lie in the temporary folder, itself an allowed folder, so
-// the removal rule alone would let them go; the trash's own refusals still keep them.
+// the removal rule alone would let them go; the trash's own refusals still keep them. Decided
+// for every target before the first one moves, however late in the list the refused one is.
 TEST_F(UninstallCommand, NeverMovesTheHomeFolderOrWhatHoldsTheTrash) {
     tree_.file("home/.config/nova/settings", 200);
     tree_.file("data/Trash/files/old", 1);
     const std::string home = tree_.path("home");
     const std::string data = tree_.path("data");
-    for (const auto& [target, why] : {std::pair{home, std::string("it holds your home folder")},
-                                      std::pair{data, std::string("it holds the Trash")}}) {
-        auto run = uninstall(target, {});
+    for (const auto& [target, why] :
+         {std::pair{home, std::string("it holds your home folder.")},
+          std::pair{data, std::string("it holds the Trash.")},
+          std::pair{data + "/Trash", std::string("it holds the Trash.")},
+          std::pair{tree_.path("home/.config/.."), std::string("it names a folder by \".\" or "
+                                                               "\"..\", not by its name.")}}) {
+        auto run = uninstall(tree_.path("home/.config/nova"), {target});
         EXPECT_EQ(run.exit_code, 1) << target;
-        if (run.err.find("outside the program and app data folders") == std::string::npos) {
-            EXPECT_NE(
-                run.err.find(target + ": Refusing to move " + target + " to the Trash: " + why),
-                std::string::npos)
-                << run.err;
-        }
+        EXPECT_EQ(run.err, "Refusing to move " + target + " to the Trash: " + why + "\n");
+        EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings"))) << target;
     }
-    EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings")));
     EXPECT_TRUE(fs::exists(tree_.path("data/Trash/files/old")));
+    EXPECT_FALSE(fs::exists(trash_ / "nova"));
 }
 
 }  // namespace

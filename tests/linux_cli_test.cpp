@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/platform/search_scope.hpp"
 #include "tests/run_program.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -222,6 +223,14 @@ TEST(CommandLine, AThreadThatCannotStartIsTheCommandsFailure) {
                     rlim_t{1} << 50);
     EXPECT_EQ(run.exit_code, 1) << run.out;
     EXPECT_TRUE(run.err.starts_with("Scan task failed: ")) << run.err;
+}
+
+// The page's whole-computer search sends an empty scope; here that is the root of the one tree, and
+// the help says so.
+TEST(CommandLine, AnEmptySearchScopeSearchesFromTheRoot) {
+    EXPECT_EQ(platform::default_search_root(), "/");
+    auto help = run_program({QUILLBAY_BIN, "--help"});
+    EXPECT_NE(help.out.find("searches the whole computer from /,"), std::string::npos) << help.out;
 }
 
 }  // namespace

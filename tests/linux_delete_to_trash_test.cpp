@@ -1,6 +1,6 @@
-// The move to the trash, through the real program: GIO reads the home and data folders once per
-// process, so each call runs in a process of its own whose HOME and XDG_DATA_HOME point into the
-// test's temporary folder. Nothing here touches the real home or the real trash.
+// The move to the trash, through the real program: each call runs in a process of its own whose
+// HOME and XDG_DATA_HOME point into the test's temporary folder. Nothing here touches the real
+// home or the real trash.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,9 +146,8 @@ TEST_F(DeleteToTrash, LinkInsideCountsItsOwnLengthAndItsTargetStays) {
 }
 
 // /dev/shm is a memory file system that has no trash of its own and is not where the test's home
-// is. GIO refuses it ("Trashing on system internal mounts is not supported"); on file systems
-// where it finds no trash and may not make one it answers "Unable to find or create trash
-// directory". Either way the item must stay where it was: never deleted in place of trashed.
+// is: nothing there could be restored after the next start, so no trash is made there and the
+// move is refused. The item must stay where it was: never deleted in place of trashed.
 TEST_F(DeleteToTrash, FileSystemWithoutTrashAnswersAnErrorAndKeepsTheItem) {
     struct stat shm {
     }, ours{};
@@ -168,7 +167,7 @@ TEST_F(DeleteToTrash, FileSystemWithoutTrashAnswersAnErrorAndKeepsTheItem) {
 
     const fs::path trashed = shm_trash / "files" / item.filename();
     if (run.exit_code == 0) {
-        // A GIO that makes a trash there must have put the item in it.
+        // A move that made a trash there must have put the item in it.
         EXPECT_TRUE(fs::exists(trashed)) << item << " vanished";
         ADD_FAILURE() << "expected the move to be refused, but it went to " << shm_trash;
     } else {

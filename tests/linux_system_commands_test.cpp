@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -40,10 +42,12 @@ using testing::Monitor;
 // A child process of the test, stopped and reaped when the test ends whatever happened.
 class Child {
   public:
-    explicit Child(const std::string& shell) {
-        const char* argv[] = {"/bin/sh", "-c", shell.c_str(), nullptr};
-        if (::posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-            0)
+    explicit Child(const std::string& shell) : Child({"/bin/sh", "-c", shell}) {}
+    explicit Child(const std::vector<std::string>& args) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
             throw std::runtime_error("spawn failed");
         // Let the shell reach its command (and its signal settings) before the test acts.
         std::this_thread::sleep_for(150ms);
@@ -91,6 +95,49 @@ TEST(LinuxSystemCommands, StopsAProcessTheTestStartedGentlyThenByForce) {
     // Once gone (and reaped), its id answers that it no longer runs.
     EXPECT_EQ(m.call("kill_process", kill_args(stubborn.pid(), true)).error(),
               "Process " + std::to_string(stubborn.pid()) + " is no longer running.");
+}
+
+// A copy of a system program under a name of the test's choosing, in a folder of the test's own.
+std::string program_copy(const testing::TempTree& t, const char* program, const std::string& name) {
+    const std::string copy = t.root() + "/" + name;
+    std::filesystem::copy_file(program, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return copy;
+}
+
+TEST(LinuxSystemCommands, LongProgramNamesAreReadWholeToProtectAndToShow) {
+    testing::TempTree t;
+    Monitor m;
+    // The kernel knows it as "gnome-session-b"; the stop is refused by its whole name.
+    Child session({program_copy(t, "/bin/sleep", "gnome-session-binary"), "60"});
+    for (bool force : {false, true})
+        EXPECT_EQ(m.call("kill_process", kill_args(session.pid(), force)).error(),
+                  "gnome-session-binary keeps your login session running, stopping it would log "
+                  "you out.");
+    EXPECT_EQ(session.ended_by(100ms), 0) << "the protected process kept running";
+
+    // The energy table shows a busy program's whole name, not the 15 bytes of it.
+    Child busy(
+        {program_copy(t, "/bin/sh", "quillbay-long-busy-loop"), "-c", "while :; do :; done"});
+    auto rows = json::parse(m.call("process_energy", json{{"force", true}}).value());
+    auto row =
+        std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r["pid"] == busy.pid(); });
+    ASSERT_NE(row, rows.end()) << rows.dump();
+    EXPECT_EQ((*row)["name"], "quillbay-long-busy-loop");
+}
+
+TEST(LinuxSystemCommands, AZombieIsNoLongerRunning) {
+    Monitor m;
+    // A child that has ended and is not yet reaped: only its exit status is left.
+    pid_t pid = 0;
+    const char* argv[] = {"/bin/true", nullptr};
+    ASSERT_EQ(::posix_spawn(&pid, "/bin/true", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(m.call("kill_process", kill_args(static_cast<std::uint32_t>(pid), true)).error(),
+              "Process " + std::to_string(pid) + " is no longer running.");
+    ::waitpid(pid, nullptr, 0);
 }
 
 TEST(LinuxSystemCommands, AnotherUsersProcessIsRefusedAndUntouched) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/platform/linux/texts/power_supply_texts.hpp"
 #include "core/platform/linux/texts/process_texts.hpp"
 #include "core/platform/linux/texts/system_texts.hpp"
@@ -117,6 +119,87 @@ TEST(ProcessTexts, StatNameMayHoldBlanksAndParentheses) {
     auto exiting = parse_process_stat("7 (x) Z 1 2 3 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 5 0 -3 0");
     ASSERT_TRUE(exiting);
     EXPECT_EQ(exiting->rss_pages, 0u);
+}
+
+TEST(ProcessTexts, StatTellsZombiesAndKernelThreads) {
+    // state ppid pgrp session tty tpgid flags, then the figures up to rss.
+    auto line = [](const char* id_and_name, const char* state, const char* ppid,
+                   const char* flags) {
+        return std::string(id_and_name) + " " + state + " " + ppid + " 0 0 0 -1 " + flags +
+               " 0 0 0 0 1 1 0 0 20 0 1 0 5 0 3 0\n";
+    };
+    struct Case {
+        std::string text;
+        bool exited;
+        bool kernel_thread;
+    };
+    const Case cases[] = {
+        {line("900 (sleep)", "S", "1", "4194560"), false, false},
+        {line("900 (sleep)", "R", "899", "4194304"), false, false},
+        {line("900 (sleep)", "Z", "899", "4227084"), true, false},
+        {line("900 (sleep)", "X", "899", "0"), true, false},
+        {line("900 (sleep)", "x", "899", "0"), true, false},
+        {line("900 (sleep)", "D", "899", "0"), false, false},
+        // PF_KTHREAD (0x00200000) in the flags, a parent that is kthreadd, kthreadd itself.
+        {line("17 (kworker/0:1-events)", "I", "2", "69238880"), false, true},
+        {line("18 (rcu_gp)", "I", "0", "2129984"), false, true},
+        {line("19 (odd)", "S", "2", "0"), false, true},
+        {line("2 (kthreadd)", "S", "0", "0"), false, true},
+    };
+    for (const auto& c : cases) {
+        auto stat = parse_process_stat(c.text);
+        ASSERT_TRUE(stat) << c.text;
+        EXPECT_EQ(stat->exited, c.exited) << c.text;
+        EXPECT_EQ(stat->kernel_thread, c.kernel_thread) << c.text;
+        EXPECT_EQ(stat->short_name, stat->name) << c.text;
+    }
+    // A state of more than one letter, or flags or a parent that are no numbers: malformed.
+    EXPECT_FALSE(parse_process_stat(line("900 (a)", "SS", "1", "0")));
+    EXPECT_FALSE(parse_process_stat(line("900 (a)", "S", "one", "0")));
+    EXPECT_FALSE(parse_process_stat(line("900 (a)", "S", "1", "-1")));
+}
+
+TEST(ProcessTexts, FullNameFromTheProgramOrTheCommandLine) {
+    EXPECT_EQ(program_file_name("/usr/libexec/gnome-session-binary"), "gnome-session-binary");
+    EXPECT_EQ(program_file_name("/tmp/q/gnome-session-binary (deleted)"), "gnome-session-binary");
+    EXPECT_EQ(program_file_name("/memfd:runner (deleted)"), "memfd:runner");
+    EXPECT_EQ(program_file_name("relative"), "relative");
+    EXPECT_EQ(program_file_name(""), "");
+
+    using namespace std::string_literals;
+    struct Case {
+        const char* short_name;
+        std::string program;
+        std::string command_line;
+        const char* name;
+    };
+    const Case cases[] = {
+        // Under 15 bytes the kernel kept the name whole, whatever the program is.
+        {"bash", "bash", "-bash\0"s, "bash"},
+        {"gnome-tweaks", "python3.11", "/usr/bin/python3\0/usr/bin/gnome-tweaks\0"s,
+         "gnome-tweaks"},
+        {"Web Content", "firefox-esr", "/usr/lib/firefox-esr/firefox-esr\0-contentproc\0"s,
+         "Web Content"},
+        // Cut: the program's file name it was cut from.
+        {"gnome-session-b", "gnome-session-binary", "", "gnome-session-binary"},
+        // The program kept to itself (another user's): the command line's first words.
+        {"gdm-wayland-ses", "", "/usr/libexec/gdm-wayland-session\0dbus-run-session\0"s,
+         "gdm-wayland-session"},
+        {"my-long-script-", "python3.11",
+         "/usr/bin/python3\0-u\0/home/a/bin/my-long-script-name.py\0--fast\0"s,
+         "my-long-script-name.py"},
+        // A command line rewritten as one title.
+        {"postgres-writer", "", "postgres-writer-process: idle"s, "postgres-writer-process:"},
+        // Neither begins with the short name, or is no longer than it: the short name.
+        {"kworker/0:1-eve", "", "", "kworker/0:1-eve"},
+        {"renamed-thread-", "daemon", "/usr/sbin/daemon\0--foreground\0"s, "renamed-thread-"},
+        {"exactly-fifteen", "exactly-fifteen", "exactly-fifteen\0"s, "exactly-fifteen"},
+        // The words past the first few are not looked at.
+        {"far-away-progra", "", "a\0b\0c\0d\0far-away-program\0"s, "far-away-progra"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(full_process_name(c.short_name, c.program, c.command_line), c.name)
+            << c.short_name;
 }
 
 TEST(ProcessTexts, StatusAndIo) {

@@ -18,13 +18,17 @@ TEST(UserDirsText, ReadsTheFileAsTheDesktopWritesIt) {
         "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
         "XDG_MUSIC_DIR=\"$HOME/Musik\"\n"
         "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
-        "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n";
+        "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+        "XDG_PUBLICSHARE_DIR=\"$HOME/Öffentlich\"\n";
     auto dirs = parse_user_dirs(text, "/home/anna");
     EXPECT_EQ(dirs.desktop, "/home/anna/Schreibtisch");
     EXPECT_EQ(dirs.download, "/home/anna/Downloads");
     EXPECT_EQ(dirs.documents, "/home/anna/Dokumente");
     EXPECT_EQ(dirs.pictures, "/home/anna/Bilder");
     EXPECT_EQ(dirs.videos, "/home/anna/Videos");
+    EXPECT_EQ(dirs.music, "/home/anna/Musik");
+    EXPECT_EQ(dirs.templates, "/home/anna/Vorlagen");
+    EXPECT_EQ(dirs.public_share, "/home/anna/Öffentlich");
 }
 
 TEST(UserDirsText, EachValueForm) {

@@ -131,7 +131,9 @@ TEST(SamplingRules, NonFiniteFiguresAreWrittenAsNull) {
 
 ProcessFigures process(std::uint32_t pid, float cpu, std::uint64_t memory,
                        std::optional<std::uint32_t> owner = 1000, std::string name = "") {
-    return {pid, name.empty() ? "p" + std::to_string(pid) : name, cpu, memory, 0, 0, 0, owner};
+    return {
+        pid,  name.empty() ? "p" + std::to_string(pid) : name, cpu, memory, 0, 0, 0, owner, "", "",
+        false};
 }
 
 std::optional<std::string> names(std::uint32_t uid) {
@@ -202,6 +204,9 @@ TEST(ProcessTable, Killable) {
         const char* name;
         std::optional<std::uint32_t> current_user;
         bool killable;
+        const char* short_name = "";
+        const char* program_name = "";
+        bool kernel_thread = false;
     };
     const std::uint32_t self = 4242;
     const Case cases[] = {
@@ -218,10 +223,26 @@ TEST(ProcessTable, Killable) {
         {500, 1000, "Hyprland", 1000, false},
         {500, 1000, "hyprland", 1000, true},          // names compare case-sensitively
         {500, 1000, "systemd-journald", 1000, true},  // and whole
+        // The kernel's threads, whoever runs the program (here root, as they are).
+        {500, 0, "kworker/0:1", 0, false, "kworker/0:1", "", true},
+        {500, 1000, "editor", 1000, false, "editor", "editor", true},
+        // A protected program under any of its names: the full one, its program file, or the
+        // short name the kernel cut (when nothing longer could be read).
+        {500, 1000, "gnome-session-binary", 1000, false, "gnome-session-b", "gnome-session-binary"},
+        {500, 1000, "gnome-session-b", 1000, false, "gnome-session-b", ""},
+        {500, 1000, "Web Content", 1000, false, "Web Content", "Xwayland"},
+        {500, 1000, "gdm-wayland-ses", 1000, false, "gdm-wayland-ses", ""},
+        // A 15-byte name that begins no protected name, and a shorter one that does.
+        {500, 1000, "my-long-script-", 1000, true, "my-long-script-", "python3"},
+        {500, 1000, "gnome", 1000, true, "gnome", "gnome"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(is_killable(c.pid, c.owner, c.name, c.current_user, self), c.killable)
-            << c.pid << " " << c.name;
+    for (const auto& c : cases) {
+        ProcessFigures p = process(c.pid, 0, 0, c.owner, c.name);
+        p.short_name = c.short_name;
+        p.program_name = c.program_name;
+        p.kernel_thread = c.kernel_thread;
+        EXPECT_EQ(is_killable(p, c.current_user, self), c.killable) << c.pid << " " << c.name;
+    }
 }
 
 TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
@@ -253,6 +274,16 @@ TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
          "bad\xEF\xBF\xBD belongs to another user, so it can only be stopped with administrator "
          "rights."},
         {StopCandidate{"editor", 1000}, 1000, std::nullopt},
+        // The kernel's own comes before everything but gone, for root as for anyone.
+        {StopCandidate{"kthreadd", 0, "kthreadd", "", true}, 0,
+         "kthreadd is part of the system's kernel, so it cannot be stopped."},
+        // A long protected name is told by its full name or by the short one it was cut to.
+        {StopCandidate{"gnome-session-binary", 1000, "gnome-session-b", "gnome-session-binary"},
+         1000,
+         "gnome-session-binary keeps your login session running, stopping it would log you "
+         "out."},
+        {StopCandidate{"gnome-session-b", 0, "gnome-session-b", ""}, 1000,
+         "gnome-session-b keeps your login session running, stopping it would log you out."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);
@@ -420,6 +451,22 @@ TEST(Battery, LinuxSuppliesEdgeCases) {
     EXPECT_NEAR(pack->percent, 40.0 / 60.0 * 100, 1e-9);
     EXPECT_EQ(pack->current_capacity, 6000u);
     EXPECT_EQ(pack->minutes_remaining, 480u);  // 40 Wh at 5 W
+
+    // A driver's nonsense (exawatt-hours at a design voltage of 1 µV, a flow of 1 µW) leaves the
+    // figures no 64-bit count holds unknown, never a wrapped conversion.
+    const std::string huge = "9000000000000000000";
+    auto absurd = battery_from_power_supplies({supply("BAT0", {{"type", "Battery"},
+                                                               {"status", "Discharging"},
+                                                               {"energy_now", huge},
+                                                               {"energy_full", huge},
+                                                               {"energy_full_design", huge},
+                                                               {"voltage_min_design", "1"},
+                                                               {"power_now", "1"}})});
+    ASSERT_TRUE(absurd);
+    EXPECT_EQ(absurd->design_capacity, std::nullopt);
+    EXPECT_EQ(absurd->current_capacity, std::nullopt);
+    EXPECT_EQ(absurd->minutes_remaining, std::nullopt);
+    EXPECT_DOUBLE_EQ(absurd->percent, 100);
 }
 
 // ---- energy -----------------------------------------------------------------------------------

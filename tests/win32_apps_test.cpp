@@ -435,7 +435,10 @@ TEST(Win32RemovalRule, NothingBelowTheWindowsFolder) {
         EXPECT_EQ(folders[0], windows);
 
         // The Windows folder lies inside an allowed folder here, and still nothing in it goes.
-        RemovalFolders rule{folders, {tmp.path()}, {tmp.path()}};
+        RemovalFolders rule;
+        rule.protected_folders = folders;
+        rule.allowed = {tmp.path()};
+        rule.trash = current_trash_guard();
         EXPECT_FALSE(is_removable(inside, rule));
         EXPECT_FALSE(is_removable(windows, rule));
         EXPECT_TRUE(is_removable(beside, rule));

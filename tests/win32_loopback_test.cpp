@@ -119,8 +119,44 @@ TEST_F(Win32LoopbackDoor, RefusesEveryCallThatIsNotOurPagesOwn) {
     ASSERT_TRUE(huge);
     EXPECT_EQ(huge->status, 413);
 
+    // A head that never ends is refused at its cap, before the rest is read.
+    auto endless = exchange_text(address_.port,
+                                 "GET / HTTP/1.1\r\nHost: " + host() + "\r\nX-Endless: ", 8u << 20);
+    ASSERT_TRUE(endless);
+    EXPECT_EQ(endless->status, 431);
+
     // The door still answers properly afterwards.
     EXPECT_EQ(send(call(platform)).status, 200);
+}
+
+// Two requests sent together on one connection are answered in turn; the connection is then kept
+// until it has been idle for the door's few seconds.
+TEST_F(Win32LoopbackDoor, AnswersRequestsInTurnAndClosesIdleConnections) {
+    testing::Socket fd = testing::connect_loopback(address_.port);
+    ASSERT_NE(fd, testing::kNoSocket);
+    const std::string body = R"({"cmd":"platform"})";
+    const std::string call_text =
+        "POST /call HTTP/1.1\r\nHost: " + host() + "\r\nX-Quillbay-Token: " + address_.token +
+        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string both = call_text + call_text;
+    ASSERT_EQ(::send(fd, both.data(), static_cast<int>(both.size()), 0),
+              static_cast<int>(both.size()));
+    std::string got;
+    char buffer[65536];
+    int n;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) got.append(buffer, n);
+    testing::close_socket(fd);
+    EXPECT_EQ(n, 0) << "closed by the door, not the client's guard";
+
+    auto second = got.find("HTTP/1.1", 1);
+    ASSERT_NE(second, std::string::npos) << got;
+    for (const auto& text : {got.substr(0, second), got.substr(second)}) {
+        auto answer = testing::parse_response(text);
+        ASSERT_TRUE(answer) << text;
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, "\"windows\"");
+        EXPECT_EQ(answer->headers["connection"], "keep-alive");
+    }
 }
 
 }  // namespace

@@ -65,6 +65,13 @@ std::string failure(const std::expected<void, std::string>& moved) {
     return moved ? std::string() : moved.error();
 }
 
+// The item at `path`, reached as every command reaches it, moved to the Recycle Bin.
+std::expected<void, std::string> trash_path(const std::string& path) {
+    auto item = platform::reach_item(path);
+    if (!item) return std::unexpected("not reached: " + item.error().text);
+    return platform::move_to_trash(*item);
+}
+
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -163,15 +170,15 @@ TEST_F(Win32Trash, MovesWhatTheBinTakesAndNeverDeletesWhatItCannot) {
     for (const auto& name : {report_, project_, relative_})
         ASSERT_FALSE(fs::exists(trash_ / L"files" / name)) << utf8(name);
 
-    ASSERT_EQ(failure(platform::move_to_trash(utf8(root_ / report_))), "");
+    ASSERT_EQ(failure(trash_path(utf8(root_ / report_))), "");
     // Either slash, and a path taken from the working folder.
     std::string folder = utf8(root_ / project_);
     for (auto& c : folder)
         if (c == '\\') c = '/';
-    ASSERT_EQ(failure(platform::move_to_trash(folder)), "");
+    ASSERT_EQ(failure(trash_path(folder)), "");
     const auto before = fs::current_path();
     fs::current_path(root_);
-    auto relative = platform::move_to_trash(utf8(relative_));
+    auto relative = trash_path(utf8(relative_));
     fs::current_path(before);
     ASSERT_EQ(failure(relative), "");
 
@@ -193,7 +200,7 @@ TEST_F(Win32Trash, MovesWhatTheBinTakesAndNeverDeletesWhatItCannot) {
     const bool had_trash = fs::exists(trash_);
     if (had_trash) fs::rename(trash_, aside);
     write_file(trash_, "not a folder");
-    auto moved = platform::move_to_trash(utf8(root_ / L"keep.txt"));
+    auto moved = trash_path(utf8(root_ / L"keep.txt"));
     fs::remove(trash_);
     if (had_trash) fs::rename(aside, trash_);
 
@@ -218,7 +225,7 @@ TEST_F(Win32Trash, LeavesInPlaceWhatItCannotMove) {
         {utf8(root_) + "\\" + std::string(300, 'x')},
     };
     for (const auto& c : cases) {
-        auto moved = platform::move_to_trash(c.path);
+        auto moved = trash_path(c.path);
         ASSERT_FALSE(moved.has_value()) << c.path;
         EXPECT_FALSE(moved.error().empty()) << c.path;
     }

@@ -1,17 +1,17 @@
-// The loopback door's system pieces on Linux: getrandom, the GLib main loop that the window door
-// shares, and the desktop's default application for web addresses.
+// The loopback door's system pieces on Linux: getrandom, the descriptor limit, the GLib main loop
+// that the window door shares, and the desktop's default application for web addresses.
 
 #include "app/loopback_host.hpp"
 
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <sys/random.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include "app/glib_util.hpp"
 
@@ -37,17 +37,28 @@ bool fill_from_system_random(std::span<unsigned char> out) {
 
 // Only SO_REUSEADDR, so a given port can be taken again at once after a restart; never
 // SO_REUSEPORT, which would let another program listen on our port beside us.
-void set_listen_socket_options(socket_t sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+void set_listen_socket_options(boost::asio::ip::tcp::acceptor& acceptor) {
+    boost::system::error_code ignored;
+    acceptor.set_option(boost::asio::socket_base::reuse_address(true), ignored);
 }
 
-bool widen_listen_queue(socket_t sock) {
-    return ::listen(sock, SOMAXCONN) == 0;
+std::string socket_error_text(const boost::system::error_code& error) {
+    return error.message();
 }
 
-std::string last_socket_error() {
-    return std::strerror(errno);
+std::size_t connection_budget() {
+    // Enough for the door's own cap on connections and the commands' folders beside them; the
+    // rest of the hard limit is left alone, since programs we start inherit the soft one.
+    constexpr rlim_t kWanted = 8192;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kWanted) {
+        rlimit raised = limit;
+        raised.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? kWanted : std::min(kWanted, limit.rlim_max);
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? kWanted : static_cast<std::size_t>(limit.rlim_cur);
 }
 
 void post_to_main_loop(std::function<void()> fn) {

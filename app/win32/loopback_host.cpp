@@ -64,18 +64,22 @@ bool fill_from_system_random(std::span<unsigned char> out) {
 
 // Exclusive use of the address: on Windows SO_REUSEADDR would let another program bind our port
 // and take our connections, so it is never set.
-void set_listen_socket_options(socket_t sock) {
-    BOOL yes = TRUE;
-    ::setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
-                 sizeof yes);
+void set_listen_socket_options(boost::asio::ip::tcp::acceptor& acceptor) {
+    using exclusive_address_use =
+        boost::asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
+    boost::system::error_code ignored;
+    acceptor.set_option(exclusive_address_use(true), ignored);
 }
 
-bool widen_listen_queue(socket_t sock) {
-    return ::listen(sock, SOMAXCONN) == 0;
+// In the user's language and as UTF-8, which the library's own narrow text is not.
+std::string socket_error_text(const boost::system::error_code& error) {
+    if (error.category() != boost::asio::error::get_system_category()) return error.message();
+    return system_message(static_cast<DWORD>(error.value()));
 }
 
-std::string last_socket_error() {
-    return system_message(static_cast<DWORD>(WSAGetLastError()));
+// Sockets are handles, bounded by memory rather than a per-process count.
+std::size_t connection_budget() {
+    return 8192;
 }
 
 void post_to_main_loop(std::function<void()> fn) {

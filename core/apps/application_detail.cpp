@@ -5,8 +5,11 @@
 #include "core/apps/app_leftovers.hpp"
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
+#include "core/apps/path_components.hpp"
 #include "core/apps/search_terms.hpp"
+#include "core/bridge/json_writer.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
@@ -44,8 +47,20 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
         for (auto& path : matches) {
             if (excluded && excluded(path)) continue;
             if (!platform::path_metadata(path, true)) continue;
+            // The page is shown, and sends back, the path as text: the entry is offered only when
+            // that text reaches it and the uninstall would take it, by the very same check.
+            const std::string shown = to_valid_utf8(path);
+            const auto item = platform::reach_item(shown);
+            // A folder the program searches or one of the user's own is nobody's leftover,
+            // whatever an application is called.
+            if (item) {
+                const auto verdict = removal_verdict(item->real_path, removal);
+                if (verdict == RemovalVerdict::shared_folder ||
+                    verdict == RemovalVerdict::personal_folder)
+                    continue;
+            }
             auto totals = measure_path(path);
-            bool removable = is_removable(path, removal);
+            bool removable = !removal_refusal(shown, item, removal);
             related.push_back(
                 {std::move(path), place.kind, totals.size, totals.file_count, removable});
         }
@@ -62,7 +77,8 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
     detail.app = std::move(*app);
     auto terms = search_terms(detail.app, program_roots(where.program_root_candidates));
     const RemovalFolders removal = removal_folders(where);
-    // Nothing at, inside or holding the application's own folder is something it left elsewhere.
+    // Nothing at, inside or holding the application's own folder is something it left elsewhere:
+    // that goes with the application itself, never offered again nor counted twice.
     const auto own_folder = app_folder_test(detail.app.path);
     detail.related = find_leftovers(terms, where.leftover_places, removal, own_folder);
     for (auto& place : own_places(detail.app, where)) {
@@ -70,8 +86,17 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
         if (std::any_of(detail.related.begin(), detail.related.end(),
                         [&](const RelatedPath& r) { return r.path == place.path; }))
             continue;
+        // Offered by the same check the uninstall makes on the text the page sends back.
+        const std::string shown = to_valid_utf8(place.path);
+        const auto item = platform::reach_item(shown);
+        if (item) {
+            const auto verdict = removal_verdict(item->real_path, removal);
+            if (verdict == RemovalVerdict::shared_folder ||
+                verdict == RemovalVerdict::personal_folder)
+                continue;
+        }
         auto totals = measure_path(place.path);
-        bool removable = is_removable(place.path, removal);
+        bool removable = !removal_refusal(shown, item, removal);
         detail.related.push_back({std::move(place.path), std::move(place.kind), totals.size,
                                   totals.file_count, removable});
     }

@@ -1,34 +1,56 @@
 #include "core/apps/application_icons.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/apps/icon_image.hpp"
 #include "core/platform/app_icons.hpp"
 
 namespace quillbay {
-namespace {
 
-// Theme icons are a few KiB; a far larger file is not worth sending for a 64 px square.
-constexpr std::size_t kMaxIconBytes = 512u << 10;
-
-}  // namespace
+std::string icon_key_form(std::string_view key) {
+    if (!key.starts_with('/')) return std::string(key);
+    std::string out;
+    out.reserve(key.size());
+    std::size_t at = 0;
+    while (at < key.size()) {
+        auto end = key.find('/', at);
+        if (end == std::string_view::npos) end = key.size();
+        std::string_view step = key.substr(at, end - at);
+        if (!step.empty() && step != ".") {
+            out += '/';
+            out += step;
+        }
+        at = end + 1;
+    }
+    return out.empty() ? std::string("/") : out;
+}
 
 std::vector<std::pair<std::string, std::string>> application_icons(
     const std::vector<std::string>& keys, const platform::AppLocations& where) {
     std::vector<std::pair<std::string, std::string>> out;
-    std::vector<std::string> done;
+    std::unordered_set<std::string> seen;
+    platform::IconLookup lookup(where);
+    std::size_t answered = 0;
     for (const auto& key : keys) {
-        if (key.empty() || std::find(done.begin(), done.end(), key) != done.end()) continue;
-        done.push_back(key);
-        auto name = platform::application_icon_name(key, where);
+        if (key.empty()) continue;
+        // Repeats are dropped before any work: a thousand spellings of one path are one lookup.
+        std::string form = icon_key_form(key);
+        if (!seen.insert(form).second) continue;
+        // A file whose URL could not fit in what is left is not even read.
+        const std::size_t room = kMaxIconAnswerBytes - answered;
+        const std::size_t max_file = std::min(kMaxIconFileBytes, room / 4 * 3);
+        if (max_file == 0) break;
+        auto name = lookup.icon_name(form);
         if (!name) continue;
-        for (const auto& file : platform::icon_file_candidates(*name, where.icons)) {
-            auto bytes = platform::read_small_file(file, kMaxIconBytes);
+        for (const auto& file : lookup.file_candidates(*name)) {
+            auto bytes = platform::read_small_file(file, max_file);
             if (!bytes) continue;
-            if (auto url = icon_data_url(*bytes)) {
-                out.emplace_back(key, std::move(*url));
-                break;
-            }
+            auto url = icon_data_url(*bytes);
+            if (!url || url->size() > room) continue;
+            answered += url->size();
+            out.emplace_back(key, std::move(*url));
+            break;
         }
     }
     return out;

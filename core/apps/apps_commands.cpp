@@ -32,19 +32,24 @@ std::vector<Command> apps_commands() {
                         return w.take();
                     };
                 }});
-    commands.push_back(Command{
-        "application_detail", Runs::blocking_worker, "Could not read application details: {reason}",
-        [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
-            auto path = args.text("path");
-            if (!path) return std::unexpected(path.error());
-            return [path = *path]() -> CommandOutcome {
-                auto detail = application_detail(path, current_locations());
-                if (!detail) return std::unexpected(detail.error());
-                return json_answer(*detail);
-            };
-        }});
     commands.push_back(
-        Command{"uninstall_application", Runs::blocking_worker, "Uninstall failed: {reason}",
+        Command{"application_detail",
+                Runs::blocking_worker,
+                "Could not read application details: {reason}",
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto path = args.text("path");
+                    if (!path) return std::unexpected(path.error());
+                    return [path = *path]() -> CommandOutcome {
+                        auto detail = application_detail(path, current_locations());
+                        if (!detail) return std::unexpected(detail.error());
+                        return json_answer(*detail);
+                    };
+                },
+                {{"path", ArgKind::text}}});
+    commands.push_back(
+        Command{"uninstall_application",
+                Runs::blocking_worker,
+                "Uninstall failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto app_path = args.text("appPath");
                     if (!app_path) return std::unexpected(app_path.error());
@@ -57,9 +62,14 @@ std::vector<Command> apps_commands() {
                         w.value(*freed);
                         return w.take();
                     };
-                }});
+                },
+                {{"appPath", ArgKind::text}, {"relatedPaths", ArgKind::texts}}});
     commands.push_back(
-        Command{"application_icons", Runs::async_task, "Could not read application icons: {reason}",
+        // Icons read many files for a long list: on a queue of their own, so no number of calls
+        // ever holds up the monitor's commands.
+        Command{"application_icons",
+                Runs::own_queue,
+                "Could not read application icons: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto paths = args.texts("paths");
                     if (!paths) return std::unexpected(paths.error());
@@ -71,7 +81,8 @@ std::vector<Command> apps_commands() {
                         w.end_object();
                         return w.take();
                     };
-                }});
+                },
+                {{"paths", ArgKind::texts}}});
     commands.push_back(Command{"left_behind", Runs::blocking_worker,
                                "Could not look for data left behind: {reason}",
                                [](const CommandArgs&) -> std::expected<CommandWork, std::string> {
@@ -103,7 +114,8 @@ std::vector<Command> apps_commands() {
                                    };
                                }});
     commands.push_back(
-        Command{"open_software_manager", Runs::blocking_worker,
+        Command{"open_software_manager",
+                Runs::blocking_worker,
                 "Could not open the software manager: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto id = args.text("id");
@@ -115,7 +127,8 @@ std::vector<Command> apps_commands() {
                         w.null();
                         return w.take();
                     };
-                }});
+                },
+                {{"id", ArgKind::text}}});
     return commands;
 }
 

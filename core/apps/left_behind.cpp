@@ -6,8 +6,10 @@
 #include "core/apps/app_origin.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/removal_rule.hpp"
+#include "core/bridge/json_writer.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
@@ -128,6 +130,15 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
 
     auto candidates = left_behind_candidates(facts, where);
     const RemovalFolders removal = removal_folders(where);
+    // A folder the program searches or one of the user's own is nobody's leftover, whatever a
+    // removed package was called.
+    std::erase_if(candidates, [&](const LeftBehindCandidate& c) {
+        const auto item = platform::reach_item(to_valid_utf8(c.path));
+        if (!item) return false;
+        const auto verdict = removal_verdict(item->real_path, removal);
+        return verdict == RemovalVerdict::shared_folder ||
+               verdict == RemovalVerdict::personal_folder;
+    });
     auto items = parallel_map(candidates, [&](const LeftBehindCandidate& c) {
         LeftBehind item;
         item.path = c.path;
@@ -137,7 +148,8 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
         item.size = totals.size;
         item.file_count = totals.file_count;
         if (auto m = platform::path_metadata(c.path, false)) item.modified = m->modified;
-        item.removable = is_removable(c.path, removal);
+        // The page sends back the path as it was shown: offered only when that text is removed.
+        item.removable = is_removable(to_valid_utf8(c.path), removal);
         return item;
     });
     std::stable_sort(items.begin(), items.end(),

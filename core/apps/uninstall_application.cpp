@@ -1,9 +1,8 @@
 #include "core/apps/uninstall_application.hpp"
 
 #include "core/apps/removal_rule.hpp"
-#include "core/platform/filesystem.hpp"
+#include "core/platform/path_reach.hpp"
 #include "core/platform/trash.hpp"
-#include "core/storage/delete_to_trash.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {
@@ -21,20 +20,16 @@ std::expected<std::uint64_t, std::string> uninstall_application(
     const UninstallSteps& steps) {
     auto targets = uninstall_targets(app_path, related);
     if (targets.empty()) return std::unexpected(std::string("Nothing to remove."));
-    for (const auto& t : targets) {
-        if (!steps.is_removable(t))
-            return std::unexpected("Refusing to remove " + t +
-                                   ": it is outside the program and app data folders.");
-    }
+    // Every refusal is decided before anything moves: a list holding one target that must stay
+    // moves nothing at all, wherever that target stands in it.
+    for (const auto& t : targets)
+        if (auto refused = steps.refusal(t)) return std::unexpected(*refused);
     std::uint64_t freed = 0;
     std::string failures;
     for (const auto& t : targets) {
-        // Gone already (an earlier target took it, or something else did): nothing to free.
-        if (!steps.exists(t)) continue;
-        std::uint64_t bytes = steps.measure(t);
-        auto moved = steps.move_to_trash(t);
+        auto moved = steps.move(t);
         if (moved) {
-            freed += bytes;
+            freed += moved->value_or(0);
         } else {
             if (!failures.empty()) failures += '\n';
             failures += t + ": " + moved.error() + ". Close the application if it is running.";
@@ -50,23 +45,26 @@ std::expected<std::uint64_t, std::string> uninstall_application(
     const platform::AppLocations& where) {
     const RemovalFolders folders = removal_folders(where);
     UninstallSteps steps;
-    steps.is_removable = [&](const std::string& p) { return is_removable(p, folders); };
-    steps.exists = [](const std::string& p) {
-        return platform::path_metadata(p, true).has_value();
+    steps.refusal = [&](const std::string& t) {
+        return removal_refusal(t, platform::reach_item(t), folders);
     };
-    steps.measure = [](const std::string& p) { return measure_path(p).size; };
-    steps.move_to_trash = [&](const std::string& p) -> std::expected<void, std::string> {
-        // Checked again just before the move: the path may have been swapped for a link to
-        // somewhere else since the first check.
-        if (!is_removable(p, folders))
-            return std::unexpected(std::string("it is no longer inside the allowed folders"));
-        // The trash's own refusals hold here too: a home folder that happens to lie below an
-        // allowed folder, or anything holding the trash, never moves.
-        if (auto refused = trash_refusal_for(p)) {
+    steps.move =
+        [&](const std::string& t) -> std::expected<std::optional<std::uint64_t>, std::string> {
+        auto item = platform::reach_item(t);
+        if (!item && item.error().failure == platform::ReachFailure::missing) return std::nullopt;
+        if (!item && item.error().failure == platform::ReachFailure::changed)
+            return std::unexpected(item.error().text);
+        // Checked again on the item about to move: whatever took the target's place since the
+        // first check is judged by where it really lies.
+        if (auto refused = removal_refusal(t, item, folders)) {
             if (refused->ends_with('.')) refused->pop_back();
             return std::unexpected(*refused);
         }
-        return platform::move_to_trash(p);
+        // Measured first: once moved, the item is no longer there to count.
+        const std::uint64_t bytes = measure_entry(item->parent, item->name).size;
+        auto moved = platform::move_to_trash(*item);
+        if (!moved) return std::unexpected(moved.error());
+        return bytes;
     };
     return uninstall_application(app_path, related, steps);
 }

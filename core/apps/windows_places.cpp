@@ -60,6 +60,16 @@ platform::AppLocations windows_app_locations(const WindowsKnownFolders& folders,
 
     for (const auto* folder : {&roaming, &local, &program_data, &folders.profile})
         if (*folder) at.removal_folders.push_back(**folder);
+
+    // The user's own folders, and the profile's folders of the same kind under their usual
+    // names besides, in case the service could not name one.
+    at.personal_folders = folders.personal;
+    if (folders.profile) {
+        for (std::string_view name :
+             {"Desktop", "Documents", "Downloads", "Music", "Pictures", "Videos", "Favorites",
+              "Links", "Contacts", "Saved Games", "Searches", "3D Objects", "OneDrive"})
+            at.personal_folders.push_back(windows_join(*folders.profile, name));
+    }
     return at;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/platform/app_locations.hpp"
 
@@ -16,6 +17,9 @@ struct WindowsKnownFolders {
     std::optional<std::string> profile;           // the home folder
     std::optional<std::string> roaming_app_data;  // ...\AppData\Roaming
     std::optional<std::string> local_app_data;    // ...\AppData\Local
+    // The user's own folders as the known-folder service places them (Desktop, Documents, ...,
+    // wherever the user moved them).
+    std::vector<std::string> personal;
 };
 
 // An environment variable's value, or nothing when it is not set.

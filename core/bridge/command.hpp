@@ -21,7 +21,9 @@ using CommandWork = std::function<CommandOutcome()>;
 
 enum class Runs {
     inline_on_caller,  // short; runs on the thread that delivered the call
-    async_task,        // on the small fixed pool
+    async_task,        // on the small fixed pool (the monitor's commands)
+    own_queue,         // one call at a time on a thread kept for this command alone, so however
+                       // many calls of it wait, they never hold up the commands of the pool
     blocking_worker,   // on a worker thread of its own
 };
 
@@ -42,6 +44,15 @@ class CommandArgs {
     const nlohmann::json& args_;
 };
 
+// What an argument holds: a string, a list of strings, a whole number, true or false.
+enum class ArgKind { text, texts, number, boolean };
+
+// One key of a command's JSON object of arguments. Every one is required.
+struct CommandArg {
+    std::string name;
+    ArgKind kind;
+};
+
 struct Command {
     std::string name;
     Runs runs;
@@ -49,6 +60,8 @@ struct Command {
     std::string failed_text;
     // Reads the arguments and returns the work, or the argument error. Nothing runs before it.
     std::function<std::expected<CommandWork, std::string>(const CommandArgs&)> prepare;
+    // The keys `prepare` reads, in the order the command line's listing and the manual show them.
+    std::vector<CommandArg> args = {};
 };
 
 // The answer of a record written by its `write_json` overload.

@@ -34,7 +34,11 @@ std::expected<CommandWork, std::string> prepare(const Command& command,
 
 Dispatcher::Dispatcher(std::vector<Command> table)
     : table_(std::move(table)), async_pool_(std::make_unique<TaskPool>(4)) {
-    for (const auto& c : table_) by_name_.emplace(c.name, &c);
+    for (const auto& c : table_) {
+        by_name_.emplace(c.name, &c);
+        // No thread starts before the command's first call.
+        if (c.runs == Runs::own_queue) own_queues_.emplace(&c, std::make_unique<TaskPool>(1));
+    }
 }
 
 Dispatcher::~Dispatcher() = default;
@@ -50,9 +54,12 @@ bool Dispatcher::dispatch(std::string_view name, nlohmann::json args, Reply repl
             reply(work ? run_guarded(command, *work) : std::unexpected(work.error()));
             break;
         }
-        case Runs::async_task: {
+        case Runs::async_task:
+        case Runs::own_queue: {
+            TaskPool& pool =
+                command.runs == Runs::async_task ? *async_pool_ : *own_queues_.at(&command);
             auto shared_reply = std::make_shared<Reply>(std::move(reply));
-            auto posted = async_pool_->post([&command, args = std::move(args), shared_reply] {
+            auto posted = pool.post([&command, args = std::move(args), shared_reply] {
                 auto work = prepare(command, args);
                 (*shared_reply)(work ? run_guarded(command, *work) : std::unexpected(work.error()));
             });

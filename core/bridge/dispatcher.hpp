@@ -36,6 +36,8 @@ class Dispatcher {
     std::vector<Command> table_;
     std::unordered_map<std::string, const Command*> by_name_;
     std::unique_ptr<TaskPool> async_pool_;
+    // One single-thread queue per command that runs on a queue of its own.
+    std::unordered_map<const Command*, std::unique_ptr<TaskPool>> own_queues_;
 };
 
 std::string unknown_command_text(std::string_view name);

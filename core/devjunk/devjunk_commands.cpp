@@ -7,7 +7,9 @@ namespace quillbay {
 std::vector<Command> devjunk_commands() {
     std::vector<Command> commands;
     commands.push_back(
-        Command{"scan_developer_junk", Runs::blocking_worker, "Developer scan failed: {reason}",
+        Command{"scan_developer_junk",
+                Runs::blocking_worker,
+                "Developer scan failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto root = args.text("root");
                     if (!root) return std::unexpected(root.error());
@@ -16,7 +18,8 @@ std::vector<Command> devjunk_commands() {
                         if (!result) return std::unexpected(result.error());
                         return json_answer(*result);
                     };
-                }});
+                },
+                {{"root", ArgKind::text}}});
     return commands;
 }
 

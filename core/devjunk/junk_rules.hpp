@@ -3,6 +3,9 @@
 // which folder names inside a project are build output, and which folders the project walk never
 // enters. Each platform has its own three tables; the platform layer says which apply.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,14 +20,55 @@ struct CacheLocation {
     bool refetch = false;  // the tool must download the content again once it is removed
 };
 
-// A folder name that is build output or restored packages when found inside a project.
+// What kind of entry a marker must be.
+enum class MarkerKind : std::uint8_t {
+    any,     // an entry of any kind, whatever the listing said it is
+    file,    // a regular file the program may read: not a link, a pipe, a socket or a device
+    folder,  // a real folder the program may read, not a link to one
+};
+
+// An entry that must stand beside a candidate (in the same parent folder) for a rule to claim it:
+// one whose name is any of `names`, of the given kind. A name holding "*" is a pattern in which
+// the "*" stands for one or more characters ("*.cabal").
+struct Marker {
+    static constexpr std::size_t most_names = 4;
+    std::array<std::string_view, most_names> names{};  // unused places stay empty
+    MarkerKind kind = MarkerKind::any;
+
+    constexpr Marker() = default;
+    constexpr Marker(std::array<std::string_view, most_names> n, MarkerKind k)
+        : names(n), kind(k) {}
+    // One name, any kind of entry: the form the Windows tables are written in.
+    constexpr Marker(const char* name) : names{name} {}
+
+    bool operator==(const Marker&) const = default;
+};
+
+// A marker that must be a regular file of one of these names.
+template <class... Names>
+constexpr Marker file_marker(Names... names) {
+    static_assert(sizeof...(Names) >= 1 && sizeof...(Names) <= Marker::most_names);
+    return Marker({std::string_view(names)...}, MarkerKind::file);
+}
+
+// A marker that must be a real folder of one of these names.
+template <class... Names>
+constexpr Marker folder_marker(Names... names) {
+    static_assert(sizeof...(Names) >= 1 && sizeof...(Names) <= Marker::most_names);
+    return Marker({std::string_view(names)...}, MarkerKind::folder);
+}
+
+// A folder name that is build output or restored packages when found inside a project. Several
+// rules may share a name with different markers; the first that matches decides.
 struct ProjectRule {
     std::string_view name;
     std::string_view label;
     std::string_view note;
-    // An entry of this name must stand beside the candidate (in the same parent folder).
-    std::optional<std::string_view> marker;
+    // Must stand beside the candidate; a rule without one claims every folder of its name.
+    std::optional<Marker> marker;
     bool refetch = false;
+    // Keeps the rule from claiming the candidate when it stands beside it, marker or not.
+    std::optional<Marker> unless = std::nullopt;
 };
 
 // One platform's three tables, in their significant order.
@@ -34,7 +78,8 @@ struct JunkRuleTables {
     std::span<const std::string_view> walk_exclusions;
 };
 
-// The rule whose name is exactly `name` (byte for byte, case-sensitive), if any.
+// The first rule whose name is exactly `name` (byte for byte, case-sensitive), if any. Whether it
+// claims a folder of that name depends on what stands beside it (project_rule_match.hpp).
 const ProjectRule* project_rule_named(const JunkRuleTables& tables, std::string_view name);
 
 // Whether the project walk leaves a folder of exactly this name alone.

@@ -1,6 +1,6 @@
 // The developer-files tables for Linux: the same tools as on Windows at their XDG and dot-folder
 // homes, with the same labels, notes and refetch flags, plus caches common on Linux and build
-// output of further ecosystems.
+// output of further ecosystems (Java, Swift, Haskell, PHP, game engines, notebooks, CMake).
 
 #include <array>
 
@@ -82,29 +82,40 @@ constexpr std::array<CacheLocation, 39> kLocations{{
      "Downloaded models and datasets. Refetched when next used.", true},
 }};
 
-constexpr std::array<ProjectRule, 25> kProjectRules{{
+constexpr std::string_view kUnityNote =
+    "Unity's imported assets, scratch files and script builds for one project. Rebuilt when the "
+    "project is next opened.";
+constexpr Marker kGradleFiles =
+    file_marker("build.gradle", "build.gradle.kts", "settings.gradle", "settings.gradle.kts");
+constexpr Marker kUnityProject = folder_marker("ProjectSettings");
+
+// Every marker here must be a regular file or a real folder: a link, a pipe or an entry the
+// program may not read stands for nothing. What stops a rule stops it whatever kind of entry it
+// is. Rules sharing a name are tried in order.
+constexpr std::array<ProjectRule, 38> kProjectRules{{
     {"node_modules", "node_modules", "Installed npm packages. Restored by npm/yarn/pnpm install.",
-     "package.json", true},
-    {"target", "Rust build output", "Cargo build artifacts. Rebuilt by cargo build.", "Cargo.toml",
-     false},
-    {".next", "Next.js build cache", "Next.js output. Rebuilt by next build.", "package.json",
-     false},
-    {".nuxt", "Nuxt build cache", "Nuxt output. Rebuilt by nuxt build.", "package.json", false},
-    {"Pods", "CocoaPods", "Installed pods. Restored by pod install.", "Podfile", true},
+     file_marker("package.json"), true},
+    {"target", "Rust build output", "Cargo build artifacts. Rebuilt by cargo build.",
+     file_marker("Cargo.toml"), false},
+    {".next", "Next.js build cache", "Next.js output. Rebuilt by next build.",
+     file_marker("package.json"), false},
+    {".nuxt", "Nuxt build cache", "Nuxt output. Rebuilt by nuxt build.",
+     file_marker("package.json"), false},
+    {"Pods", "CocoaPods", "Installed pods. Restored by pod install.", file_marker("Podfile"), true},
     {"__pycache__", "Python bytecode", "Compiled Python. Regenerated on the next run.",
      std::nullopt, false},
     {".venv", "Python virtualenv", "Virtual environment. Restored by pip install.", std::nullopt,
      true},
-    {"venv", "Python virtualenv", "Virtual environment. Restored by pip install.", "pyvenv.cfg",
-     true},
+    {"venv", "Python virtualenv", "Virtual environment. Restored by pip install.",
+     file_marker("pyvenv.cfg"), true},
     {"DerivedData", "Xcode DerivedData", "Xcode intermediates. Rebuilt on the next build.",
      std::nullopt, false},
     {"obj", ".NET intermediates", "Intermediate build output. Rebuilt by dotnet build.",
-     "Directory.Build.props", false},
+     file_marker("Directory.Build.props"), false},
     {".vs", "Visual Studio cache",
      "Visual Studio's per solution cache. Rebuilt when you reopen it.", std::nullopt, false},
     {"packages", "NuGet packages", "Restored .NET packages. Refetched by dotnet restore.",
-     "packages.config", true},
+     file_marker("packages.config"), true},
     {".pytest_cache", "pytest cache", "pytest's record of the last run. Rebuilt on the next run.",
      std::nullopt, false},
     {".mypy_cache", "mypy cache", "mypy's type check cache. Rebuilt on the next check.",
@@ -112,26 +123,60 @@ constexpr std::array<ProjectRule, 25> kProjectRules{{
     {".ruff_cache", "Ruff cache", "Ruff's lint cache. Rebuilt on the next run.", std::nullopt,
      false},
     {".tox", "tox environments", "Virtual environments tox made. Restored by the next tox run.",
-     "tox.ini", true},
+     file_marker("tox.ini"), true},
     {".angular", "Angular build cache", "Angular CLI's build cache. Rebuilt by ng build.",
-     "angular.json", false},
+     file_marker("angular.json"), false},
     {".svelte-kit", "SvelteKit build output",
-     "SvelteKit's generated files. Rebuilt on the next build.", "package.json", false},
+     "SvelteKit's generated files. Rebuilt on the next build.", file_marker("package.json"), false},
     {".parcel-cache", "Parcel cache", "Parcel's build cache. Rebuilt on the next build.",
-     "package.json", false},
+     file_marker("package.json"), false},
     {".turbo", "Turborepo cache", "Turborepo's task cache. Rebuilt on the next run.",
-     "package.json", false},
-    {".zig-cache", "Zig build cache", "Zig's compile cache. Rebuilt by zig build.", "build.zig",
-     false},
+     file_marker("package.json"), false},
+    {".zig-cache", "Zig build cache", "Zig's compile cache. Rebuilt by zig build.",
+     file_marker("build.zig"), false},
     {"zig-out", "Zig build output", "Zig's installed build output. Rebuilt by zig build.",
-     "build.zig", false},
-    {"_build", "Elixir build output", "Mix's compiled output. Rebuilt by mix compile.", "mix.exs",
-     false},
+     file_marker("build.zig"), false},
+    {"_build", "Elixir build output", "Mix's compiled output. Rebuilt by mix compile.",
+     file_marker("mix.exs"), false},
     {".dart_tool", "Dart tool cache",
-     "Dart and Flutter tool state and package links. Restored by dart pub get.", "pubspec.yaml",
-     true},
+     "Dart and Flutter tool state and package links. Restored by dart pub get.",
+     file_marker("pubspec.yaml"), true},
     {".terraform", "Terraform providers",
-     "Downloaded providers and modules. Refetched by terraform init.", ".terraform.lock.hcl", true},
+     "Downloaded providers and modules. Refetched by terraform init.",
+     file_marker(".terraform.lock.hcl"), true},
+    {"target", "Maven build output",
+     "Maven's compiled classes and packages. Rebuilt by mvn package.", file_marker("pom.xml"),
+     false},
+    {"build", "Gradle build output",
+     "Gradle's compiled classes and packages. Rebuilt by gradle build.", kGradleFiles, false},
+    {".gradle", "Gradle project cache",
+     "Gradle's per project task history and file hashes. Rebuilt on the next build.", kGradleFiles,
+     false},
+    {".build", "Swift build output",
+     "SwiftPM's build products and dependency checkouts. Refetched and rebuilt by swift build.",
+     file_marker("Package.swift"), true},
+    {".stack-work", "Haskell Stack build output",
+     "Stack's build output for the project. Rebuilt by stack build.", file_marker("stack.yaml"),
+     false},
+    {"dist-newstyle", "Cabal build output", "Cabal's build output. Rebuilt by cabal build.",
+     file_marker("cabal.project", "*.cabal"), false},
+    // Go keeps vendored sources in a folder of the same name on purpose: never take those, even
+    // beside a composer.json.
+    {"vendor", "PHP Composer packages",
+     "Installed Composer packages. Refetched by composer install.", file_marker("composer.json"),
+     true, "go.mod"},
+    {"Library", "Unity project caches", kUnityNote, kUnityProject, false},
+    {"Temp", "Unity project caches", kUnityNote, kUnityProject, false},
+    {"obj", "Unity project caches", kUnityNote, kUnityProject, false},
+    {".godot", "Godot import cache",
+     "Godot's imported assets and editor state. Rebuilt when the project is next opened.",
+     file_marker("project.godot"), false},
+    {".ipynb_checkpoints", "Jupyter checkpoints",
+     "Notebook copies Jupyter keeps to revert to. Made again on the next save.", std::nullopt,
+     false},
+    {"CMakeFiles", "CMake build tree",
+     "CMake's generated rules and object files. Rebuilt by the next cmake and build.",
+     file_marker("CMakeCache.txt"), false},
 }};
 
 constexpr std::array<std::string_view, 15> kWalkExclusions{

@@ -5,7 +5,10 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
+#include "core/devjunk/beside_kind.hpp"
+#include "core/devjunk/project_rule_match.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 
@@ -90,15 +93,24 @@ struct Walk {
             }
             entries.push_back(Entry{std::string(name), kind});
         });
-        const auto has_entry = [&](std::string_view name) {
-            return std::ranges::find(entries, name, &Entry::name) != entries.end();
+        // What stands beside the candidates: read once, for the first, and only for the names
+        // some marker may take.
+        std::optional<std::vector<BesideEntry>> beside;
+        const auto rule_for = [&](std::string_view name) -> const ProjectRule* {
+            if (!project_rule_named(tables, name)) return nullptr;
+            if (!beside) {
+                beside.emplace();
+                for (const Entry& e : entries)
+                    if (may_mark(tables, e.name))
+                        beside->push_back({e.name, beside_kind(*folder, e.name)});
+            }
+            return project_rule_for(tables, name, *beside);
         };
 
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const Entry& entry = entries[i];
             if (entry.kind != EntryKind::folder) continue;
-            const ProjectRule* rule = project_rule_named(tables, entry.name);
-            if (rule && (!rule->marker || has_entry(*rule->marker))) {
+            if (const ProjectRule* rule = rule_for(entry.name)) {
                 auto m = folder->child_metadata(entry.name);
                 if (!m || m->kind != EntryKind::folder || !may_cross(device, m->device)) continue;
                 WalkKey key = item.key;

@@ -1,9 +1,11 @@
 #include "core/devjunk/scan_developer_junk.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <numeric>
 
+#include "core/apps/path_components.hpp"
 #include "core/devjunk/group_junk_items.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/parallel.hpp"
@@ -23,6 +25,19 @@ std::optional<JunkItem> measured_item(const std::string& path,
     if (totals.size == 0) return std::nullopt;
     return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
                     totals.file_count,   std::string(note),  refetch};
+}
+
+// Whether the path, read as text, is or lies inside a folder named ".git". The walk never enters
+// one, and a walk that starts in one reports nothing either: what git keeps is never build output.
+bool lies_in_git_folder(std::string_view path) {
+    std::vector<std::string_view> kept;
+    for (std::string_view part : path_components(path)) {
+        if (part != "..")
+            kept.push_back(part);
+        else if (!kept.empty())
+            kept.pop_back();
+    }
+    return std::ranges::find(kept, ".git") != kept.end();
 }
 
 template <class T>
@@ -54,7 +69,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         return measured_item(path, mounts, location.label, location.note, location.refetch);
     });
 
-    const auto matches = walk_for_projects(walk_root, tables);
+    const auto matches = lies_in_git_folder(walk_root) ? std::vector<ProjectMatch>{}
+                                                       : walk_for_projects(walk_root, tables);
     auto in_projects = parallel_map(matches, [&](const ProjectMatch& m) {
         return measured_item(m.path, mounts, m.rule->label, m.rule->note, m.rule->refetch);
     });

@@ -31,6 +31,9 @@ struct AppLocations {
     std::vector<LeftoverPlace> leftover_places;
     // Folders below which removal is allowed, besides the program roots (unresolved).
     std::vector<std::string> removal_folders;
+    // The user's own folders (Documents, Videos, ...): never removed, nor anything holding one,
+    // even where they lie below a removal folder (unresolved).
+    std::vector<std::string> personal_folders;
     IconRoots icons;
 
     // Linux; empty on Windows. Flatpak's per-app data folder (~/.var/app) and snap's per-user one

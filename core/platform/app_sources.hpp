@@ -41,10 +41,6 @@ struct PackageDatabase {
 // enumeration order; a key or subkey that cannot be opened gives none.
 std::vector<UninstallEntry> registered_applications(const PackageDatabase& db);
 
-// The menu entries a package installs in the applications folder, in its file list's order.
-std::vector<std::string> package_desktop_files(const PackageDatabase& db,
-                                               const std::string& package);
-
 struct PackagedAppFolders {
     std::vector<std::string> flatpak;  // folders holding one folder per installed Flatpak
     std::string snap;                  // the folder holding one folder per snap, empty for none

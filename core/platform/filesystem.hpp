@@ -26,6 +26,7 @@ struct Metadata {
     std::uint64_t on_disk = 0;             // bytes allocated on disk
     std::uint64_t device = 0;              // which file system holds it
     std::optional<std::int64_t> modified;  // seconds since 1970 (may be negative)
+    bool special = false;                  // a file that is a pipe, a socket or a device
 };
 
 // What the listing says of an entry before any metadata is read.
@@ -77,6 +78,9 @@ class Folder {
 
     // Metadata of an entry, without following a link.
     std::optional<Metadata> child_metadata(std::string_view name) const;
+    // Whether the process may read the entry `name` (list it, for a folder), by its permissions
+    // and without following a link; nothing is read and nothing waited on.
+    bool may_read_child(std::string_view name) const;
     // Metadata of this folder itself.
     std::optional<Metadata> metadata() const;
 

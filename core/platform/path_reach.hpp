@@ -18,7 +18,9 @@ namespace quillbay::platform {
 std::string reachable_path(const std::string& path);
 
 // An item reached the system's way: its parent folder opened by the system (links and ".."
-// resolved as the system resolves them) and its own name taken from that folder.
+// resolved as the system resolves them) and its own name taken from that folder. The folder is
+// held open from then on: what is checked by `real_path` is what is measured and moved through
+// `parent`, whatever the path comes to name meanwhile.
 struct ReachedItem {
     Folder parent;
     std::string name;        // the entry's name in `parent`, as bytes
@@ -30,11 +32,12 @@ enum class ReachFailure {
     missing,    // nothing by that name (the description is in `reach_error_text`)
     no_name,    // the path ends in ".", ".." or names the root: no entry of a parent folder
     ambiguous,  // a component holding U+FFFD could stand for more than one entry
+    changed,    // its folder was moved or replaced while it was being reached
 };
 
 struct ReachError {
     ReachFailure failure;
-    std::string text;  // the system's description, for `missing`
+    std::string text;  // the system's description, for `missing` and `changed`
 };
 
 // Reaches the item of `path`. A component holding U+FFFD must stand for exactly one entry of its

@@ -33,10 +33,21 @@ struct InterfaceCounters {
 // clock_ticks_per_second().
 struct ProcessStat {
     std::uint32_t pid = 0;
-    std::string name;               // the kernel's short name, as bytes (Windows: the executable's)
+    // The name shown, as bytes: on Linux the full name (the kernel's short name where it was not
+    // cut, else the program's file name or command line word it was cut from); on Windows the
+    // executable's file name.
+    std::string name;
     std::uint64_t cpu_ticks = 0;    // user + system time
     std::uint64_t start_ticks = 0;  // since boot
     std::uint64_t rss_pages = 0;    // resident pages (Windows: the working set)
+    // Linux: the kernel's own name, cut to 15 bytes, and the file name of the program it runs
+    // (empty when another user's process keeps it to itself). Empty on Windows.
+    std::string short_name{};
+    std::string program_name{};
+    // Run by the kernel itself (Linux: a kernel thread); never a user's to stop.
+    bool kernel_thread = false;
+    // Ended, with only its exit status left for its parent to collect (a zombie).
+    bool exited = false;
 };
 
 // What a process's status text says that the stat line does not.

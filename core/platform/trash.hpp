@@ -4,13 +4,15 @@
 #include <expected>
 #include <string>
 
+#include "core/platform/path_reach.hpp"
+
 namespace quillbay::platform {
 
-// Moves one file or folder (a link itself, never its target) to the user's trash, from where
-// any file manager can restore it. A relative path is taken from the working directory. Never
-// deletes: where no trash can take the item, it stays and the answer is the system's
-// description of why.
-std::expected<void, std::string> move_to_trash(const std::string& path);
+// Moves the reached item (a link itself, never its target) to the user's trash, from where any
+// file manager can restore it. The item moved is the entry `item.name` of the folder held in
+// `item.parent`, the one its checks were made on, never whatever a path names by the time of the
+// move. Never deletes: where no trash can take the item, it stays and the answer says why.
+std::expected<void, std::string> move_to_trash(const ReachedItem& item);
 
 // How this system's paths read: POSIX ("/" the one root and separator, names compared as bytes)
 // or Windows (drive and share roots, a backslash or "/" between names, names compared without

@@ -7,7 +7,9 @@ namespace quillbay {
 std::vector<Command> search_commands() {
     std::vector<Command> commands;
     commands.push_back(
-        Command{"search_files", Runs::blocking_worker, "Search failed: {reason}",
+        Command{"search_files",
+                Runs::blocking_worker,
+                "Search failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto query = args.text("query");
                     if (!query) return std::unexpected(query.error());
@@ -18,7 +20,8 @@ std::vector<Command> search_commands() {
                         if (!result) return std::unexpected(result.error());
                         return json_answer(*result);
                     };
-                }});
+                },
+                {{"query", ArgKind::text}, {"scope", ArgKind::text}}});
     return commands;
 }
 

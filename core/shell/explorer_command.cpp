@@ -15,7 +15,10 @@ std::expected<std::string, std::string> explorer_select_command(std::string_view
     while (item.size() > 1 && item.back() == '\\' && item[item.size() - 2] != ':' &&
            !(item.size() == 2 && item[0] == '\\'))
         item.pop_back();
-    if (item.ends_with('\\')) item += '\\';
+    // Backslashes right before the closing quote would escape it: the ones kept are doubled.
+    std::size_t trailing = 0;
+    while (trailing < item.size() && item[item.size() - 1 - trailing] == '\\') ++trailing;
+    item.append(trailing, '\\');
     return "explorer /select,\"" + item + "\"";
 }
 

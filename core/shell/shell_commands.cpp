@@ -48,26 +48,31 @@ std::vector<Command> shell_commands() {
         w.value(platform::system_name());
         return w.take();
     }));
-    commands.push_back(without_args("user_folders", []() -> CommandOutcome {
-        auto folders = platform::user_folders();
-        JsonWriter w;
-        w.begin_object();
-        write_user_folder(w, "downloads", folders.downloads);
-        write_user_folder(w, "desktop", folders.desktop);
-        write_user_folder(w, "documents", folders.documents);
-        write_user_folder(w, "videos", folders.videos);
-        write_user_folder(w, "pictures", folders.pictures);
-        write_user_folder(w, "trash", folders.trash);
-        w.end_object();
-        return w.take();
-    }));
+    // It reads a file of the user's and looks at six folders: never on the caller's thread,
+    // which is the event loop both doors answer from.
+    commands.push_back(command_without_args(
+        "user_folders", Runs::blocking_worker, kBareReason, []() -> CommandOutcome {
+            auto folders = platform::user_folders();
+            JsonWriter w;
+            w.begin_object();
+            write_user_folder(w, "downloads", folders.downloads);
+            write_user_folder(w, "desktop", folders.desktop);
+            write_user_folder(w, "documents", folders.documents);
+            write_user_folder(w, "videos", folders.videos);
+            write_user_folder(w, "pictures", folders.pictures);
+            write_user_folder(w, "trash", folders.trash);
+            w.end_object();
+            return w.take();
+        }));
     commands.push_back(without_args("disk_stats", []() -> CommandOutcome {
         auto stats = disk_stats();
         if (!stats) return std::unexpected(stats.error());
         return json_answer(*stats);
     }));
     commands.push_back(
-        Command{"reveal_in_finder", Runs::inline_on_caller, kBareReason,
+        // It reaches the item through its folders, which may sit on a slow or hung disk, and may
+        // wait for a file manager to start: never on the event loop.
+        Command{"reveal_in_finder", Runs::blocking_worker, kBareReason,
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto path = args.text("path");
                     if (!path) return std::unexpected(path.error());
@@ -76,7 +81,8 @@ std::vector<Command> shell_commands() {
                         if (!shown) return std::unexpected(shown.error());
                         return "null";
                     };
-                }});
+                },
+                {{"path", ArgKind::text}}});
     // Questions that only matter on a system with a full-disk-access permission and app
     // translocation; here there is nothing to ask for and nothing to open.
     commands.push_back(without_args("has_full_disk_access", [] { return CommandOutcome("true"); }));

@@ -7,16 +7,32 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/path_reach.hpp"
+#include "core/platform/trash.hpp"
+
 namespace quillbay {
 
 // Moves the items to the trash one at a time, in order, each measured by `measure_path` just
 // before it goes. Answers their total size, or "Failed to trash {path}: {reason}" at the first
 // item that cannot be moved: the items before it are in the trash, the ones after it untouched.
+// Every item's refusal is decided before the first one moves.
 std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std::string>& paths);
 
-// Why the item at `path` must never go to the trash (it names no entry, could name several, holds
-// the home folder or the trash, or already lies in a trash), or nothing when it may. Every
-// command that moves items to the trash asks this first.
-std::optional<std::string> trash_refusal_for(const std::string& path);
+// What the trash's refusals are read against, once per command.
+struct TrashGuard {
+    std::optional<std::string> real_home;  // the home folder, its links resolved
+    platform::TrashPlaces places;
+};
+TrashGuard current_trash_guard();
+
+// Why the item `given`, reached as `item`, must never go to the trash (it names no entry, could
+// name several, holds the home folder or the trash, or already lies in a trash), or nothing when
+// it may. A missing item (or one whose folder changed as it was reached) is no refusal: it
+// fails on its turn, as a move would. Every command
+// that moves items to the trash asks this first, for every item, and again on the item it moves.
+std::optional<std::string> trash_refusal_for(
+    const std::string& given,
+    const std::expected<platform::ReachedItem, platform::ReachError>& item,
+    const TrashGuard& guard);
 
 }  // namespace quillbay

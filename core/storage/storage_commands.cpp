@@ -8,7 +8,9 @@ namespace quillbay {
 std::vector<Command> storage_commands() {
     std::vector<Command> commands;
     commands.push_back(
-        Command{"scan_directory", Runs::blocking_worker, "Scan task failed: {reason}",
+        Command{"scan_directory",
+                Runs::blocking_worker,
+                "Scan task failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto path = args.text("path");
                     if (!path) return std::unexpected(path.error());
@@ -17,9 +19,12 @@ std::vector<Command> storage_commands() {
                         if (!result) return std::unexpected(result.error());
                         return json_answer(*result);
                     };
-                }});
+                },
+                {{"path", ArgKind::text}}});
     commands.push_back(
-        Command{"delete_to_trash", Runs::blocking_worker, "Delete task failed: {reason}",
+        Command{"delete_to_trash",
+                Runs::blocking_worker,
+                "Delete task failed: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto paths = args.texts("paths");
                     if (!paths) return std::unexpected(paths.error());
@@ -30,7 +35,8 @@ std::vector<Command> storage_commands() {
                         w.value(*freed);
                         return w.take();
                     };
-                }});
+                },
+                {{"paths", ArgKind::texts}}});
     return commands;
 }
 

@@ -116,8 +116,10 @@ std::optional<double> add(std::optional<double> a, std::optional<double> b) {
 }
 
 std::optional<std::uint64_t> rounded(std::optional<double> v) {
-    if (!v || !std::isfinite(*v) || *v < 0) return std::nullopt;
-    return static_cast<std::uint64_t>(std::llround(*v));
+    // A figure past what 64 bits hold comes of a driver's nonsense (a design voltage of 1 µV):
+    // unknown, like a NaN, rather than whatever an out-of-range conversion makes of it.
+    if (!v || !std::isfinite(*v) || *v < 0 || *v >= 0x1p64) return std::nullopt;
+    return static_cast<std::uint64_t>(std::round(*v));
 }
 
 }  // namespace

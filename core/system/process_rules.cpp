@@ -34,10 +34,23 @@ bool is_protected_process_name(std::string_view name) {
     return std::find(kProtectedNames.begin(), kProtectedNames.end(), name) != kProtectedNames.end();
 }
 
-bool is_killable(std::uint32_t pid, std::optional<std::uint32_t> owner, std::string_view name,
-                 std::optional<std::uint32_t> current_user, std::uint32_t own_pid) {
-    return current_user && owner && *owner == *current_user && pid >= 2 && pid != own_pid &&
-           !is_protected_process_name(name);
+bool is_protected_process(std::string_view name, std::string_view short_name,
+                          std::string_view program_name) {
+    if (is_protected_process_name(name) || is_protected_process_name(program_name) ||
+        is_protected_process_name(short_name))
+        return true;
+    // When nothing longer could be read, a short name the kernel cut still gives it away.
+    constexpr std::size_t kCutLength = 15;
+    return short_name.size() == kCutLength &&
+           std::any_of(kProtectedNames.begin(), kProtectedNames.end(),
+                       [&](std::string_view p) { return p.starts_with(short_name); });
+}
+
+bool is_killable(const ProcessFigures& p, std::optional<std::uint32_t> current_user,
+                 std::uint32_t own_pid) {
+    return current_user && p.owner && *p.owner == *current_user && p.pid >= 2 && p.pid != own_pid &&
+           !p.kernel_thread &&
+           !is_protected_process(to_valid_utf8(p.name), p.short_name, p.program_name);
 }
 
 std::vector<ProcessRow> select_process_rows(
@@ -75,7 +88,7 @@ std::vector<ProcessRow> select_process_rows(
         r.disk_written = p->disk_written;
         r.run_time = p->run_time;
         r.user = p->owner ? user_name(*p->owner) : std::nullopt;
-        r.killable = is_killable(p->pid, p->owner, r.name, current_user, own_pid);
+        r.killable = is_killable(*p, current_user, own_pid);
         rows.push_back(std::move(r));
     }
     return rows;
@@ -92,7 +105,9 @@ std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
                                                 std::optional<std::uint32_t> current_user) {
     if (!found) return no_longer_running_text(pid);
     const std::string name = to_valid_utf8(found->name);
-    if (is_protected_process_name(name))
+    if (found->kernel_thread)
+        return name + " is part of the system's kernel, so it cannot be stopped.";
+    if (is_protected_process(name, found->short_name, found->program_name))
         return name + " keeps your login session running, stopping it would log you out.";
     if (!current_user || !found->owner || *found->owner != *current_user)
         return name +

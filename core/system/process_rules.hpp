@@ -22,6 +22,10 @@ struct ProcessFigures {
     std::uint64_t disk_written = 0;
     std::uint64_t run_time = 0;
     std::optional<std::uint32_t> owner;
+    // What else tells whether it may be stopped (see ProcessStat).
+    std::string short_name{};
+    std::string program_name{};
+    bool kernel_thread = false;
 };
 
 inline constexpr std::size_t kBusiestProcesses = 25;
@@ -30,8 +34,13 @@ inline constexpr std::size_t kLargestProcesses = 25;
 // Names whose processes keep the login session running, compared whole and case-sensitively.
 bool is_protected_process_name(std::string_view name);
 
-bool is_killable(std::uint32_t pid, std::optional<std::uint32_t> owner, std::string_view name,
-                 std::optional<std::uint32_t> current_user, std::uint32_t own_pid);
+// A process that keeps the login session running: its full name, its program's file name or its
+// short name is a protected name, or the short name is one cut to the kernel's 15 bytes.
+bool is_protected_process(std::string_view name, std::string_view short_name,
+                          std::string_view program_name);
+
+bool is_killable(const ProcessFigures& process, std::optional<std::uint32_t> current_user,
+                 std::uint32_t own_pid);
 
 // The busiest 25 and the largest 25 (stable, from enumeration order), joined, ordered by id and
 // without repeats. `user_name` names an owner id, or answers nothing.
@@ -47,9 +56,12 @@ std::optional<std::string> refusal_before_lookup(std::uint32_t pid, std::uint32_
 struct StopCandidate {
     std::string name;
     std::optional<std::uint32_t> owner;
+    std::string short_name{};
+    std::string program_name{};
+    bool kernel_thread = false;
 };
 
-// The refusals after the lookup, in order: gone, protected, another user's.
+// The refusals after the lookup, in order: gone, the kernel's, protected, another user's.
 std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
                                                 const std::optional<StopCandidate>& found,
                                                 std::optional<std::uint32_t> current_user);

@@ -16,7 +16,7 @@ float process_cpu_percent(std::uint64_t ticks_before, std::uint64_t ticks_after,
 void ProcessSnapshot::read_into(std::uint32_t pid, Entry& entry, const ProcessKinds& kinds,
                                 Instant now, std::optional<double> uptime, bool& alive) {
     auto stat = platform::read_process_stat(pid);
-    if (!stat) {
+    if (!stat || stat->exited) {
         alive = false;
         return;
     }
@@ -29,6 +29,9 @@ void ProcessSnapshot::read_into(std::uint32_t pid, Entry& entry, const ProcessKi
         entry.known = true;
     }
     entry.name = stat->name;
+    entry.short_name = stat->short_name;
+    entry.program_name = stat->program_name;
+    entry.kernel_thread = stat->kernel_thread;
     if (kinds.cpu) {
         const double seconds = seconds_since(entry.cpu_read_at, now);
         if (!entry.cpu_ticks || !entry.cpu_read_at) {
@@ -92,8 +95,8 @@ std::vector<ProcessFigures> ProcessSnapshot::figures() const {
     std::vector<ProcessFigures> out;
     out.reserve(entries_.size());
     for (const auto& [pid, e] : entries_)
-        out.push_back(
-            {pid, e.name, e.cpu, e.memory, e.disk_read, e.disk_written, e.run_time, e.owner});
+        out.push_back({pid, e.name, e.cpu, e.memory, e.disk_read, e.disk_written, e.run_time,
+                       e.owner, e.short_name, e.program_name, e.kernel_thread});
     return out;
 }
 

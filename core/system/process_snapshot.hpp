@@ -1,6 +1,7 @@
 #pragma once
 // The process table as last read: each process's figures and what a processor share is measured
-// from. Refreshing it reads the platform's process records; a process that has exited is dropped.
+// from. Refreshing it reads the platform's process records; a process that has exited (a zombie
+// included: it runs no more) is dropped.
 
 #include <cstdint>
 #include <map>
@@ -32,6 +33,9 @@ class ProcessSnapshot {
     struct Entry {
         bool known = false;
         std::string name;
+        std::string short_name;
+        std::string program_name;
+        bool kernel_thread = false;
         std::uint64_t start_ticks = 0;  // tells a reused id from the process that had it
         std::optional<std::uint64_t> cpu_ticks;
         std::optional<Instant> cpu_read_at;

@@ -98,7 +98,7 @@ std::expected<StopTarget, std::string> Sampler::check_stop(std::uint32_t pid, In
     std::optional<StopCandidate> found;
     if (processes_.refresh_one(pid, ProcessKinds{.owner = OwnerRead::always}, now)) {
         const auto& e = processes_.entries().at(pid);
-        found = StopCandidate{e.name, e.owner};
+        found = StopCandidate{e.name, e.owner, e.short_name, e.program_name, e.kernel_thread};
     }
     if (auto refusal = refusal_after_lookup(pid, found, current_user()))
         return std::unexpected(*refusal);

@@ -57,14 +57,17 @@ std::vector<Command> system_commands(MonitorState& state) {
                     };
                 }});
     commands.push_back(Command{
-        "kill_process", Runs::async_task, kSamplerUnavailable,
+        "kill_process",
+        Runs::async_task,
+        kSamplerUnavailable,
         [&state](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
             auto pid = args.u32("pid");
             if (!pid) return std::unexpected(pid.error());
             auto force = args.boolean("force");
             if (!force) return std::unexpected(force.error());
             return [&state, pid = *pid, force = *force]() { return stop(state, pid, force); };
-        }});
+        },
+        {{"pid", ArgKind::number}, {"force", ArgKind::boolean}}});
     commands.push_back(Command{
         "process_network", Runs::async_task, "Per-process traffic could not be read: {reason}",
         [&state](const CommandArgs&) -> std::expected<CommandWork, std::string> {
@@ -79,7 +82,9 @@ std::vector<Command> system_commands(MonitorState& state) {
             };
         }});
     commands.push_back(Command{
-        "process_energy", Runs::async_task, "Process sampling failed: {reason}",
+        "process_energy",
+        Runs::async_task,
+        "Process sampling failed: {reason}",
         [&state](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
             auto force = args.boolean("force");
             if (!force) return std::unexpected(force.error());
@@ -89,7 +94,8 @@ std::vector<Command> system_commands(MonitorState& state) {
                 if (!rows) return std::unexpected(rows.error());
                 return json_answer(*rows);
             };
-        }});
+        },
+        {{"force", ArgKind::boolean}}});
     return commands;
 }
 

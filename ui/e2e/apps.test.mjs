@@ -50,8 +50,8 @@ function installApps(fixture) {
 }
 
 const apps = (page) => page.locator('.view-apps');
-const rowNames = (page) => apps(page).locator('.app-row-name').allTextContents();
-const row = (page, name) => apps(page).locator('.app-row', { has: page.locator('.app-row-name', { hasText: new RegExp(`^${name}$`) }) });
+const rowNames = (page) => apps(page).locator('.chooser-row-name').allTextContents();
+const row = (page, name) => apps(page).locator('.chooser-row', { has: page.locator('.chooser-row-name', { hasText: new RegExp(`^${name}$`) }) });
 
 async function openApps(page, first = 'SomeApp') {
   // The Storage view's tip leads here, and the first show starts the listing.
@@ -73,11 +73,11 @@ describe('the list', () => {
     const view = apps(page);
     const names = await rowNames(page);
     assert.ok(names.indexOf('SomeApp') < names.indexOf('OtherApp'), names.join(', '));
-    assert.equal(await view.locator('.app-row-meta', { hasText: /^System · / }).count(), 0);
-    assert.equal(await row(page, 'SomeApp').locator('.app-row-meta').textContent(), '-');
-    assert.equal(await row(page, 'SomeApp').locator('.app-row-size').textContent(), '2.3 MB');
+    assert.equal(await view.locator('.chooser-row-line', { hasText: /^System · / }).count(), 0);
+    assert.equal(await row(page, 'SomeApp').locator('.chooser-row-line').textContent(), '-');
+    assert.equal(await row(page, 'SomeApp').locator('.chooser-row-size').textContent(), '2.3 MB');
     assert.equal(await row(page, 'SomeApp').locator('.app-icon.fallback').textContent(), 'S');
-    assert.equal(await view.locator('.apps-count').textContent(), countText(names.length));
+    assert.equal(await view.locator('.list-summary-count').textContent(), countText(names.length));
     await view.getByText('Pick an application').waitFor();
     assert.equal(await view.locator('.stage-title-main').textContent(), 'Applications');
     await screenshot(page, 'apps-list');
@@ -88,8 +88,8 @@ describe('the list', () => {
     const { page } = s;
     // The browser running this test came from the package manager, and is no part of the system.
     await row(page, 'Chromium Web Browser').waitFor();
-    assert.match(await row(page, 'Chromium Web Browser').locator('.app-row-meta').textContent(), /^\S+ · Debian package chromium$/);
-    assert.equal(await row(page, 'Sketchpad').locator('.app-row-meta').textContent(), '- · Flatpak org.quillbay.Sketchpad');
+    assert.match(await row(page, 'Chromium Web Browser').locator('.chooser-row-line').textContent(), /^\S+ · Debian package chromium$/);
+    assert.equal(await row(page, 'Sketchpad').locator('.chooser-row-line').textContent(), '- · Flatpak org.quillbay.Sketchpad');
   });
 
   test('the filter finds an application by its bundle id; System adds the system ones', async () => {
@@ -99,10 +99,10 @@ describe('the list', () => {
     await filter.fill('  ORG.QUILLBAY ');
     await row(page, 'Sketchpad').waitFor();
     assert.deepEqual(await rowNames(page), ['Sketchpad']);
-    assert.equal(await view.locator('.apps-count').textContent(), '1 application');
+    assert.equal(await view.locator('.list-summary-count').textContent(), '1 application');
     await filter.fill('no such application');
     await view.getByText('No applications match.').waitFor();
-    assert.equal(await view.locator('.apps-count').textContent(), '0 applications');
+    assert.equal(await view.locator('.list-summary-count').textContent(), '0 applications');
 
     const system = view.getByRole('button', { name: 'System' });
     assert.equal(await system.getAttribute('title'), 'Include the applications that are part of the system');
@@ -128,6 +128,8 @@ describe('the list', () => {
     // Sized from the package manager: never "0 files · installed -" for a known package.
     assert.match(await detail.locator('.app-meta').textContent(), /^Version \S+ · [1-9][\d,]* files · installed (?!-)/);
     assert.equal(await detail.locator('.system-banner').count(), 0);
+    // Every such application has an empty path: only the chosen one is drawn chosen.
+    assert.equal(await view.locator('.chooser-row.chosen').count(), 1);
     // No folder of its own: nothing to show in the file manager.
     assert.ok(await detail.getByRole('button', { name: 'Reveal', exact: true }).isDisabled());
 
@@ -185,7 +187,7 @@ describe('the list', () => {
     const data = path.join(fixture.home, '.var/app/org.quillbay.Sketchpad');
     const box = detail.getByRole('checkbox', { name: `Flatpak data: ${data}` });
     assert.ok(await box.isChecked());
-    assert.equal(await detail.locator('.support-row').count(), 1);
+    assert.equal(await detail.locator('.tick-row').count(), 1);
     const removal = detail.getByRole('group', { name: 'Remove the application itself' });
     assert.equal(await removal.locator('code').textContent(), 'flatpak uninstall --user org.quillbay.Sketchpad');
     await detail.getByRole('button', { name: 'Remove leftovers' }).click();
@@ -255,7 +257,7 @@ describe('choosing and uninstalling', () => {
     assert.equal(await stat('Frees on uninstall').locator('.stat-sub').textContent(), '1 of 1 selected');
     const settings = detail.getByRole('checkbox', { name: /^Settings: / });
     assert.ok(await settings.isChecked());
-    await detail.locator('.support-row .support-kind', { hasText: 'Settings' }).click();
+    await detail.locator('.tick-row .tick-row-name', { hasText: 'Settings' }).click();
     assert.equal(await settings.isChecked(), false);
     assert.equal(await stat('Frees on uninstall').locator('.stat-sub').textContent(), '0 of 1 selected');
     await detail.getByRole('button', { name: 'Select all' }).click();
@@ -314,7 +316,7 @@ describe('choosing and uninstalling', () => {
     const trashed = fs.readdirSync(path.join(fixture.data, 'Trash', 'files'));
     assert.deepEqual(trashed.sort(), ['SomeApp', 'someapp']);
     assert.equal(await row(page, 'SomeApp').count(), 0);
-    assert.equal(await view.locator('.apps-count').textContent(), countText(countBefore - 1));
+    assert.equal(await view.locator('.list-summary-count').textContent(), countText(countBefore - 1));
     await view.getByText('Pick an application').waitFor();
     await screenshot(page, 'apps-uninstalled');
     assert.deepEqual(s.errors, []);
@@ -357,7 +359,7 @@ describe('hand-installed programs: an AppImage and a folder app with its menu en
     await detail.locator('.app-name', { hasText: 'SomeTool' }).waitFor();
     const entry = path.join(fixture.home, '.local/share/applications/sometool.desktop');
     const icon = path.join(fixture.home, '.local/share/icons/hicolor/48x48/apps/sometool.png');
-    const kinds = await detail.locator('.support-kind').allTextContents();
+    const kinds = await detail.locator('.tick-row-name').allTextContents();
     assert.deepEqual(kinds.sort(), ['Icon', 'Menu entry']);
     assert.ok(await detail.getByRole('checkbox', { name: `Menu entry: ${entry}` }).isChecked());
     assert.ok(await detail.getByRole('checkbox', { name: `Icon: ${icon}` }).isChecked());
@@ -412,20 +414,20 @@ describe('data left behind by applications that are gone', () => {
     const { page, fixture } = s;
     const view = apps(page);
     const entry = view.locator('.left-behind-row');
-    await entry.locator('.app-row-meta', { hasText: '3 items of removed apps' }).waitFor();
-    assert.equal(await entry.locator('.app-row-size').textContent(), '790 KB');
+    await entry.locator('.chooser-row-line', { hasText: '3 items of removed apps' }).waitFor();
+    assert.equal(await entry.locator('.chooser-row-size').textContent(), '790 KB');
     await entry.click();
     assert.equal(await view.locator('.stage-title-main').textContent(), 'Left behind');
     const pane = view.locator('.left-behind');
     const flatpak = path.join(fixture.home, '.var/app/org.gone.Painter');
     const snap = path.join(fixture.home, 'snap/gone-notes');
     const settings = path.join(fixture.home, '.config/oldtool');
-    assert.deepEqual(await pane.locator('.support-kind').allTextContents(), [
+    assert.deepEqual(await pane.locator('.tick-row-name').allTextContents(), [
       'Flatpak data · Flatpak org.gone.Painter',
       'Snap data · Snap gone-notes',
       'Settings · Debian package oldtool',
     ]);
-    assert.match(await pane.locator('.support-facts').first().textContent(), /^1 file · changed \S/);
+    assert.match(await pane.locator('.tick-row-facts').first().textContent(), /^1 file · changed \S/);
     for (const p of [flatpak, snap, settings]) assert.equal(await pane.getByRole('checkbox', { name: new RegExp(`: ${p}$`) }).isChecked(), false);
     const move = pane.getByRole('button', { name: 'Move to Trash' });
     assert.ok(await move.isDisabled());
@@ -449,8 +451,8 @@ describe('data left behind by applications that are gone', () => {
     assert.equal(fs.existsSync(flatpak) || fs.existsSync(settings), false);
     assert.ok(fs.existsSync(snap));
     assert.deepEqual(fs.readdirSync(path.join(fixture.data, 'Trash', 'files')).sort(), ['oldtool', 'org.gone.Painter']);
-    await entry.locator('.app-row-meta', { hasText: '1 item of removed apps' }).waitFor();
-    assert.deepEqual(await pane.locator('.support-kind').allTextContents(), ['Snap data · Snap gone-notes']);
+    await entry.locator('.chooser-row-line', { hasText: '1 item of removed apps' }).waitFor();
+    assert.deepEqual(await pane.locator('.tick-row-name').allTextContents(), ['Snap data · Snap gone-notes']);
     assert.deepEqual(s.errors, []);
   });
 });

@@ -25,24 +25,24 @@ function addProjects(fixture) {
 
 const dev = (page) => page.locator('.view-dev');
 const groupButton = (page, kind) =>
-  dev(page).locator('.dev-group', { has: page.locator('.dev-group-kind', { hasText: new RegExp(`^${kind}$`) }) });
+  dev(page).locator('.chooser-row', { has: page.locator('.chooser-row-name', { hasText: new RegExp(`^${kind}$`) }) });
 const groupLines = async (page) =>
   dev(page)
-    .locator('.dev-group')
+    .locator('.chooser-row')
     .evaluateAll((rows) =>
-      rows.map((r) => `${r.querySelector('.dev-group-kind').textContent} | ${r.querySelector('.dev-group-line').textContent} | ${r.querySelector('.dev-group-size').textContent}`),
+      rows.map((r) => `${r.querySelector('.chooser-row-name').textContent} | ${r.querySelector('.chooser-row-line').textContent} | ${r.querySelector('.chooser-row-size').textContent}`),
     );
 const footer = async (page) => [
-  await dev(page).locator('.dev-count').textContent(),
-  await dev(page).locator('.dev-free').textContent(),
+  await dev(page).locator('.list-summary-count').textContent(),
+  await dev(page).locator('.list-summary-sub').textContent(),
 ];
-const itemRow = (page, name) => dev(page).locator('.dev-item', { has: page.locator('.dev-item-name', { hasText: new RegExp(`^${name}$`) }) });
+const itemRow = (page, name) => dev(page).locator('.tick-row', { has: page.locator('.tick-row-name', { hasText: new RegExp(`^${name}$`) }) });
 
 async function openDev(page) {
   // The Storage view's tip leads here, and the first show starts the scan.
   await storage(page).getByRole('button', { name: 'Dev finds them' }).click();
   await dev(page).waitFor({ state: 'visible' });
-  await dev(page).locator('.dev-group').first().waitFor();
+  await dev(page).locator('.chooser-row').first().waitFor();
 }
 
 describe('the Dev view', () => {
@@ -63,9 +63,9 @@ describe('the Dev view', () => {
     ]);
     assert.equal(await view.locator('.dev-total').textContent(), '7.9 MB');
     assert.equal(await view.locator('.dev-total-sub').textContent(), 'across 3 kinds of build output and cache');
-    assert.equal(await view.locator('.dev-title-main').textContent(), 'node_modules');
-    assert.match(await view.locator('.dev-title-sub').textContent(), /^scanned in \d+\.\ds$/);
-    assert.equal(await view.locator('.dev-group.shown .dev-group-kind').textContent(), 'node_modules');
+    assert.equal(await view.locator('.stage-title-main').textContent(), 'node_modules');
+    assert.match(await view.locator('.stage-title-sub').textContent(), /^scanned in \d+\.\ds$/);
+    assert.equal(await view.locator('.chooser-row.chosen .chooser-row-name').textContent(), 'node_modules');
 
     // npm packages come back from the network: the warning tone and its sentence.
     const note = view.locator('.dev-note');
@@ -79,11 +79,11 @@ describe('the Dev view', () => {
     assert.equal(await stat('Folders').locator('.stat-value').textContent(), '2');
     assert.equal(await stat('Folders').locator('.stat-sub').textContent(), '2 files');
     assert.equal(await stat('Selected').locator('.stat-value').textContent(), '0');
-    assert.deepEqual(await view.locator('.dev-item-name').allTextContents(), ['web/node_modules', 'api/node_modules']);
-    assert.deepEqual(await view.locator('.dev-item-path').allTextContents(), ['~/Projects/web/node_modules', '~/Projects/api/node_modules']);
-    assert.equal(await view.locator('.dev-item-path').first().getAttribute('title'), path.join(fixture.home, 'Projects/web/node_modules'));
+    assert.deepEqual(await view.locator('.tick-row-name').allTextContents(), ['web/node_modules', 'api/node_modules']);
+    assert.deepEqual(await view.locator('.tick-row-path').allTextContents(), ['~/Projects/web/node_modules', '~/Projects/api/node_modules']);
+    assert.equal(await view.locator('.tick-row-path').first().getAttribute('title'), path.join(fixture.home, 'Projects/web/node_modules'));
     assert.equal(
-      await view.locator('.dev-item').first().getByRole('button', { name: 'Reveal in File Manager' }).getAttribute('title'),
+      await view.locator('.tick-row').first().getByRole('button', { name: 'Reveal in File Manager' }).getAttribute('title'),
       'Reveal in File Manager',
     );
 
@@ -93,7 +93,7 @@ describe('the Dev view', () => {
 
     // Build output is rebuilt, not downloaded: the plain tone, the note alone.
     await groupButton(page, 'Rust build output').click();
-    assert.equal(await view.locator('.dev-title-main').textContent(), 'Rust build output');
+    assert.equal(await view.locator('.stage-title-main').textContent(), 'Rust build output');
     assert.doesNotMatch(await note.getAttribute('class'), /\bfda\b/);
     assert.equal(await note.textContent(), 'Cargo build artifacts. Rebuilt by cargo build.');
     assert.equal(await stat('Folders').locator('.stat-sub').textContent(), '3 files');
@@ -104,22 +104,22 @@ describe('the Dev view', () => {
     const { page } = s;
     const view = dev(page);
     await groupButton(page, 'Rust build output').click();
-    await itemRow(page, 'tool/target').locator('.dev-item-path').click();
+    await itemRow(page, 'tool/target').locator('.tick-row-path').click();
     assert.ok(await view.getByRole('checkbox', { name: /\/Projects\/tool\/target$/ }).isChecked());
-    assert.equal(await groupButton(page, 'Rust build output').locator('.dev-group-line').textContent(), '2 folders · 1 picked');
+    assert.equal(await groupButton(page, 'Rust build output').locator('.chooser-row-line').textContent(), '2 folders · 1 picked');
 
     await groupButton(page, 'node_modules').click();
     await view.getByRole('button', { name: 'Select all' }).click();
     assert.equal(await view.locator('.stat', { hasText: 'Selected' }).locator('.stat-value').textContent(), '2');
     assert.equal(await view.locator('.stat', { hasText: 'Selected' }).locator('.stat-sub').textContent(), '3.9 MB');
-    assert.equal(await groupButton(page, 'node_modules').locator('.dev-group-line').textContent(), '2 folders · 2 picked');
-    assert.equal(await groupButton(page, 'Rust build output').locator('.dev-group-line').textContent(), '2 folders · 1 picked');
+    assert.equal(await groupButton(page, 'node_modules').locator('.chooser-row-line').textContent(), '2 folders · 2 picked');
+    assert.equal(await groupButton(page, 'Rust build output').locator('.chooser-row-line').textContent(), '2 folders · 1 picked');
     assert.deepEqual(await footer(page), ['3 selected', '4.5 MB to free']);
     assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isEnabled());
     await screenshot(page, 'dev-selection');
 
     await view.getByRole('button', { name: 'Deselect all' }).click();
-    assert.equal(await groupButton(page, 'node_modules').locator('.dev-group-line').textContent(), '2 folders');
+    assert.equal(await groupButton(page, 'node_modules').locator('.chooser-row-line').textContent(), '2 folders');
     assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
     await view.getByRole('button', { name: 'Select all' }).waitFor();
   });
@@ -178,7 +178,7 @@ describe('the Dev view', () => {
     // The rescan: the npm cache has gone, so the largest group shows; the banner stays.
     await groupButton(page, 'npm cache').waitFor({ state: 'detached' });
     assert.deepEqual(await groupLines(page), ['node_modules | 2 folders | 3.9 MB', 'Rust build output | 1 folder | 2.0 MB']);
-    assert.equal(await view.locator('.dev-title-main').textContent(), 'node_modules');
+    assert.equal(await view.locator('.stage-title-main').textContent(), 'node_modules');
     assert.equal(await banner.locator('.banner-text').textContent(), 'Freed 2.1 MB to the Trash from 2 folders.');
     assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
     // Cleaning ends after the rescan; then both buttons can be used again.
@@ -206,10 +206,10 @@ describe('a home without developer files', () => {
     const view = dev(page);
     await view.getByText('Nothing to clean', { exact: true }).waitFor();
     await view.getByText('No package caches or build output worth reclaiming.').waitFor();
-    assert.equal(await view.locator('.dev-list-status').textContent(), 'Nothing to clean. Your Computer is tidy.');
+    assert.equal(await view.locator('.chooser-status').textContent(), 'Nothing to clean. Your computer is tidy.');
     assert.equal(await view.locator('.dev-total').textContent(), '0 B');
     assert.equal(await view.locator('.dev-total-sub').textContent(), 'across 0 kinds of build output and cache');
-    assert.equal(await view.locator('.dev-title-main').textContent(), 'Developer files');
+    assert.equal(await view.locator('.stage-title-main').textContent(), 'Developer files');
     assert.deepEqual(await footer(page), ['Nothing selected', '0 B to free']);
     assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isDisabled());
     await screenshot(page, 'dev-empty');

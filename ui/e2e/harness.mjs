@@ -133,6 +133,7 @@ export async function openSession(prepare, { beforeLoad, serveArgs } = {}) {
     if (answer === false) await d.dismiss();
     else await d.accept(typeof answer === 'string' ? answer : undefined);
   });
+  if (process.env.QUILLBAY_PAGE_DIR) await servePageFrom(page, process.env.QUILLBAY_PAGE_DIR);
   await beforeLoad?.(page);
   await page.goto(serve.url);
   // The frame, or the notice that replaces it when the program runs from a temporary copy.
@@ -144,6 +145,22 @@ export async function openSession(prepare, { beforeLoad, serveArgs } = {}) {
     fs.rmSync(fixture.base, { recursive: true, force: true });
   };
   return session;
+}
+
+const PAGE_TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.png': 'image/png' };
+
+/**
+ * Answers the page's own files from a folder built with `npx vite build --outDir DIR`, so a change
+ * to the page is tried without building the program again (QUILLBAY_PAGE_DIR=DIR npm run e2e).
+ * Calls still go to the program.
+ */
+async function servePageFrom(page, dir) {
+  await page.route(/^http:\/\/127\.0\.0\.1:\d+\/(?!call$)/, async (route) => {
+    const root = path.resolve(dir);
+    let file = path.join(root, new URL(route.request().url()).pathname);
+    if (!file.startsWith(root) || !fs.statSync(file, { throwIfNoEntry: false })?.isFile()) file = path.join(root, 'index.html');
+    await route.fulfill({ body: fs.readFileSync(file), contentType: PAGE_TYPES[path.extname(file)] ?? 'application/octet-stream' });
+  });
 }
 
 export async function screenshot(page, name) {

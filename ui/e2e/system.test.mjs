@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { openSession, overrideCommands, screenshot, storage } from './harness.mjs';
+import { BATTERY_SAMPLE } from './samples.mjs';
 
 const system = (page) => page.locator('.view-system');
 const title = (page) => system(page).locator('.stage-title-main');
@@ -134,38 +135,6 @@ describe('the live monitor', () => {
   });
 });
 
-const BATTERY_SAMPLE = {
-  cpu: { usage: 23.4, per_core: [40, 6.8], core_count: 2, brand: '', load_avg: [1.25, 0.5, 0.125] },
-  memory: { total: 8 * 2 ** 30, used: 6 * 2 ** 30, available: 2 * 2 ** 30, swap_total: 0, swap_used: 0 },
-  network: { rx_rate: 0, tx_rate: 0, rx_total: 1e9, tx_total: 2e8 },
-  battery: {
-    percent: 18,
-    charging: false,
-    plugged_in: false,
-    fully_charged: false,
-    cycle_count: 412,
-    health: 87.6,
-    design_capacity: 5000,
-    current_capacity: 4380,
-    temperature: null,
-    minutes_remaining: 0,
-    watts: -9.44,
-    voltage: 11.4,
-    amperage: -0.83,
-    adapter_name: null,
-    adapter_watts: null,
-    power_in: null,
-    system_load: 9.44,
-    battery_flow: -9.44,
-    adapter_loss: null,
-  },
-  processes: [
-    { pid: 1, name: 'systemd', cpu: 0.5, memory: 12e6, disk_read: 0, disk_written: 0, run_time: 9, user: 'root', killable: false },
-    { pid: 4242, name: 'editor', cpu: 12, memory: 300e6, disk_read: 0, disk_written: 0, run_time: 9, user: 'ana', killable: true },
-  ],
-  host: { name: 'laptop', os: 'Fedora Linux 41 (Workstation Edition)', kernel: '6.11.4', arch: 'x86_64', uptime: 93784 },
-};
-
 describe('a machine with a battery', () => {
   test('the battery card and its pane, with what draws power', async () => {
     const s = await openSession(undefined, {
@@ -266,10 +235,42 @@ describe('a failing sampler', () => {
       await view.locator('.banner.error', { hasText: 'Sampler unavailable' }).waitFor();
       assert.equal(await view.locator('.banner.error .banner-dismiss').count(), 0);
       assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Sampling paused');
-      assert.equal(await view.locator('.sys-live').textContent(), 'connecting…');
+      assert.equal(await view.locator('.sys-live').textContent(), 'paused');
       await view.getByText('Reading system counters…').waitFor();
       await view.getByRole('region', { name: 'This Computer' }).getByText('Reading system…').waitFor();
       await screenshot(page, 'system-failing');
+      assert.deepEqual(s.errors, []);
+    } finally {
+      await s.close();
+    }
+  });
+  test('a sample that fails after good ones pauses the header and the footer alike, and the next good one resumes', async () => {
+    let failing = false;
+    const s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.route('**/call', async (route) => {
+          const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+          if (cmd !== 'system_stats' || !failing) return route.continue();
+          await route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error: 'Sampler unavailable' }) });
+        }),
+    });
+    try {
+      const { page } = s;
+      await openSystem(page);
+      const view = system(page);
+      const header = view.locator('.sys-live');
+      const footer = view.locator('.sidebar-footer .footer-hint');
+      await view.locator('.sys-live.live').waitFor();
+      assert.equal(await footer.textContent(), 'Live · every 1s');
+      failing = true;
+      await view.locator('.sys-live.paused').waitFor();
+      assert.equal(await header.textContent(), 'paused');
+      assert.equal(await footer.textContent(), 'Sampling paused');
+      // The last good sample stays on screen under the error.
+      assert.ok((await view.locator('.sys-card').count()) > 0);
+      failing = false;
+      await view.locator('.sys-live.live').waitFor();
+      assert.equal(await footer.textContent(), 'Live · every 1s');
       assert.deepEqual(s.errors, []);
     } finally {
       await s.close();

@@ -6,16 +6,22 @@
 
 #include <sys/stat.h>
 
+#include <unordered_map>
+
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/read_file.hpp"
-#include "core/platform/linux/read_plain_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
+#include "core/platform/linux/texts/dpkg_status.hpp"
 #include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {
 
-constexpr std::size_t kMaxDesktopBytes = 1u << 20;
+// Menu entries are often links (Flatpak's exported ones always are).
+constexpr ReadRule kDesktopEntry{.max_bytes = 1u << 20, .follow_link = true};
+constexpr ReadRule kFileList{.max_bytes = 64u << 20};
+// A package's own entry, found by its id, is the file the package put there.
+constexpr ReadRule kPackageEntry{.max_bytes = 1u << 20};
 
 bool exists_as_file(const std::string& path) {
     struct stat st;
@@ -23,7 +29,7 @@ bool exists_as_file(const std::string& path) {
 }
 
 std::optional<DesktopEntry> read_entry(const std::string& path) {
-    auto text = read_whole_file(path, kMaxDesktopBytes);
+    auto text = read_regular_file(path, kDesktopEntry);
     if (!text) return std::nullopt;
     return parse_desktop_entry(*text);
 }
@@ -66,41 +72,74 @@ std::optional<IconName> snap_icon(const std::string& path) {
     return std::nullopt;
 }
 
-// A program folder or AppImage: the menu entry whose program lies in it.
-std::optional<IconName> program_icon(const std::string& path, const IconRoots& roots) {
-    std::optional<IconName> found;
+// A visible menu entry with an icon, and the programs it starts.
+struct MenuProgram {
+    std::string try_exec;
+    std::string exec;
+    std::string icon;
+};
+
+std::vector<MenuProgram> read_menu_programs(const IconRoots& roots) {
+    std::vector<MenuProgram> out;
     for (const auto& dir : roots.desktop_dirs) {
         list_folder_names(dir, true, [&](std::string_view name, EntryKind) {
-            if (found || !name.ends_with(".desktop")) return;
+            if (!name.ends_with(".desktop")) return;
             auto e = read_entry(join_path(dir, name));
             if (!e || !is_visible_application(*e) || e->icon.empty()) return;
-            for (const auto& program : {exec_program(e->try_exec), exec_program(e->exec)}) {
-                if (!program.empty() && (program == path || is_below(program, path))) {
-                    found = IconName{e->icon, {}};
-                    return;
-                }
-            }
+            out.push_back({exec_program(e->try_exec), exec_program(e->exec), e->icon});
         });
-        if (found) break;
     }
-    return found;
+    return out;
+}
+
+// Packages installable for several architectures at once keep their file list under
+// "name:arch.list": which list each such package has, from one listing of the folder.
+std::unordered_map<std::string, std::string> read_architecture_lists(const std::string& info_dir) {
+    std::unordered_map<std::string, std::string> out;
+    list_folder_names(info_dir, true, [&](std::string_view name, EntryKind) {
+        auto colon = name.find(':');
+        if (colon == std::string_view::npos || colon == 0 || !name.ends_with(".list")) return;
+        out.emplace(std::string(name.substr(0, colon)), std::string(name));
+    });
+    return out;
 }
 
 }  // namespace
 
-std::optional<IconName> application_icon_name(const std::string& key, const AppLocations& where) {
+struct IconLookup::Cache {
+    std::optional<std::vector<MenuProgram>> menu_programs;
+    std::optional<std::unordered_map<std::string, std::string>> architecture_lists;
+};
+
+IconLookup::IconLookup(const AppLocations& where)
+    : where_(where), cache_(std::make_unique<Cache>()) {}
+
+IconLookup::~IconLookup() = default;
+
+std::optional<IconName> IconLookup::icon_name(const std::string& key) {
     if (key.empty()) return std::nullopt;
     if (key.front() != '/') {
         // A package: its own menu entry. Package names hold no separator; anything else is not
         // a package and must not reach other files of the database.
         if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
+        const auto& db = where_.packages;
         // A package's application is keyed by its menu entry's id; older lists by the package.
-        if (auto file = read_plain_file(
-                join_path(where.packages.applications_dir, key + ".desktop"), kMaxDesktopBytes)) {
-            DesktopEntry e = parse_desktop_entry(file->text);
+        // Read as the package lists read it: never through a link, never from a pipe.
+        if (auto text = read_regular_file(join_path(db.applications_dir, key + ".desktop"),
+                                          kPackageEntry)) {
+            DesktopEntry e = parse_desktop_entry(*text);
             if (is_visible_application(e) && !e.icon.empty()) return IconName{e.icon, {}};
         }
-        for (const auto& file : package_desktop_files(where.packages, key)) {
+        auto list = read_regular_file(join_path(db.info_dir, key + ".list"), kFileList);
+        if (!list) {
+            if (!cache_->architecture_lists)
+                cache_->architecture_lists = read_architecture_lists(db.info_dir);
+            auto it = cache_->architecture_lists->find(key);
+            if (it == cache_->architecture_lists->end()) return std::nullopt;
+            list = read_regular_file(join_path(db.info_dir, it->second), kFileList);
+            if (!list) return std::nullopt;
+        }
+        for (const auto& file : desktop_files_in_list(*list, db.applications_dir)) {
             auto e = read_entry(file);
             if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};
         }
@@ -108,13 +147,20 @@ std::optional<IconName> application_icon_name(const std::string& key, const AppL
     }
     std::string_view parent = key;
     parent = parent.substr(0, parent.rfind('/'));
-    for (const auto& folder : where.packaged.flatpak)
+    for (const auto& folder : where_.packaged.flatpak)
         if (parent == folder) return flatpak_icon(key, std::string(last_component(key)));
-    if (!where.packaged.snap.empty() && parent == where.packaged.snap) return snap_icon(key);
-    return program_icon(key, where.icons);
+    if (!where_.packaged.snap.empty() && parent == where_.packaged.snap) return snap_icon(key);
+    // A program folder or AppImage: the first menu entry whose program lies in it.
+    if (!cache_->menu_programs) cache_->menu_programs = read_menu_programs(where_.icons);
+    for (const auto& entry : *cache_->menu_programs)
+        for (const std::string* program : {&entry.try_exec, &entry.exec})
+            if (!program->empty() && (*program == key || is_below(*program, key)))
+                return IconName{entry.icon, {}};
+    return std::nullopt;
 }
 
-std::vector<std::string> icon_file_candidates(const IconName& icon, const IconRoots& roots) {
+std::vector<std::string> IconLookup::file_candidates(const IconName& icon) const {
+    const IconRoots& roots = where_.icons;
     std::vector<std::string> out;
     auto add = [&](std::string path) {
         if (exists_as_file(path)) out.push_back(std::move(path));

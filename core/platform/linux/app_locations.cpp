@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "core/platform/filesystem.hpp"
+#include "core/platform/linux/personal_folders.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -44,6 +45,7 @@ AppLocations app_locations(const std::optional<std::string>& home) {
         place(in_home(".local/state"), "State");
         place(in_home(".local/opt"), "Local install");
         place(in_home(".cache"), "Cache");
+        place(in_home(".local/state"), "Local state");
     }
     place("/tmp", "Temporary files");
     place("/var/lib", "Shared data");
@@ -51,11 +53,17 @@ AppLocations app_locations(const std::optional<std::string>& home) {
         place(*home, "Profile folder");
         place(in_home(".local/share/applications"), "Menu entry");
         place(in_home(".config/autostart"), "Autostart entry");
-        at.removal_folders = {in_home(".config"), in_home(".local/share"), in_home(".cache"),
-                              "/tmp", *home};
+        at.removal_folders = {in_home(".config"),
+                              in_home(".local/share"),
+                              in_home(".cache"),
+                              in_home(".local/state"),
+                              "/tmp",
+                              *home};
     } else {
         at.removal_folders = {"/tmp"};
     }
+
+    at.personal_folders = personal_folders(home);
 
     if (home) {
         at.icons.theme_dirs.push_back(in_home(".local/share/icons"));

@@ -31,6 +31,8 @@ Metadata from_stat(const struct stat& st) {
         m.kind = EntryKind::folder;
     else
         m.kind = EntryKind::file;
+    m.special =
+        S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
     m.length = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
     m.on_disk = static_cast<std::uint64_t>(st.st_blocks) * 512;
     m.device = static_cast<std::uint64_t>(st.st_dev);
@@ -138,6 +140,12 @@ std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
     struct stat st;
     if (::fstatat(fd_, z.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return from_stat(st);
+}
+
+bool Folder::may_read_child(std::string_view name) const {
+    NameZ z(name);
+    // By the effective ids, as an open would be judged.
+    return ::faccessat(fd_, z.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 std::optional<Metadata> Folder::metadata() const {

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "core/platform/linux/read_text.hpp"
+#include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/system_texts.hpp"
 
 namespace quillbay::platform {
@@ -33,8 +33,10 @@ HostFacts read_host_facts() {
     HostFacts facts;
     char host[HOST_NAME_MAX + 1] = {};
     if (::gethostname(host, sizeof host - 1) == 0) facts.name = host;
-    auto release = read_text("/etc/os-release");
-    if (!release) release = read_text("/usr/lib/os-release");
+    // /etc/os-release is normally a link to the one under /usr/lib.
+    constexpr ReadRule kRelease{.max_bytes = 64u << 10, .follow_link = true};
+    auto release = read_regular_file("/etc/os-release", kRelease);
+    if (!release) release = read_regular_file("/usr/lib/os-release", kRelease);
     if (release) facts.os = texts::parse_os_release_pretty_name(*release);
     struct utsname u {};
     if (::uname(&u) == 0) {

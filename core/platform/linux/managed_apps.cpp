@@ -15,7 +15,7 @@
 #include "core/apps/app_text.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/linux/read_plain_file.hpp"
+#include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
 #include "core/platform/linux/texts/flatpak_metadata.hpp"
@@ -28,22 +28,34 @@ namespace quillbay::platform {
 namespace {
 
 // Databases of a few thousand packages are a few MiB; far larger is not a status file.
-constexpr std::size_t kMaxStatusBytes = 256u << 20;
-constexpr std::size_t kMaxListBytes = 64u << 20;
-constexpr std::size_t kMaxSmallTextBytes = 1u << 20;
+// None of these is ever a link: one where a file should be is passed over.
+constexpr ReadRule kStatusFile{.max_bytes = 256u << 20};
+constexpr ReadRule kFileList{.max_bytes = 64u << 20};
+constexpr ReadRule kSmallText{.max_bytes = 1u << 20};
+
+// A file list with the time it was last written (when its package was installed or upgraded).
+struct ListFile {
+    std::string text;
+    std::optional<std::int64_t> modified;
+};
+
+std::optional<ListFile> read_list(const std::string& path) {
+    std::int64_t modified = 0;
+    auto text = read_regular_file(path, kFileList, &modified);
+    if (!text) return std::nullopt;
+    return ListFile{std::move(*text), modified};
+}
 
 PackageFacts facts_of(const DpkgPackage& p) {
     return {p.name, p.version, p.state, p.essential, p.priority, p.installed_size_kib};
 }
 
-std::optional<PlainFile> read_file_list(const std::string& info_dir, const std::string& package,
-                                        const std::string& architecture) {
+std::optional<ListFile> read_file_list(const std::string& info_dir, const std::string& package,
+                                       const std::string& architecture) {
     // Packages installable for several architectures at once keep their list under "name:arch".
-    if (auto list = read_plain_file(join_path(info_dir, package + ".list"), kMaxListBytes))
-        return list;
+    if (auto list = read_list(join_path(info_dir, package + ".list"))) return list;
     if (architecture.empty()) return std::nullopt;
-    return read_plain_file(join_path(info_dir, package + ":" + architecture + ".list"),
-                           kMaxListBytes);
+    return read_list(join_path(info_dir, package + ":" + architecture + ".list"));
 }
 
 std::string stem_of(std::string_view path) {
@@ -53,9 +65,9 @@ std::string stem_of(std::string_view path) {
 }
 
 std::optional<DesktopEntry> read_entry(const std::string& path) {
-    auto file = read_plain_file(path, kMaxSmallTextBytes);
-    if (!file) return std::nullopt;
-    DesktopEntry entry = parse_desktop_entry(file->text);
+    auto text = read_regular_file(path, kSmallText);
+    if (!text) return std::nullopt;
+    DesktopEntry entry = parse_desktop_entry(*text);
     // Escaped spaces ("\s") survive the entry's own trimming; the listed name never keeps them.
     entry.name = std::string(trim_spaces(entry.name));
     return entry;
@@ -145,9 +157,9 @@ using PathOwners = std::unordered_map<std::string, std::size_t, PathHash, std::e
 }  // namespace
 
 std::vector<PackageApp> package_apps(const PackageDatabase& db) {
-    auto status = read_plain_file(db.status_file, kMaxStatusBytes);
+    auto status = read_regular_file(db.status_file, kStatusFile);
     if (!status) return {};
-    std::vector<DpkgPackage> packages = parse_dpkg_status(status->text);
+    std::vector<DpkgPackage> packages = parse_dpkg_status(*status);
 
     // The menu entries first, straight from their folder: which programs they start says which
     // paths the file lists are searched for, so each list is read once and kept only if needed.
@@ -174,7 +186,7 @@ std::vector<PackageApp> package_apps(const PackageDatabase& db) {
     }
 
     struct ReadList {
-        std::optional<PlainFile> list;  // kept only when it has menu entries or wanted paths
+        std::optional<ListFile> list;  // kept only when it has menu entries or wanted paths
         std::vector<std::string> desktop_files;
         std::vector<std::string> named;  // the wanted paths it names
     };
@@ -241,9 +253,9 @@ std::vector<PackageApp> package_apps(const PackageDatabase& db) {
 }
 
 std::optional<PackageHistory> package_history(const PackageDatabase& db) {
-    auto status = read_plain_file(db.status_file, kMaxStatusBytes);
+    auto status = read_regular_file(db.status_file, kStatusFile);
     if (!status) return std::nullopt;
-    auto stanzas = parse_dpkg_stanzas(status->text);
+    auto stanzas = parse_dpkg_stanzas(*status);
     PackageHistory history;
     for (const auto& p : stanzas)
         if (p.state == "installed") history.installed.push_back(p.name);
@@ -279,9 +291,9 @@ std::vector<FlatpakApp> flatpak_apps(const std::vector<std::string>& installatio
     auto read = parallel_map(candidates, [](const FlatpakApp& c) -> std::optional<FlatpakApp> {
         // current and active are the links Flatpak itself keeps to the deployment in use.
         const std::string active = c.path + "/current/active";
-        auto file = read_plain_file(active + "/metadata", kMaxSmallTextBytes);
+        auto file = read_regular_file(active + "/metadata", kSmallText);
         if (!file) return std::nullopt;
-        auto meta = parse_flatpak_metadata(file->text);
+        auto meta = parse_flatpak_metadata(*file);
         if (!meta || meta->name != c.id) return std::nullopt;
         FlatpakApp app = c;
         app.command = meta->command;
@@ -317,9 +329,9 @@ std::vector<SnapApp> snap_apps(const std::string& snap_dir) {
         if (revision.find('/') != std::string::npos || revision == "." || revision == "..")
             return std::nullopt;
         app.revision_path = join_path(app.path, revision);
-        auto file = read_plain_file(app.revision_path + "/meta/snap.yaml", kMaxSmallTextBytes);
+        auto file = read_regular_file(app.revision_path + "/meta/snap.yaml", kSmallText);
         if (!file) return std::nullopt;
-        auto description = parse_snap_yaml(file->text);
+        auto description = parse_snap_yaml(*file);
         // Bases, the core snaps, kernels and gadgets are the snap machinery, not applications.
         if (description.name != name || description.type != "app") return std::nullopt;
         // snapd itself describes itself as an app on some systems.

@@ -3,11 +3,11 @@
 #include "core/platform/linux/mount_table.hpp"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "core/platform/linux/read_file.hpp"
 
 namespace quillbay::platform {
 
@@ -36,10 +36,9 @@ MountPolicy policy_of_type(std::string_view type) {
 }  // namespace
 
 std::vector<MountEntry> read_mount_entries() {
-    std::ifstream in("/proc/self/mountinfo");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_mountinfo(text.str());
+    // A line per mount: even thousands of container mounts stay far below this.
+    auto text = read_regular_file("/proc/self/mountinfo", ReadRule{.max_bytes = 32u << 20});
+    return text ? parse_mountinfo(*text) : std::vector<MountEntry>{};
 }
 
 std::shared_ptr<const MountTable> mount_table_of(const std::vector<MountEntry>& entries) {

@@ -16,28 +16,12 @@
 
 #include "core/bridge/json_writer.hpp"
 #include "core/paths/names_nothing.hpp"
+#include "core/platform/linux/owned_fd.hpp"
 
 namespace quillbay::platform {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    Fd& operator=(Fd&& o) noexcept {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 std::vector<std::string_view> components(std::string_view path) {
     std::vector<std::string_view> out;
@@ -74,7 +58,7 @@ enum class Match { one, none, several };
 // otherwise a component that names an entry as given is kept without looking further.
 std::pair<Match, std::string> rewrite(const std::string& path, bool strict) {
     const bool absolute = path.starts_with('/');
-    Fd at(::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    OwnedFd at(::open(absolute ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (at.get() < 0) return {Match::none, path};
     std::string out = absolute ? "/" : "";
     auto parts = components(path);
@@ -93,7 +77,7 @@ std::pair<Match, std::string> rewrite(const std::string& path, bool strict) {
         if (!out.empty() && out.back() != '/') out.push_back('/');
         out += name;
         if (i + 1 < parts.size()) {
-            Fd next(::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            OwnedFd next(::openat(at.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (next.get() < 0) return {Match::none, path};
             at = std::move(next);
         }
@@ -112,6 +96,19 @@ std::optional<std::string> descriptor_path(int fd) {
     ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
     if (n <= 0 || buf[0] != '/') return std::nullopt;
     return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The folder at the absolute `real` path, opened from the root without following any link.
+std::optional<Folder> open_without_links(const std::string& real) {
+    auto root = Folder::open("/", /*follow_links=*/false);
+    if (!root || real == "/") return root;
+    return root->open_below(real.substr(1));
+}
+
+bool same_folder(const Folder& a, const Folder& b) {
+    struct stat sa, sb;
+    return ::fstat(a.descriptor(), &sa) == 0 && ::fstat(b.descriptor(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -146,13 +143,21 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     std::string parent_path = slash == std::string_view::npos ? std::string(".")
                               : slash == 0                    ? std::string("/")
                                            : std::string(trimmed.substr(0, slash));
-    auto parent = Folder::open(parent_path);
-    if (!parent) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
-    auto meta = parent->child_metadata(name);
-    if (!meta) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
-    auto real_parent = descriptor_path(parent->descriptor());
+    auto resolved = Folder::open(parent_path);
+    if (!resolved) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
+    auto real_parent = descriptor_path(resolved->descriptor());
     if (!real_parent)
         return std::unexpected(ReachError{ReachFailure::missing, "Cannot read the item's folder"});
+    // Opened again by its real path with no link followed on the way, and only kept when that is
+    // the very folder the system resolved: every check reads `real_path`, every later step works
+    // relative to this descriptor, so a folder on the path swapped for a link meanwhile changes
+    // nothing that is measured or moved.
+    auto parent = open_without_links(*real_parent);
+    if (!parent || !same_folder(*parent, *resolved))
+        return std::unexpected(
+            ReachError{ReachFailure::changed, "Its folder changed while it was being reached"});
+    auto meta = parent->child_metadata(name);
+    if (!meta) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
     ReachedItem item;
     item.name = std::string(name);
     item.real_path = join_path(*real_parent, name);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/platform/linux/read_text.hpp"
+#include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/power_supply_texts.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
 
@@ -54,11 +54,11 @@ std::vector<PowerSupply> read_power_supplies(const std::string& root) {
     for (const auto& name : names) {
         const std::string folder = root + "/" + name;
         PowerSupply supply{name, {}};
-        if (auto uevent = read_text(folder + "/uevent")) {
+        if (auto uevent = read_regular_file(folder + "/uevent", kKernelText)) {
             supply.attributes = texts::parse_power_supply_uevent(*uevent);
         } else {
             for (const char* file : kAttributeFiles) {
-                if (auto value = read_text(folder + "/" + file))
+                if (auto value = read_regular_file(folder + "/" + file, kKernelText))
                     supply.attributes[file] = std::string(texts::trim(*value));
             }
         }

@@ -42,9 +42,10 @@ StopOutcome stop_process(std::uint32_t pid, std::uint64_t start_ticks, bool forc
         static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0u)));
     if (process.get() < 0) return errno == ESRCH ? StopOutcome::not_running : StopOutcome::failed;
     // The descriptor holds whatever process had the id when it was opened. The start time read
-    // after opening tells whether that is still the process that was checked.
+    // after opening tells whether that is still the process that was checked. A signal to a
+    // zombie is "delivered" and changes nothing: it is no longer running.
     auto stat = read_process_stat(pid);
-    if (!stat || stat->start_ticks != start_ticks) return StopOutcome::not_running;
+    if (!stat || stat->start_ticks != start_ticks || stat->exited) return StopOutcome::not_running;
     const int signal = force ? SIGKILL : SIGTERM;
     if (::syscall(SYS_pidfd_send_signal, process.get(), signal, nullptr, 0u) == 0)
         return StopOutcome::stopped;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
-#include "core/platform/linux/read_text.hpp"
+#include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/process_texts.hpp"
 #include "core/platform/linux/texts/system_texts.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
@@ -16,7 +18,7 @@ namespace {
 std::optional<std::string> read_process_file(std::uint32_t pid, const char* file) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%u/%s", pid, file);
-    return read_text(path);
+    return read_regular_file(path, kKernelText);
 }
 
 }  // namespace
@@ -35,7 +37,26 @@ std::vector<std::uint32_t> list_process_ids() {
 
 std::optional<ProcessStat> read_process_stat(std::uint32_t pid) {
     auto text = read_process_file(pid, "stat");
-    return text ? texts::parse_process_stat(*text) : std::nullopt;
+    if (!text) return std::nullopt;
+    auto stat = texts::parse_process_stat(*text);
+    if (!stat || stat->kernel_thread) return stat;  // a kernel thread runs no program
+    // The link names the program's file; another user's process keeps it to itself.
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%u/exe", pid);
+    char link[4096];
+    if (auto n = ::readlink(path, link, sizeof link); n > 0)
+        stat->program_name =
+            texts::program_file_name(std::string_view(link, static_cast<std::size_t>(n)));
+    std::string command_line;
+    if (stat->short_name.size() >= texts::kShortNameBytes &&
+        !stat->program_name.starts_with(stat->short_name)) {
+        // Only the first words are wanted; a command line may be megabytes long.
+        constexpr ReadRule kCommandLineStart{.max_bytes = 16u << 10, .cut = true};
+        std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
+        command_line = read_regular_file(path, kCommandLineStart).value_or("");
+    }
+    stat->name = texts::full_process_name(stat->short_name, stat->program_name, command_line);
+    return stat;
 }
 
 std::optional<ProcessStatus> read_process_status(std::uint32_t pid) {
@@ -70,7 +91,7 @@ std::uint64_t memory_page_size() {
 }
 
 std::optional<double> read_uptime_seconds() {
-    auto text = read_text("/proc/uptime");
+    auto text = read_regular_file("/proc/uptime", kKernelText);
     return text ? texts::parse_uptime(*text) : std::nullopt;
 }
 

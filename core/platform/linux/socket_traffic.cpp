@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/platform/linux/read_text.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
+#include "core/platform/processes.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -130,11 +130,10 @@ std::vector<SocketHolder> read_socket_holders() {
         }
         ::closedir(fds);
         if (holder.inodes.empty()) continue;
-        std::snprintf(path, sizeof path, "/proc/%u/comm", static_cast<unsigned>(*pid));
-        auto comm = read_text(path);
-        if (!comm) continue;  // exited meanwhile
-        if (!comm->empty() && comm->back() == '\n') comm->pop_back();
-        holder.name = std::move(*comm);
+        // The same full name the process table shows.
+        auto stat = read_process_stat(holder.pid);
+        if (!stat) continue;  // exited meanwhile
+        holder.name = std::move(stat->name);
         out.push_back(std::move(holder));
     }
     ::closedir(proc);

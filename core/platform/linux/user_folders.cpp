@@ -15,8 +15,9 @@
 namespace quillbay::platform {
 namespace {
 
-// The file is a few lines; anything much larger is not one.
-constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+// The file is a few lines; anything much larger is not one. Files kept with the user's other
+// settings elsewhere are often linked here, so a link is followed.
+constexpr ReadRule kUserDirsFile{.max_bytes = 64u << 10, .follow_link = true};
 
 // An absolute XDG base folder from the environment, else `fallback` below the home.
 std::optional<std::string> base_folder(const char* variable, const std::optional<std::string>& home,
@@ -46,7 +47,7 @@ UserFolders user_folders() {
     auto home = home_folder();
     UserDirs named;
     if (auto config = base_folder("XDG_CONFIG_HOME", home, ".config")) {
-        if (auto text = read_whole_file(*config + "/user-dirs.dirs", kMaxUserDirsBytes))
+        if (auto text = read_regular_file(*config + "/user-dirs.dirs", kUserDirsFile))
             named = parse_user_dirs(*text, home.value_or(""));
     }
     auto data = base_folder("XDG_DATA_HOME", home, ".local/share");

@@ -12,11 +12,17 @@
 
 namespace quillbay::platform {
 
-std::optional<IconName> application_icon_name(const std::string&, const AppLocations&) {
+struct IconLookup::Cache {};
+
+IconLookup::IconLookup(const AppLocations& where) : where_(where) {}
+
+IconLookup::~IconLookup() = default;
+
+std::optional<IconName> IconLookup::icon_name(const std::string&) {
     return std::nullopt;
 }
 
-std::vector<std::string> icon_file_candidates(const IconName&, const IconRoots&) {
+std::vector<std::string> IconLookup::file_candidates(const IconName&) const {
     return {};
 }
 

@@ -47,6 +47,11 @@ AppLocations app_locations(const std::optional<std::string>& home) {
     folders.profile = home;
     folders.roaming_app_data = known_folder(FOLDERID_RoamingAppData);
     folders.local_app_data = known_folder(FOLDERID_LocalAppData);
+    const KNOWNFOLDERID* personal[] = {&FOLDERID_Desktop, &FOLDERID_Documents, &FOLDERID_Downloads,
+                                       &FOLDERID_Music,   &FOLDERID_Pictures,  &FOLDERID_Videos,
+                                       &FOLDERID_Public,  &FOLDERID_Templates};
+    for (const auto* id : personal)
+        if (auto folder = known_folder(*id)) folders.personal.push_back(std::move(*folder));
     return quillbay::windows_app_locations(folders, environment_variable);
 }
 

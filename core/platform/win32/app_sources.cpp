@@ -109,11 +109,6 @@ std::vector<UninstallEntry> registered_applications(const PackageDatabase& db) {
     return out;
 }
 
-// Windows installs no menu entries that name a package.
-std::vector<std::string> package_desktop_files(const PackageDatabase&, const std::string&) {
-    return {};
-}
-
 std::vector<PackagedEntry> packaged_app_entries(const PackagedAppFolders& folders) {
     std::vector<PackagedEntry> out;
     if (folders.windows_apps.empty()) return out;

@@ -261,6 +261,19 @@ std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
     return listed;
 }
 
+bool Folder::may_read_child(std::string_view name) const {
+    if (fd_ == -1 || !is_entry_name(name)) return false;
+    // Asking for read access is the access check; nothing is read. The system checks access
+    // before sharing, so an item another program holds exclusively is still ours to read.
+    HANDLE h = ::CreateFileW(child_path(*state(fd_), name).c_str(), FILE_READ_DATA,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(h);
+    return true;
+}
+
 std::optional<Metadata> Folder::metadata() const {
     if (fd_ == -1) return std::nullopt;
     return followed_metadata(state(fd_)->path);

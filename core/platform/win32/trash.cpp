@@ -197,9 +197,7 @@ std::wstring shell_path(const std::string& path) {
     return full;
 }
 
-}  // namespace
-
-std::expected<void, std::string> move_to_trash(const std::string& path) {
+std::expected<void, std::string> move_path_to_trash(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos)
         return std::unexpected(error_text(ERROR_FILE_NOT_FOUND));
     const std::wstring full = shell_path(path);
@@ -218,6 +216,14 @@ std::expected<void, std::string> move_to_trash(const std::string& path) {
     if (attempt.outcome == Outcome::unavailable) attempt = recycle_warned(full);
     if (attempt.outcome == Outcome::failed) return std::unexpected(attempt.error);
     return {};
+}
+
+}  // namespace
+
+// The shell's operations take a path, not an open folder: the item goes by the final path its
+// folder's handle reported when it was reached.
+std::expected<void, std::string> move_to_trash(const ReachedItem& item) {
+    return move_path_to_trash(item.real_path);
 }
 
 TrashPlaces trash_places() {

@@ -1,6 +1,7 @@
 // The head of every view's sidebar: the title strip, the view switch and the search button.
 import { Emblem, Icon } from '../kit/icons';
-import { KeyCap, Segmented } from '../kit/widgets';
+import { KeyCap } from '../kit/KeyCap';
+import { Segmented } from '../kit/Segmented';
 import type { PlatformWords } from '../platform';
 import { VIEWS, type ViewId } from '../views';
 

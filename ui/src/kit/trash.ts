@@ -3,7 +3,7 @@
 import { confirmDialog, deleteToTrash, errorText } from '../commands';
 import { formatBytes } from '../format';
 import type { PlatformWords } from '../platform';
-import type { Message } from './widgets';
+import type { Message } from './MessageBanner';
 
 export interface TrashRequest {
   /** The OK/Cancel question, naming what goes and how much. */

@@ -7,7 +7,8 @@ import { formatBytes, formatDate } from '../format';
 import { Icon } from '../kit/icons';
 import { Modal } from '../kit/Modal';
 import { confirmAndTrash } from '../kit/trash';
-import { Placeholder, Spinner } from '../kit/widgets';
+import { Placeholder } from '../kit/Placeholder';
+import { Spinner } from '../kit/Spinner';
 import type { PlatformWords } from '../platform';
 import type { CategoryKey, SearchHit, SearchResult } from '../types';
 import {

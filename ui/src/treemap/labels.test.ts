@@ -1,7 +1,29 @@
 import { describe, expect, it } from 'vitest';
-import { folderTexts, labelClips, leafTexts } from './labels';
+import { fitLabel, folderTexts, labelClips, leafTexts } from './labels';
 
 const GB = 1024 ** 3;
+
+describe('fitLabel', () => {
+  // At 10.5 px one character is estimated at 5.88 px.
+  it.each([
+    ['fits whole', 'Documents', 100, 10.5, 'Documents'],
+    ['exactly as long as the room', 'abcdefghijklmnopq', 100, 10.5, 'abcdefghijklmnopq'],
+    ['cut with an ellipsis', 'Documents', 40, 10.5, 'Docum…'],
+    ['room for exactly three', 'Downloads', 17.64, 10.5, 'Do…'],
+    ['three characters in room for three', 'abc', 17.64, 10.5, 'abc'],
+    ['room for two shows nothing', 'ab', 17, 10.5, null],
+    ['no room at all', 'x', 0, 10.5, null],
+    ['negative room', 'x', -20, 10.5, null],
+    // 147 / 5.88 is exactly 25; a plain float division lands just under it.
+    ['exact fit not lost to float error', 'a'.repeat(25), 147, 10.5, 'a'.repeat(25)],
+    ['one over an exact fit', 'a'.repeat(26), 147, 10.5, `${'a'.repeat(24)}…`],
+    ['other font sizes', 'abcdefghij', 28, 10, 'abcd…'],
+    // Lengths are UTF-16 code units: each emoji counts two.
+    ['code units, not characters', '😀😀😀😀', 30, 10.5, '😀😀…'],
+  ])('%s', (_case, text, width, size, want) => {
+    expect(fitLabel(text, width, size)).toBe(want);
+  });
+});
 
 describe('leafTexts', () => {
   // "report.pdf" is 10 characters; 1536 bytes read 1.5 KB.

@@ -1,8 +1,37 @@
-// Which texts a tile shows, from its rounded size. Pure, so the thresholds are tested without a DOM.
+// Which texts a tile shows and how they are cut to fit, from its rounded size. Pure, so the
+// thresholds are tested without a DOM.
 
 import { formatBytes } from '../format';
-import { estimateWidth, fitLabel, LABEL_FONT } from './colors';
 import { type Box, HEADER_HEIGHT } from './layout';
+
+/** Labels are measured with a flat estimate: every character is this fraction of the font size. */
+export const CHAR_WIDTH_EM = 0.56;
+/** Tile titles and labels. */
+export const LABEL_FONT = 10.5;
+
+/**
+ * How many characters of a font size fit in a width. Works in hundredths so that widths like
+ * 147 px at 10.5 px (exactly 25 characters) are not lost to 0.56 × 10.5 being inexact in binary.
+ */
+export function charsThatFit(width: number, fontSize: number): number {
+  return Math.floor((width * 100) / (CHAR_WIDTH_EM * 100 * fontSize) + 1e-9);
+}
+
+/**
+ * The text as it fits in a width: whole, or cut with "…", or null when there is no room for
+ * three characters. Lengths are UTF-16 code units, like the estimate itself.
+ */
+export function fitLabel(text: string, width: number, fontSize: number): string | null {
+  const n = charsThatFit(width, fontSize);
+  if (!(n >= 3)) return null;
+  if (text.length <= n) return text;
+  return `${text.slice(0, n - 1)}…`;
+}
+
+/** Estimated width in px of a text at a font size, by the same flat estimate. */
+export function estimateWidth(text: string, fontSize: number): number {
+  return (text.length * CHAR_WIDTH_EM * 100 * fontSize) / 100;
+}
 
 /** Folder size texts are 10 px; their width is estimated like the labels'. */
 export const FOLDER_SIZE_FONT = 10;

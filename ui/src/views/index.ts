@@ -3,20 +3,22 @@
 //
 //   1. Make ui/src/views/<id>/ with <Name>View.tsx (takes ViewProps; draws
 //      `<div class="view view-<id>" hidden={!active}>` with `{head}` at the top of its sidebar and
-//      <AboutLink> at its foot, as storage/StorageView.tsx does), use<Name>.ts (its state and calls),
-//      <id>Model.ts + <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the
-//      core only through ../commands.ts, adding a typed function and a reader per new command.
-//   2. Add the view's line below. Nothing else in the frame changes.
+//      <AboutLink> at its foot, as storage/StorageView.tsx does), <id>State.ts + its test (the
+//      state as a pure reducer), use<Name>.ts (the calls, dispatching to it), <id>Model.ts +
+//      <id>Model.test.ts (pure rules) and <id>.css (imported by the view). Call the core only
+//      through ../commands.ts, adding a typed function and a reader per new command.
+//   2. Add its id to VIEW_IDS in viewProps.ts, where it takes its place in the switch, and its line
+//      below (the build fails until both are there). Nothing else in the frame changes.
 import type { ComponentType } from 'preact';
 import type { IconName } from '../kit/icons';
 import { AppsView } from './apps/AppsView';
 import { DevView } from './dev/DevView';
 import { StorageView } from './storage/StorageView';
 import { SystemView } from './system/SystemView';
-import type { ViewProps } from './viewProps';
+import { VIEW_IDS, type ViewId, type ViewProps } from './viewProps';
 
 export interface ViewEntry {
-  id: string;
+  id: ViewId;
   /** Shown in the view switch. */
   label: string;
   /** The picture that stands for the view wherever one is drawn (the switch shows labels only). */
@@ -24,16 +26,16 @@ export interface ViewEntry {
   component: ComponentType<ViewProps>;
 }
 
-export const VIEWS = [
-  { id: 'storage', label: 'Storage', icon: 'disk', component: StorageView },
-  { id: 'apps', label: 'Apps', icon: 'app', component: AppsView },
-  { id: 'dev', label: 'Dev', icon: 'developer', component: DevView },
-  { id: 'system', label: 'System', icon: 'pulse', component: SystemView },
-] as const satisfies readonly ViewEntry[];
+const ENTRIES: Record<ViewId, Omit<ViewEntry, 'id'>> = {
+  storage: { label: 'Storage', icon: 'disk', component: StorageView },
+  apps: { label: 'Apps', icon: 'app', component: AppsView },
+  dev: { label: 'Dev', icon: 'developer', component: DevView },
+  system: { label: 'System', icon: 'pulse', component: SystemView },
+};
 
-export type ViewId = (typeof VIEWS)[number]['id'];
+export const VIEWS: readonly ViewEntry[] = VIEW_IDS.map((id) => ({ id, ...ENTRIES[id] }));
 
 /** The view shown at start. */
-export const FIRST_VIEW: ViewId = VIEWS[0].id;
+export const FIRST_VIEW: ViewId = VIEW_IDS[0];
 
-export type { ViewProps };
+export type { ViewId, ViewProps };

@@ -1,8 +1,13 @@
-// What the frame hands to every view.
+// What the frame hands to every view, and the views' names. The list of views (index.ts) imports
+// every view, so nothing here may import it.
 import type { ComponentChildren } from 'preact';
 import type { PlatformWords } from '../platform';
 import type { DiskStats } from '../types';
-import type { ViewId } from './index';
+
+/** Every view's id, in the order the view switch shows them; the first is shown at start. */
+export const VIEW_IDS = ['storage', 'apps', 'dev', 'system'] as const;
+
+export type ViewId = (typeof VIEW_IDS)[number];
 
 export interface ViewProps {
   /** The view's own entry in the list of views. */

@@ -69,6 +69,12 @@ UserDirs parse_user_dirs(std::string_view text, std::string_view home) {
             dirs.videos = std::move(path);
         else if (key == "XDG_PICTURES_DIR")
             dirs.pictures = std::move(path);
+        else if (key == "XDG_MUSIC_DIR")
+            dirs.music = std::move(path);
+        else if (key == "XDG_PUBLICSHARE_DIR")
+            dirs.public_share = std::move(path);
+        else if (key == "XDG_TEMPLATES_DIR")
+            dirs.templates = std::move(path);
     }
     return dirs;
 }

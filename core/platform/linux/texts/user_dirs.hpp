@@ -8,13 +8,16 @@
 
 namespace quillbay::platform {
 
-// The folders the places list uses; nothing where the file names none (or names it unusably).
+// The folders the file names; nothing where it names none (or names it unusably).
 struct UserDirs {
     std::optional<std::string> desktop;
     std::optional<std::string> download;
     std::optional<std::string> documents;
     std::optional<std::string> videos;
     std::optional<std::string> pictures;
+    std::optional<std::string> music;
+    std::optional<std::string> public_share;
+    std::optional<std::string> templates;
 };
 
 // Reads the file's `XDG_<NAME>_DIR="…"` lines. A value is "$HOME/…" (made absolute with `home`) or

@@ -2,7 +2,7 @@
 import { formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
-import { Spinner } from '../../kit/widgets';
+import { ChooserList, ChooserRow, ChooserStatus, ListSummary } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
 import { appKey, appsCountText, rowMeta } from './appsModel';
@@ -60,59 +60,41 @@ export function AppsSidebar({
           </button>
         </div>
       </div>
-      <div class="sidebar-scroll app-list" role="list" aria-label="Applications">
+      <ChooserList label="Applications">
         {lb && a.apps && (
-          <button
-            type="button"
-            role="listitem"
-            class={a.chosen === LEFT_BEHIND ? 'app-row left-behind-row chosen' : 'app-row left-behind-row'}
-            aria-current={a.chosen === LEFT_BEHIND ? 'true' : undefined}
-            onClick={() => a.choose(LEFT_BEHIND)}
-          >
-            <span class="app-icon left-behind-icon" aria-hidden="true">
-              <Icon name="trash" size={14} />
-            </span>
-            <span class="app-row-text">
-              <span class="left-behind-name">Left behind</span>
-              <span class="app-row-meta">{leftBehindSummary(lb.items, lb.loading)}</span>
-            </span>
-            <span class="app-row-size">{lb.items && lb.items.length > 0 ? formatBytes(lb.items.reduce((s, i) => s + i.size, 0)) : ''}</span>
-          </button>
+          <ChooserRow
+            class="left-behind-row"
+            chosen={a.chosen === LEFT_BEHIND}
+            onChoose={() => a.choose(LEFT_BEHIND)}
+            leading={
+              <span class="app-icon left-behind-icon" aria-hidden="true">
+                <Icon name="trash" size={14} />
+              </span>
+            }
+            name="Left behind"
+            line={leftBehindSummary(lb.items, lb.loading)}
+            size={lb.items && lb.items.length > 0 ? lb.items.reduce((s, i) => s + i.size, 0) : null}
+          />
         )}
-        {a.loading && !a.apps && (
-          <div class="app-list-status">
-            <Spinner small />
-            Reading application bundles…
-          </div>
-        )}
-        {a.apps && a.shown.length === 0 && <div class="app-list-status">No applications match.</div>}
+        {a.loading && !a.apps && <ChooserStatus spinner>Reading application bundles…</ChooserStatus>}
+        {a.apps && a.shown.length === 0 && <ChooserStatus>No applications match.</ChooserStatus>}
         {a.shown.map((app) => {
           const key = appKey(app);
-          const chosen = a.chosen === key;
           return (
-            <button
+            <ChooserRow
               key={`${key}\u0000${app.name}`}
-              type="button"
-              role="listitem"
-              class={chosen ? 'app-row chosen' : 'app-row'}
-              aria-current={chosen ? 'true' : undefined}
-              onClick={() => a.choose(key)}
-            >
-              <AppIcon name={app.name} src={a.icons[key]} size={26} />
-              <span class="app-row-text">
-                <span class="app-row-name">{app.name}</span>
-                <span class="app-row-meta">{rowMeta(app)}</span>
-              </span>
-              <span class="app-row-size">{formatBytes(app.size)}</span>
-            </button>
+              chosen={a.chosen === key}
+              onChoose={() => a.choose(key)}
+              leading={<AppIcon name={app.name} src={a.icons[key]} size={26} />}
+              name={app.name}
+              line={rowMeta(app)}
+              size={app.size}
+            />
           );
         })}
-      </div>
+      </ChooserList>
       <div class="sidebar-footer">
-        <div class="apps-summary">
-          <div class="apps-count">{appsCountText(a.apps ? a.shown.length : null)}</div>
-          <div class="apps-total">{formatBytes(a.shownTotal)} in bundles</div>
-        </div>
+        <ListSummary count={appsCountText(a.apps ? a.shown.length : null)} sub={`${formatBytes(a.shownTotal)} in bundles`} />
         <AboutLink onOpen={onOpenAbout} />
       </div>
     </>

@@ -1,7 +1,8 @@
 // The Apps view: the installed applications and, for the chosen one, everything it holds and what
 // removing it would free. This file only lays the pieces out; the state lives in useApps.
 import './apps.css';
-import { MessageBanner, Placeholder } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
+import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
 import { useEffect } from 'preact/hooks';
 import { AppsSidebar } from './AppsSidebar';
@@ -34,7 +35,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
         <header class="stage-bar">
           <div class="stage-title">
             <span class="stage-title-main">{leftBehindChosen ? 'Left behind' : a.detail ? a.detail.app.name : 'Applications'}</span>
-            {a.detail && !leftBehindChosen && <span class="stage-title-sub">{a.detail.app.bundle_id || 'no bundle id'}</span>}
+            {a.detail && !leftBehindChosen && <span class="stage-title-sub mono">{a.detail.app.bundle_id || 'no bundle id'}</span>}
           </div>
         </header>
         <MessageBanner message={a.message} onDismiss={a.dismissMessage} />

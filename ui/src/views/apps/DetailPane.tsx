@@ -1,12 +1,12 @@
 // The chosen application: what it is, what it costs with its support files, and what uninstalling
 // it frees; each support location can be ticked off or revealed.
-import { formatBytes, formatCount, formatDate, shortenHome } from '../../format';
+import { formatBytes, shortenHome } from '../../format';
 import { Icon } from '../../kit/icons';
-import { TickBox } from '../../kit/widgets';
+import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';
-import { appKey, locationsText, tickedFigures } from './appsModel';
+import { appKey, detailMeta, locationsText, tickedFigures } from './appsModel';
 import { freesOnRemoval, isManaged, keepsToItselfText } from './managedModel';
 import { SystemRemoval } from './SystemRemoval';
 import type { AppsState } from './useApps';
@@ -19,15 +19,12 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
   const managed = isManaged(app);
   const ticks = tickedFigures(detail, a.ticked);
   return (
-    <div class="app-detail">
+    <DetailColumn class="app-detail">
       <div class="app-head">
         <AppIcon name={app.name} src={a.icons[appKey(app)]} size={64} />
         <div class="app-head-text">
           <h2 class="app-name">{app.name}</h2>
-          <div class="app-meta">
-            {app.version !== '' && `Version ${app.version} · `}
-            {formatCount(app.file_count)} files · installed {formatDate(app.modified)}
-          </div>
+          <div class="app-meta">{detailMeta(app)}</div>
           {managed && <div class="app-source">{app.source}</div>}
           {app.path !== '' && (
             <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
@@ -91,57 +88,40 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <SystemRemoval app={app} removal={detail.remove_with} manager={a.manager} onMessage={a.showMessage} />
       )}
 
-      <section class="related" aria-label="Files this app holds">
-        <div class="related-title">
-          <span>Files this app holds</span>
-          {related.length > 0 && !sys && (
-            <span class="related-links">
+      <TickList
+        title="Files this app holds"
+        empty={keepsToItselfText(app, words)}
+        links={
+          related.length > 0 &&
+          !sys && (
+            <>
               <button type="button" class="link-btn" onClick={a.selectAll}>
                 Select all
               </button>
               <button type="button" class="link-btn" onClick={a.selectNone}>
                 None
               </button>
-            </span>
-          )}
-        </div>
-        {related.length === 0 ? (
-          <div class="related-empty">{keepsToItselfText(app, words)}</div>
-        ) : (
-          related.map((r) => (
-            <TickBox
-              key={r.path}
-              class={r.removable ? 'support-row removable' : 'support-row'}
-              checked={a.ticked.has(r.path)}
-              disabled={!r.removable || sys}
-              label={`${r.kind}: ${r.path}`}
-              onChange={() => a.toggleTick(r.path)}
-            >
-              <span class="support-text">
-                <span class="support-kind">{r.kind}</span>
-                <span class="support-path" title={r.path}>
-                  {shortenHome(r.path, home)}
-                </span>
-              </span>
-              <span class="support-size">{formatBytes(r.size)}</span>
-              <button
-                type="button"
-                class="icon-btn"
-                title={`Reveal in ${words.fileManager}`}
-                aria-label={`Reveal in ${words.fileManager}`}
-                onClick={(e) => {
-                  // Inside the row's label: a click here must not reach the tick box.
-                  e.preventDefault();
-                  e.stopPropagation();
-                  a.reveal(r.path);
-                }}
-              >
-                <Icon name="reveal" />
-              </button>
-            </TickBox>
-          ))
-        )}
-      </section>
-    </div>
+            </>
+          )
+        }
+      >
+        {related.map((r) => (
+          <TickRow
+            key={r.path}
+            path={r.path}
+            name={r.kind}
+            size={r.size}
+            checked={a.ticked.has(r.path)}
+            disabled={!r.removable}
+            locked={sys}
+            label={`${r.kind}: ${r.path}`}
+            home={home}
+            revealLabel={`Reveal in ${words.fileManager}`}
+            onToggle={() => a.toggleTick(r.path)}
+            onReveal={a.reveal}
+          />
+        ))}
+      </TickList>
+    </DetailColumn>
   );
 }

@@ -1,9 +1,10 @@
 // The "Left behind" stage: data whose application is gone, each entry with its size, file count
 // and last change. Nothing starts ticked; what the safety rule refuses cannot be ticked at all.
-import { formatBytes, formatCount, formatDate, shortenHome } from '../../format';
+import { formatBytes, formatCount, formatDate } from '../../format';
 import { Icon } from '../../kit/icons';
 import { Stat } from '../../kit/Stat';
-import { Placeholder, TickBox } from '../../kit/widgets';
+import { Placeholder } from '../../kit/Placeholder';
+import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import { leftBehindMeta, leftBehindTicked } from './managedModel';
 import type { LeftBehindState } from './useLeftBehind';
@@ -24,7 +25,7 @@ export function LeftBehindPane({
   const ticks = leftBehindTicked(items, lb.ticked);
   const total = items.reduce((s, i) => s + i.size, 0);
   return (
-    <div class="app-detail left-behind">
+    <DetailColumn class="app-detail left-behind">
       <div class="app-head">
         <div class="app-head-text">
           <h2 class="app-name">Left behind</h2>
@@ -52,60 +53,39 @@ export function LeftBehindPane({
         <Stat label="Selected" value={formatBytes(ticks.size)} sub={`${ticks.count} of ${items.length} selected`} />
       </div>
 
-      <section class="related" aria-label="Data left behind">
-        <div class="related-title">
-          <span>Data of removed applications</span>
-          {items.some((i) => i.removable) && (
-            <span class="related-links">
+      <TickList
+        title="Data of removed applications"
+        empty="Nothing left behind by removed applications."
+        links={
+          items.some((i) => i.removable) && (
+            <>
               <button type="button" class="link-btn" onClick={lb.selectAll}>
                 Select all
               </button>
               <button type="button" class="link-btn" onClick={lb.selectNone}>
                 None
               </button>
-            </span>
-          )}
-        </div>
-        {items.length === 0 ? (
-          <div class="related-empty">Nothing left behind by removed applications.</div>
-        ) : (
-          items.map((item) => (
-            <TickBox
-              key={item.path}
-              class={item.removable ? 'support-row removable' : 'support-row'}
-              checked={lb.ticked.has(item.path)}
-              disabled={!item.removable}
-              label={`${item.kind}: ${item.path}`}
-              onChange={() => lb.toggle(item.path)}
-            >
-              <span class="support-text">
-                <span class="support-kind">{leftBehindMeta(item)}</span>
-                <span class="support-path" title={item.path}>
-                  {shortenHome(item.path, home)}
-                </span>
-              </span>
-              <span class="support-facts">
-                {formatCount(item.file_count)} {item.file_count === 1 ? 'file' : 'files'} · changed {formatDate(item.modified)}
-              </span>
-              <span class="support-size">{formatBytes(item.size)}</span>
-              <button
-                type="button"
-                class="icon-btn"
-                title={`Reveal in ${words.fileManager}`}
-                aria-label={`Reveal in ${words.fileManager}`}
-                onClick={(e) => {
-                  // Inside the row's label: a click here must not reach the tick box.
-                  e.preventDefault();
-                  e.stopPropagation();
-                  reveal(item.path);
-                }}
-              >
-                <Icon name="reveal" />
-              </button>
-            </TickBox>
-          ))
-        )}
-      </section>
-    </div>
+            </>
+          )
+        }
+      >
+        {items.map((item) => (
+          <TickRow
+            key={item.path}
+            path={item.path}
+            name={leftBehindMeta(item)}
+            size={item.size}
+            facts={`${formatCount(item.file_count)} ${item.file_count === 1 ? 'file' : 'files'} · changed ${formatDate(item.modified)}`}
+            checked={lb.ticked.has(item.path)}
+            disabled={!item.removable}
+            label={`${item.kind}: ${item.path}`}
+            home={home}
+            revealLabel={`Reveal in ${words.fileManager}`}
+            onToggle={() => lb.toggle(item.path)}
+            onReveal={reveal}
+          />
+        ))}
+      </TickList>
+    </DetailColumn>
   );
 }

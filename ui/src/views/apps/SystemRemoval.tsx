@@ -4,7 +4,7 @@
 import { useState } from 'preact/hooks';
 import { errorText, openSoftwareManager } from '../../commands';
 import { copyText } from '../../kit/copyText';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { AppInfo, SoftwareManager, SystemRemoval as Removal } from '../../types';
 
 export function SystemRemoval({

@@ -4,6 +4,7 @@ import type { AppDetail, AppInfo, RelatedPath } from '../../types';
 import {
   appKey,
   appsCountText,
+  detailMeta,
   fallbackHue,
   fallbackLetter,
   freesOnUninstall,
@@ -150,6 +151,15 @@ describe('texts', () => {
     ['a package manager\'s app', app('A', 1, { version: '120', source: 'Debian package chromium' }), '120 · Debian package chromium'],
   ])('row meta of %s', (_, a, meta) => {
     expect(rowMeta(a)).toBe(meta);
+  });
+
+  it.each([
+    ['one file, singular', app('A', 1, { file_count: 1, version: '2.3' }), /^Version 2\.3 · 1 file · installed \S/],
+    ['many files', app('A', 1, { file_count: 1234 }), new RegExp(`^Version 1\\.0 · ${(1234).toLocaleString()} files · installed \\S`)],
+    ['no files and no version', app('A', 1, { file_count: 0, version: '' }), /^0 files · installed \S/],
+    ['no date', app('A', 1, { file_count: 2, modified: 0 }), /· 2 files · installed -$/],
+  ])('detail meta of %s', (_, a, meta) => {
+    expect(detailMeta(a)).toMatch(meta);
   });
 
   it.each([

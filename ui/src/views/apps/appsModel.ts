@@ -1,6 +1,6 @@
 // The Apps view's rules: which applications show and in what order, what is ticked, what an
 // uninstall sends and announces, and the texts built from them. Pure functions only.
-import { formatBytes } from '../../format';
+import { formatBytes, formatCount, formatDate } from '../../format';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail, AppInfo } from '../../types';
 
@@ -99,6 +99,12 @@ export function removedText(name: string, freed: number, words: PlatformWords): 
 /** The line under a listed application's name; where a package manager's app comes from after it. */
 export function rowMeta(app: AppInfo): string {
   return `${app.system ? 'System · ' : ''}${app.version || '-'}${app.source ? ` · ${app.source}` : ''}`;
+}
+
+/** The line under the detail's name: version when known, files, and when it was installed. */
+export function detailMeta(app: AppInfo): string {
+  const version = app.version === '' ? '' : `Version ${app.version} · `;
+  return `${version}${formatCount(app.file_count)} ${plural(app.file_count, 'file', 'files')} · installed ${formatDate(app.modified)}`;
 }
 
 /** The fallback icon's letter: the first character of the trimmed name, in upper case. */

@@ -1,6 +1,7 @@
-// The Apps view's state and calls: the listing (once, on first show, then on "Rescan"), the icons,
-// the chosen application's detail (only the newest choice's answer counts), ticks and uninstall.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+// The Apps view's calls: the listing (once, on first show, then on "Rescan"), the icons, the chosen
+// application's detail (only the newest choice's answer counts) and the uninstall. Every change of
+// state goes through appsReducer.
+import { useCallback, useEffect, useMemo, useReducer, useRef } from 'preact/hooks';
 import {
   applicationDetail,
   applicationIcons,
@@ -11,56 +12,38 @@ import {
   uninstallApplication,
 } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { PlatformWords } from '../../platform';
-import type { AppDetail, AppIcons, AppInfo, SoftwareManager } from '../../types';
-import {
-  appKey,
-  initialTicks,
-  removedText,
-  shownApps,
-  supportPathsToRemove,
-  totalSize,
-  uninstallQuestion,
-  type AppSort,
-} from './appsModel';
+import type { AppDetail } from '../../types';
+import type { AppSort } from './appsModel';
+import { appKey, removedText, shownApps, supportPathsToRemove, totalSize, uninstallQuestion } from './appsModel';
+import { appsReducer, iconKeys, INITIAL_APPS } from './appsState';
 import { LEFT_BEHIND, isManaged, leftoversQuestion, leftoversRemovedText } from './managedModel';
 
 export function useApps({ active, words, onDiskChanged }: { active: boolean; words: PlatformWords; onDiskChanged: () => void }) {
-  const [apps, setApps] = useState<AppInfo[] | null>(null);
-  const [icons, setIcons] = useState<AppIcons>({});
-  const [loading, setLoading] = useState(false);
-  const [filter, setFilter] = useState('');
-  const [sort, setSort] = useState<AppSort>('size');
-  const [includeSystem, setIncludeSystem] = useState(false);
-  /** The chosen application's key; "" (an application with neither path nor id) counts as none. */
-  const [chosen, setChosen] = useState<string | null>(null);
-  const [detail, setDetail] = useState<AppDetail | null>(null);
-  const [detailLoading, setDetailLoading] = useState(false);
-  const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set());
-  const [removing, setRemoving] = useState(false);
-  const [message, setMessage] = useState<Message | null>(null);
-  /** Where a package manager's application is removed; null when there is none. Asked once, when
-   *  the first such application is chosen: the question starts a program, which the list and the
-   *  other applications never wait for. */
-  const [manager, setManager] = useState<SoftwareManager | null>(null);
+  const [state, dispatch] = useReducer(appsReducer, INITIAL_APPS);
+  const { apps, filter, sort, includeSystem, chosen, detail, ticked, removing } = state;
+  /** The software manager is asked once, when the first package manager's application is chosen:
+   *  the question starts a program, which the list and the other applications never wait for. */
   const managerAsked = useRef(false);
   const loadedOnce = useRef(false);
   /** Marks the running detail request as cancelled; replaced by every new choice. */
   const cancelDetail = useRef<() => void>(() => undefined);
 
   const list = useCallback(async () => {
-    setLoading(true);
-    setMessage(null);
+    dispatch({ type: 'listStarted' });
     try {
       const answer = await listApplications();
-      setApps(answer);
+      dispatch({ type: 'listed', apps: answer });
       // The list shows first; pictures follow when they come, and failing ones leave the letters.
-      applicationIcons(answer.map(appKey).filter((k) => k !== '')).then(setIcons, () => undefined);
+      applicationIcons(iconKeys(answer)).then(
+        (icons) => dispatch({ type: 'icons', icons }),
+        () => undefined,
+      );
     } catch (e) {
-      setMessage({ kind: 'error', text: errorText(e) });
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
     } finally {
-      setLoading(false);
+      dispatch({ type: 'listEnded' });
     }
   }, []);
 
@@ -77,49 +60,38 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     cancelDetail.current();
     let cancelled = false;
     cancelDetail.current = () => (cancelled = true);
-    setDetailLoading(true);
-    setDetail(null);
-    applicationDetail(key).then(
-      (answer) => {
-        if (cancelled) return;
-        setDetail(answer);
-        setTicked(initialTicks(answer));
-      },
-      (e) => {
-        if (!cancelled) setMessage({ kind: 'error', text: errorText(e) });
-      },
-    ).finally(() => {
-      if (!cancelled) setDetailLoading(false);
-    });
+    applicationDetail(key)
+      .then(
+        (answer) => {
+          if (!cancelled) dispatch({ type: 'detail', detail: answer });
+        },
+        (e) => {
+          if (!cancelled) dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+        },
+      )
+      .finally(() => {
+        if (!cancelled) dispatch({ type: 'detailEnded' });
+      });
   }, []);
+
+  /** Stable, so that what shows messages through it is not made again on every change. */
+  const showMessage = useCallback((message: Message) => dispatch({ type: 'message', message }), []);
 
   const choose = useCallback(
     (key: string) => {
       if (key === chosen) return;
       cancelDetail.current();
-      setChosen(key);
+      dispatch({ type: 'chosen', key });
       // The "Left behind" entry has no application behind it.
-      if (key === '' || key === LEFT_BEHIND) {
-        setDetail(null);
-        setDetailLoading(false);
-        return;
-      }
+      if (key === '' || key === LEFT_BEHIND) return;
       if (!managerAsked.current && apps?.some((x) => appKey(x) === key && isManaged(x))) {
         managerAsked.current = true;
-        void softwareManager().then(setManager);
+        void softwareManager().then((manager) => dispatch({ type: 'manager', manager }));
       }
       fetchDetail(key);
     },
     [chosen, fetchDetail, apps],
   );
-
-  const toggleTick = useCallback((path: string) => {
-    setTicked((t) => {
-      const next = new Set(t);
-      if (!next.delete(path)) next.add(path);
-      return next;
-    });
-  }, []);
 
   /** A package manager's application: only the ticked leftovers go; the app itself stays. */
   const removeLeftovers = async (d: AppDetail) => {
@@ -132,16 +104,17 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
       title,
       paths,
       move: (p) => uninstallApplication('', p),
-      onConfirmed: () => setRemoving(true),
+      onConfirmed: () => dispatch({ type: 'removeStarted' }),
       onMoved: (freed) => {
-        setMessage({ kind: 'info', text: leftoversRemovedText(app.name, paths.length, freed, words) });
+        dispatch({ type: 'message', message: { kind: 'info', text: leftoversRemovedText(app.name, paths.length, freed, words) } });
         onDiskChanged();
         // Still installed: its detail is read again, without what just went.
+        dispatch({ type: 'detailAgain' });
         fetchDetail(appKey(app));
       },
-      onFailed: (text) => setMessage({ kind: 'error', text }),
+      onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),
     });
-    setRemoving(false);
+    dispatch({ type: 'removeEnded' });
   };
 
   const uninstall = async () => {
@@ -154,20 +127,15 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
       title,
       paths: supportPathsToRemove(detail, ticked),
       move: (paths) => uninstallApplication(app.path, paths),
-      onConfirmed: () => setRemoving(true),
+      onConfirmed: () => dispatch({ type: 'removeStarted' }),
       onMoved: (freed) => {
-        setMessage({ kind: 'info', text: removedText(app.name, freed, words) });
-        const gone = appKey(app);
-        setApps((list) => list && list.filter((a) => appKey(a) !== gone));
         cancelDetail.current();
-        setChosen(null);
-        setDetail(null);
-        setDetailLoading(false);
+        dispatch({ type: 'removed', app, text: removedText(app.name, freed, words) });
         onDiskChanged();
       },
-      onFailed: (text) => setMessage({ kind: 'error', text }),
+      onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),
     });
-    setRemoving(false);
+    dispatch({ type: 'removeEnded' });
   };
 
   const shown = useMemo(() => (apps ? shownApps(apps, filter, sort, includeSystem) : []), [apps, filter, sort, includeSystem]);
@@ -176,28 +144,28 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     apps,
     shown,
     shownTotal: useMemo(() => totalSize(shown), [shown]),
-    icons,
-    loading,
+    icons: state.icons,
+    loading: state.loading,
     filter,
-    setFilter,
+    setFilter: (next: string) => dispatch({ type: 'filter', filter: next }),
     sort,
-    setSort,
+    setSort: (next: AppSort) => dispatch({ type: 'sort', sort: next }),
     includeSystem,
-    toggleSystem: () => setIncludeSystem((v) => !v),
+    toggleSystem: () => dispatch({ type: 'toggleSystem' }),
     chosen,
     choose,
     detail,
-    detailLoading,
+    detailLoading: state.detailLoading,
     ticked,
-    toggleTick,
-    selectAll: () => detail && setTicked(initialTicks(detail)),
-    selectNone: () => setTicked(new Set()),
+    toggleTick: useCallback((path: string) => dispatch({ type: 'toggleTick', path }), []),
+    selectAll: () => dispatch({ type: 'selectAll' }),
+    selectNone: () => dispatch({ type: 'selectNone' }),
     removing,
     uninstall,
-    message,
-    showMessage: setMessage,
-    dismissMessage: () => setMessage(null),
-    manager,
+    message: state.message,
+    showMessage,
+    dismissMessage: () => dispatch({ type: 'message', message: null }),
+    manager: state.manager,
     rescan: list,
     reveal: revealInFinder,
   };

@@ -1,12 +1,12 @@
 // The "Left behind" entry of the Apps view: data whose application is gone, looked for once the
 // listing has been made and again after each removal. Nothing starts ticked; what goes, goes
 // through the same question, safety rule and trash as an application's leftovers.
-import { useCallback, useState } from 'preact/hooks';
+import { useCallback, useReducer } from 'preact/hooks';
 import { errorText, leftBehind, uninstallApplication } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
-import type { Message } from '../../kit/widgets';
+import type { Message } from '../../kit/MessageBanner';
 import type { PlatformWords } from '../../platform';
-import type { LeftBehind } from '../../types';
+import { INITIAL_LEFT_BEHIND, leftBehindReducer } from './leftBehindState';
 import { leftBehindQuestion, leftBehindRemovedText, leftBehindTicked } from './managedModel';
 
 export function useLeftBehind({
@@ -18,32 +18,19 @@ export function useLeftBehind({
   showMessage: (m: Message) => void;
   onDiskChanged: () => void;
 }) {
-  const [items, setItems] = useState<LeftBehind[] | null>(null);
-  const [loading, setLoading] = useState(false);
-  const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set());
-  const [removing, setRemoving] = useState(false);
+  const [state, dispatch] = useReducer(leftBehindReducer, INITIAL_LEFT_BEHIND);
+  const { items, ticked, removing } = state;
 
   const load = useCallback(async () => {
-    setLoading(true);
+    dispatch({ type: 'loadStarted' });
     try {
-      const answer = await leftBehind();
-      setItems(answer);
-      // Ticks belong to what is shown: none start ticked, and gone entries lose theirs.
-      setTicked((t) => new Set(answer.filter((i) => i.removable && t.has(i.path)).map((i) => i.path)));
+      dispatch({ type: 'loaded', items: await leftBehind() });
     } catch (e) {
       showMessage({ kind: 'error', text: errorText(e) });
     } finally {
-      setLoading(false);
+      dispatch({ type: 'loadEnded' });
     }
   }, [showMessage]);
-
-  const toggle = useCallback((path: string) => {
-    setTicked((t) => {
-      const next = new Set(t);
-      if (!next.delete(path)) next.add(path);
-      return next;
-    });
-  }, []);
 
   const remove = async () => {
     if (!items || removing) return;
@@ -54,10 +41,10 @@ export function useLeftBehind({
       title: 'Remove data left behind',
       paths,
       move: (p) => uninstallApplication('', p),
-      onConfirmed: () => setRemoving(true),
+      onConfirmed: () => dispatch({ type: 'removeStarted' }),
       onMoved: (freed) => {
         showMessage({ kind: 'info', text: leftBehindRemovedText(count, freed, words) });
-        setTicked(new Set());
+        dispatch({ type: 'selectNone' });
         onDiskChanged();
         void load();
       },
@@ -66,16 +53,16 @@ export function useLeftBehind({
         void load();
       },
     });
-    setRemoving(false);
+    dispatch({ type: 'removeEnded' });
   };
 
   return {
     items,
-    loading,
+    loading: state.loading,
     ticked,
-    toggle,
-    selectAll: () => items && setTicked(new Set(items.filter((i) => i.removable).map((i) => i.path))),
-    selectNone: () => setTicked(new Set()),
+    toggle: useCallback((path: string) => dispatch({ type: 'toggle', path }), []),
+    selectAll: () => dispatch({ type: 'selectAll' }),
+    selectNone: () => dispatch({ type: 'selectNone' }),
     removing,
     remove,
     load,

@@ -2,7 +2,8 @@
 import { formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
-import { Panel, Spinner } from '../../kit/widgets';
+import { ChooserList, ChooserRow, ChooserStatus, ListSummary } from '../../kit/listDetail';
+import { Panel } from '../../kit/Panel';
 import type { PlatformWords } from '../../platform';
 import { groupLine, reclaimableText, selectedText, tidyText } from './devModel';
 import type { DevState } from './useDev';
@@ -22,39 +23,22 @@ export function DevSidebar({ d, words, onOpenAbout }: { d: DevState; words: Plat
           <div class="dev-total-sub">{reclaimableText(result.groups.length)}</div>
         </Panel>
       )}
-      <div class="sidebar-scroll dev-groups" role="list" aria-label="Developer files">
-        {d.scanning && !result && (
-          <div class="dev-list-status">
-            <Spinner small />
-            Looking for caches and build output…
-          </div>
-        )}
-        {result && result.groups.length === 0 && <div class="dev-list-status">{tidyText(words)}</div>}
-        {result?.groups.map((g) => {
-          const shown = d.shown?.kind === g.kind;
-          return (
-            <button
-              key={g.kind}
-              type="button"
-              role="listitem"
-              class={shown ? 'dev-group shown' : 'dev-group'}
-              aria-current={shown ? 'true' : undefined}
-              onClick={() => d.showGroup(g.kind)}
-            >
-              <span class="dev-group-text">
-                <span class="dev-group-kind">{g.kind}</span>
-                <span class="dev-group-line">{groupLine(g, d.ticked)}</span>
-              </span>
-              <span class="dev-group-size">{formatBytes(g.total)}</span>
-            </button>
-          );
-        })}
-      </div>
+      <ChooserList label="Developer files">
+        {d.scanning && !result && <ChooserStatus spinner>Looking for caches and build output…</ChooserStatus>}
+        {result && result.groups.length === 0 && <ChooserStatus>{tidyText(words)}</ChooserStatus>}
+        {result?.groups.map((g) => (
+          <ChooserRow
+            key={g.kind}
+            chosen={d.shown?.kind === g.kind}
+            onChoose={() => d.showGroup(g.kind)}
+            name={g.kind}
+            line={groupLine(g, d.ticked)}
+            size={g.total}
+          />
+        ))}
+      </ChooserList>
       <div class="sidebar-footer">
-        <div class="dev-summary">
-          <div class="dev-count">{selectedText(d.selection.count)}</div>
-          <div class="dev-free">{formatBytes(d.selection.size)} to free</div>
-        </div>
+        <ListSummary count={selectedText(d.selection.count)} sub={`${formatBytes(d.selection.size)} to free`} />
         <button
           type="button"
           class="btn danger dev-clean"

@@ -2,7 +2,8 @@
 // ticked folder by folder and moved to the trash in one go. This file only lays the pieces out;
 // the state lives in useDev.
 import './dev.css';
-import { MessageBanner, Placeholder } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
+import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
 import { DevSidebar } from './DevSidebar';
 import { elapsedText } from './devModel';
@@ -20,9 +21,9 @@ export function DevView({ active, head, words, home, onDiskChanged, onOpenAbout 
       </aside>
       <section class={d.cleaning ? 'stage busy' : 'stage'} aria-busy={d.cleaning}>
         <header class="stage-bar">
-          <div class="dev-title">
-            <span class="dev-title-main">{shown ? shown.kind : 'Developer files'}</span>
-            {result && <span class="dev-title-sub">{elapsedText(result.elapsed_ms)}</span>}
+          <div class="stage-title">
+            <span class="stage-title-main">{shown ? shown.kind : 'Developer files'}</span>
+            {result && <span class="stage-title-sub">{elapsedText(result.elapsed_ms)}</span>}
           </div>
         </header>
         <MessageBanner message={d.message} onDismiss={d.dismissMessage} />

@@ -1,7 +1,6 @@
 // One group of developer files: what it is, what it frees, and its folders to tick or reveal.
-import { formatBytes, formatCount, shortenHome } from '../../format';
-import { Icon } from '../../kit/icons';
-import { TickBox } from '../../kit/widgets';
+import { formatBytes, formatCount } from '../../format';
+import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup } from '../../types';
 import { REFETCH_WARNING, filesText, groupToggleLabel, itemName, tickedFigures } from './devModel';
@@ -12,7 +11,7 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
   const picked = tickedFigures(group.items, d.ticked);
   const reveal = `Reveal in ${words.fileManager}`;
   return (
-    <div class="dev-detail">
+    <DetailColumn>
       <div class={group.refetch ? 'banner fda dev-note' : 'banner dev-note'} role="note">
         <span class="banner-text">
           <strong>{group.note}</strong>
@@ -26,45 +25,29 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
         <Stat label="Selected" value={formatCount(picked.count)} sub={formatBytes(picked.size)} />
       </div>
 
-      <section class="dev-locations" aria-label="Locations">
-        <div class="dev-section-title">
-          <span>Locations</span>
+      <TickList
+        title="Locations"
+        links={
           <button type="button" class="link-btn" onClick={d.toggleShownGroup}>
             {groupToggleLabel(group, d.ticked)}
           </button>
-        </div>
+        }
+      >
         {group.items.map((item) => (
-          <TickBox
+          <TickRow
             key={item.path}
-            class="dev-item"
+            path={item.path}
+            name={itemName(item.path)}
+            size={item.size}
             checked={d.ticked.has(item.path)}
             label={item.path}
-            onChange={() => d.toggle(item.path)}
-          >
-            <span class="dev-item-text">
-              <span class="dev-item-name">{itemName(item.path)}</span>
-              <span class="dev-item-path" title={item.path}>
-                {shortenHome(item.path, home)}
-              </span>
-            </span>
-            <span class="dev-item-size">{formatBytes(item.size)}</span>
-            <button
-              type="button"
-              class="icon-btn"
-              title={reveal}
-              aria-label={reveal}
-              onClick={(e) => {
-                // Inside the row's label: a click here must not reach the tick box.
-                e.preventDefault();
-                e.stopPropagation();
-                d.reveal(item.path);
-              }}
-            >
-              <Icon name="reveal" />
-            </button>
-          </TickBox>
+            home={home}
+            revealLabel={reveal}
+            onToggle={() => d.toggle(item.path)}
+            onReveal={d.reveal}
+          />
         ))}
-      </section>
-    </div>
+      </TickList>
+    </DetailColumn>
   );
 }

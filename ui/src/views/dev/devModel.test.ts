@@ -104,9 +104,13 @@ describe('texts', () => {
     expect(elapsedText(40)).toBe('scanned in 0.0s');
   });
 
-  it('names the machine in the empty text', () => {
-    expect(tidyText(mac)).toBe('Nothing to clean. Your Mac is tidy.');
-    expect(tidyText(windows)).toBe('Nothing to clean. Your PC is tidy.');
+  it.each([
+    ['other', mac, 'Nothing to clean. Your Mac is tidy.'],
+    ['windows', windows, 'Nothing to clean. Your PC is tidy.'],
+    // Inside a sentence the machine is not a label: no capital.
+    ['linux', linux, 'Nothing to clean. Your computer is tidy.'],
+  ])('names the %s machine in the empty text', (_, words, text) => {
+    expect(tidyText(words)).toBe(text);
   });
 });
 

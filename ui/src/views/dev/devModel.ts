@@ -96,7 +96,7 @@ export function elapsedText(ms: number): string {
 }
 
 export function tidyText(words: PlatformWords): string {
-  return `Nothing to clean. Your ${words.machine} is tidy.`;
+  return `Nothing to clean. Your ${words.machineInText} is tidy.`;
 }
 
 export const REFETCH_WARNING =

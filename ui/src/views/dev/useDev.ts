@@ -1,46 +1,26 @@
-// The Dev view's state and calls: one scan on first show, then only on "Rescan" and after a clean;
-// ticks across groups; the clean itself, which rescans before it lets go of the controls.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+// The Dev view's calls: one scan on first show, then only on "Rescan" and after a clean, and the
+// clean itself, which rescans before it lets go of the controls. Every change of state goes
+// through devReducer.
+import { useCallback, useEffect, useMemo, useReducer, useRef } from 'preact/hooks';
 import { errorText, revealInFinder, scanDeveloperJunk } from '../../commands';
 import { confirmAndTrash } from '../../kit/trash';
-import type { Message } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
-import type { JunkScanResult } from '../../types';
-import {
-  CLEAN_TITLE,
-  cleanQuestion,
-  cleanedText,
-  findGroup,
-  selection,
-  shownAfterScan,
-  tickedItems,
-  toggleGroup,
-  toggleTick,
-  type Ticks,
-} from './devModel';
+import { CLEAN_TITLE, cleanQuestion, cleanedText, findGroup, selection, tickedItems } from './devModel';
+import { devReducer, INITIAL_DEV } from './devState';
 
 export function useDev({ active, words, onDiskChanged }: { active: boolean; words: PlatformWords; onDiskChanged: () => void }) {
-  const [result, setResult] = useState<JunkScanResult | null>(null);
-  const [scanning, setScanning] = useState(false);
-  const [shownKind, setShownKind] = useState<string | null>(null);
-  const [ticked, setTicked] = useState<Ticks>(() => new Set());
-  const [cleaning, setCleaning] = useState(false);
-  const [message, setMessage] = useState<Message | null>(null);
+  const [state, dispatch] = useReducer(devReducer, INITIAL_DEV);
+  const { result, ticked, cleaning } = state;
   const loadedOnce = useRef(false);
 
-  /** The rescan after a clean keeps the clean's banner in place. */
   const scan = useCallback(async (keepMessage = false) => {
-    setScanning(true);
-    if (!keepMessage) setMessage(null);
+    dispatch({ type: 'scanStarted', keepMessage });
     try {
-      const answer = await scanDeveloperJunk();
-      setResult(answer);
-      setTicked(new Set());
-      setShownKind((shown) => shownAfterScan(answer, shown));
+      dispatch({ type: 'scanned', result: await scanDeveloperJunk() });
     } catch (e) {
-      setMessage({ kind: 'error', text: errorText(e) });
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
     } finally {
-      setScanning(false);
+      dispatch({ type: 'scanEnded' });
     }
   }, []);
 
@@ -58,34 +38,32 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
       question: cleanQuestion(items, words),
       title: CLEAN_TITLE,
       paths: items.map((i) => i.path),
-      onConfirmed: () => setCleaning(true),
+      onConfirmed: () => dispatch({ type: 'cleanStarted' }),
       onMoved: (freed) => {
         moved = true;
-        setMessage({ kind: 'info', text: cleanedText(freed, items.length, words) });
+        dispatch({ type: 'message', message: { kind: 'info', text: cleanedText(freed, items.length, words) } });
         onDiskChanged();
       },
-      onFailed: (text) => setMessage({ kind: 'error', text }),
+      onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),
     });
     // Still cleaning while the rescan runs, so nothing else starts before the list is fresh.
     if (moved) await scan(true);
-    setCleaning(false);
+    dispatch({ type: 'cleanEnded' });
   };
-
-  const shown = findGroup(result, shownKind);
 
   return {
     result,
-    scanning,
-    shown,
-    showGroup: setShownKind,
+    scanning: state.scanning,
+    shown: findGroup(result, state.shownKind),
+    showGroup: (kind: string) => dispatch({ type: 'show', kind }),
     ticked,
-    toggle: (path: string) => setTicked((t) => toggleTick(t, path)),
-    toggleShownGroup: () => shown && setTicked((t) => toggleGroup(shown, t)),
+    toggle: (path: string) => dispatch({ type: 'toggleTick', path }),
+    toggleShownGroup: () => dispatch({ type: 'toggleShownGroup' }),
     selection: useMemo(() => selection(result, ticked), [result, ticked]),
     cleaning,
     clean,
-    message,
-    dismissMessage: () => setMessage(null),
+    message: state.message,
+    dismissMessage: () => dispatch({ type: 'message', message: null }),
     rescan: () => void scan(),
     reveal: revealInFinder,
   };

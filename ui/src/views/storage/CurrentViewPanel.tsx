@@ -1,6 +1,6 @@
 // The shown folder's path, size and file count.
 import { formatBytes, formatCount, shortenPath } from '../../format';
-import { Panel } from '../../kit/widgets';
+import { Panel } from '../../kit/Panel';
 import type { ScanNode } from '../../types';
 
 export function CurrentViewPanel({ folder, home, onShowPlaces }: { folder: ScanNode; home: string; onShowPlaces: () => void }) {

@@ -1,7 +1,7 @@
 // The system volume's fill level: a gauge, the three figures and a capacity bar.
 import { formatBytes, levelColor } from '../../format';
 import { ArcGauge } from '../../kit/ArcGauge';
-import { Panel } from '../../kit/widgets';
+import { Panel } from '../../kit/Panel';
 import type { DiskStats } from '../../types';
 
 export function DiskPanel({ disk }: { disk: DiskStats }) {

@@ -5,7 +5,8 @@ import { formatBytes, formatCount } from '../../format';
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode } from '../../types';
-import { Placeholder, TickBox } from '../../kit/widgets';
+import { Placeholder } from '../../kit/Placeholder';
+import { TickBox } from '../../kit/TickBox';
 import { INITIAL_SORT, nextSort, sortRows, type SortKey, type SortState } from './storageModel';
 
 export function FileList({

@@ -4,7 +4,8 @@ import { CATEGORIES, categoryColor, categoryIndex, categoryOf } from '../../cate
 import { formatBytes } from '../../format';
 import { ArcGauge } from '../../kit/ArcGauge';
 import { Icon } from '../../kit/icons';
-import { Panel, PanelEmpty, TickBox } from '../../kit/widgets';
+import { Panel, PanelEmpty } from '../../kit/Panel';
+import { TickBox } from '../../kit/TickBox';
 import type { CategoryTotal } from '../../types';
 import { shareText } from './storageModel';
 

@@ -2,9 +2,10 @@
 import { useEffect, useState } from 'preact/hooks';
 import { userFolders } from '../../commands';
 import { Icon, type IconName } from '../../kit/icons';
-import { KeyCap, Panel } from '../../kit/widgets';
+import { KeyCap } from '../../kit/KeyCap';
+import { Panel } from '../../kit/Panel';
 import type { PlatformWords } from '../../platform';
-import type { ViewId } from '../index';
+import type { ViewId } from '../viewProps';
 import type { UserFolders } from '../../types';
 import { placesFor, placeTargets } from './storageModel';
 

@@ -2,7 +2,7 @@
 // map/list switch.
 import { Fragment } from 'preact';
 import { Icon } from '../../kit/icons';
-import { Segmented } from '../../kit/widgets';
+import { Segmented } from '../../kit/Segmented';
 import type { ScanNode } from '../../types';
 import { pillText } from './storageModel';
 

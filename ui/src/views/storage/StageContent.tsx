@@ -1,5 +1,5 @@
 // What the stage shows: the scan in progress, an invitation, an empty filter, the map or the list.
-import { Placeholder } from '../../kit/widgets';
+import { Placeholder } from '../../kit/Placeholder';
 import type { PlatformWords } from '../../platform';
 import { Treemap } from '../../treemap/Treemap';
 import { FileList } from './FileList';

@@ -3,7 +3,7 @@
 import './storage.css';
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { isBackKey, isTextTarget, useWindowEvent } from '../../kit/keys';
-import { MessageBanner } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
 import type { ViewProps } from '../viewProps';
 import { CurrentViewPanel } from './CurrentViewPanel';
 import { DiskPanel } from './DiskPanel';

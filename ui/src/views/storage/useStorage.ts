@@ -1,57 +1,43 @@
-// The Storage view's state and what changes it: scans, zooming, the busy count, the filter, the
-// selection and ticks, and removal through the kit's trash flow.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+// The Storage view's calls: scans, zooming into folders scanned alone, the folder picker and removal
+// through the kit's trash flow. Every change of state goes through storageReducer.
+import { useCallback, useEffect, useMemo, useReducer } from 'preact/hooks';
 import { errorText, pickFolder, revealInFinder, scanDirectory } from '../../commands';
-import { categoryIndex } from '../../categories';
 import { confirmAndTrash, freedMessage } from '../../kit/trash';
 import { takeStartPath } from '../../startPath';
-import type { Message } from '../../kit/widgets';
 import type { PlatformWords } from '../../platform';
-import type { CategoryTotal, ScanNode } from '../../types';
-import { filterByCategory, removeManyQuestion, removeOneQuestion } from './storageModel';
+import type { ScanNode } from '../../types';
+import { removeManyQuestion, removeOneQuestion } from './storageModel';
+import {
+  currentFolder,
+  INITIAL_STORAGE,
+  isScanning,
+  shownFolder,
+  storageReducer,
+  tickedChildren,
+} from './storageState';
 
 export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onDiskChanged: () => void }) {
-  /** The scanned folder first, then each folder zoomed into. */
-  const [stack, setStack] = useState<ScanNode[]>([]);
-  const [categories, setCategories] = useState<CategoryTotal[]>([]);
-  const [selected, setSelected] = useState<ScanNode | null>(null);
-  const [filter, setFilter] = useState<string[]>([]);
-  const [ticked, setTicked] = useState<ReadonlySet<string>>(() => new Set());
-  const [scanning, setScanning] = useState(false);
-  const [message, setMessage] = useState<Message | null>(null);
+  const [state, dispatch] = useReducer(storageReducer, INITIAL_STORAGE);
+  const { stack, selected, filter, ticked } = state;
+  const current = currentFolder(state);
+  const shown = useMemo(() => shownFolder(current, filter), [current, filter]);
 
-  const current = stack.length > 0 ? stack[stack.length - 1] : null;
-  const chosen = useMemo(() => new Set(filter.map(categoryIndex).filter((i) => i >= 0)), [filter]);
-  /** The current folder as the filter leaves it, or null when nothing matches. */
-  const shown = useMemo(
-    () => (current && filter.length > 0 ? filterByCategory(current, chosen) : current),
-    [current, chosen, filter.length],
-  );
-
-  // A removal still in flight rescans when it ends, possibly while the user's own scan runs:
-  // the view stays busy (and its scan controls disabled) until the last scan has answered.
-  const running = useRef(0);
   const busyWhile = useCallback(async (work: () => Promise<void>) => {
-    running.current += 1;
-    setScanning(true);
+    dispatch({ type: 'busy' });
     try {
       await work();
     } catch (e) {
-      setMessage({ kind: 'error', text: errorText(e) });
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
     } finally {
-      running.current -= 1;
-      if (running.current === 0) setScanning(false);
+      dispatch({ type: 'idle' });
     }
   }, []);
 
   const scan = useCallback(
     (path: string, keepMessage = false) =>
       busyWhile(async () => {
-        if (!keepMessage) setMessage(null);
-        setSelected(null);
-        const result = await scanDirectory(path);
-        setStack([result.tree]);
-        setCategories(result.categories);
+        dispatch({ type: 'scanStarted', keepMessage });
+        dispatch({ type: 'scanned', result: await scanDirectory(path) });
       }),
     [busyWhile],
   );
@@ -65,38 +51,33 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const zoom = useCallback(
     async (node: ScanNode) => {
       if (!node.is_dir) return;
-      setSelected(null);
       if (node.children && node.children.length > 0) {
-        setStack((s) => [...s, node]);
+        dispatch({ type: 'zoomed', node });
         return;
       }
       // Folders below the scan's depth arrive without children: scan that folder alone.
+      dispatch({ type: 'select', node: null });
       await busyWhile(async () => {
-        setMessage(null);
+        dispatch({ type: 'zoomStarted' });
         const result = await scanDirectory(node.path);
-        setStack((s) => [...s, result.tree]);
+        dispatch({ type: 'zoomScanned', tree: result.tree });
       });
     },
     [busyWhile],
   );
 
-  const goTo = useCallback((depth: number) => {
-    setStack((s) => (depth < s.length - 1 ? s.slice(0, depth + 1) : s));
-    setSelected(null);
-    setTicked(new Set());
-  }, []);
+  const goTo = useCallback((depth: number) => dispatch({ type: 'goTo', depth }), []);
 
   const goUp = useCallback(() => {
     if (stack.length > 1) goTo(stack.length - 2);
   }, [stack.length, goTo]);
 
-  const toggleCategory = useCallback((key: string) => {
-    setFilter((f) => (f.includes(key) ? f.filter((k) => k !== key) : [...f, key]));
-    setSelected(null);
-  }, []);
-  const clearFilter = useCallback(() => setFilter([]), []);
+  const toggleCategory = useCallback((key: string) => dispatch({ type: 'toggleCategory', key }), []);
+  const clearFilter = useCallback(() => dispatch({ type: 'clearFilter' }), []);
+  const setSelected = useCallback((node: ScanNode | null) => dispatch({ type: 'select', node }), []);
+  const setTicked = useCallback((next: ReadonlySet<string>) => dispatch({ type: 'tick', ticked: next }), []);
 
-  const tickedItems = useMemo(() => (current?.children ?? []).filter((c) => ticked.has(c.path)), [current, ticked]);
+  const tickedItems = useMemo(() => tickedChildren(current, ticked), [current, ticked]);
   const tickedBytes = tickedItems.reduce((s, c) => s + c.size, 0);
 
   // Removal ends with fresh disk figures and a rescan of the scanned folder, keeping the banner.
@@ -106,12 +87,12 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
       question,
       paths: items.map((c) => c.path),
       onMoved: (freed) => {
-        setMessage(freedMessage(freed, words));
+        dispatch({ type: 'message', message: freedMessage(freed, words) });
         after?.();
         onDiskChanged();
         void scan(rootPath, true);
       },
-      onFailed: (text) => setMessage({ kind: 'error', text }),
+      onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),
     });
   };
 
@@ -130,7 +111,7 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     try {
       path = await pickFolder();
     } catch (e) {
-      setMessage({ kind: 'error', text: `Folder picker failed: ${errorText(e)}` });
+      dispatch({ type: 'message', message: { kind: 'error', text: `Folder picker failed: ${errorText(e)}` } });
       return;
     }
     if (path) void scan(path);
@@ -140,7 +121,7 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     stack,
     current,
     shown,
-    categories,
+    categories: state.categories,
     filter,
     toggleCategory,
     clearFilter,
@@ -149,9 +130,9 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     ticked,
     setTicked,
     tickedBytes,
-    scanning,
-    message,
-    dismissMessage: () => setMessage(null),
+    scanning: isScanning(state),
+    message: state.message,
+    dismissMessage: () => dispatch({ type: 'message', message: null }),
     scan,
     chooseFolder,
     zoom,

@@ -1,10 +1,12 @@
 // The detail panes: a hero block with the larger charts and facts, then the pane's tables.
 import type { ComponentChildren } from 'preact';
 import { batteryColor, formatBytes, formatRate, formatWatts } from '../../format';
-import { Spinner } from '../../kit/widgets';
+import { Spinner } from '../../kit/Spinner';
 import type { PlatformWords } from '../../platform';
 import type { BatteryStatus, SystemStats } from '../../types';
-import { BatteryGauge, Facts, HistoryChart, ProcessTable, Section } from './pieces';
+import { Facts, Section } from './blocks';
+import { BatteryGauge, HistoryChart } from './charts';
+import { ProcessTable } from './ProcessTable';
 import type { SystemState } from './useSystem';
 import {
   batteryStateText,
@@ -161,6 +163,7 @@ export function DetailPane({ s, words }: { s: SystemState; words: PlatformWords 
                   rows={networkRows(s.network, stats.processes)}
                   metricLabel="Rate"
                   secondaryLabel="Total"
+                  wideSecondary
                   color={METRIC_COLOR.network}
                   empty="Nothing is using the network right now."
                   {...table}

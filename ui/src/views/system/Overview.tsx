@@ -3,7 +3,9 @@ import { formatBytes, formatRate, formatUptime, batteryColor } from '../../forma
 import type { PlatformWords } from '../../platform';
 import type { DiskStats } from '../../types';
 import type { SystemState } from './useSystem';
-import { Card, CoreStrip, Facts, HistoryChart, PowerSplitBar, ProcessTable, BatteryGauge } from './pieces';
+import { Card, Facts } from './blocks';
+import { BatteryGauge, CoreStrip, HistoryChart, PowerSplitBar } from './charts';
+import { ProcessTable } from './ProcessTable';
 import {
   batteryCardMeta,
   fmtLoad,

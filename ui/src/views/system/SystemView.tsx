@@ -5,16 +5,19 @@ import { formatUptime } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
 import { isTextTarget, useWindowEvent } from '../../kit/keys';
-import { MessageBanner, Panel, Placeholder } from '../../kit/widgets';
+import { MessageBanner } from '../../kit/MessageBanner';
+import { Panel } from '../../kit/Panel';
+import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
 import { DetailPane } from './DetailPanes';
 import { Overview } from './Overview';
-import { METRIC_COLOR, METRIC_TITLE, METRICS, osText, processorText, SAMPLE_MS } from './systemModel';
+import { METRIC_COLOR, METRIC_TITLE, METRICS, osText, processorText, samplingFooter, samplingHeader, samplingState } from './systemModel';
 import { useSystem } from './useSystem';
 
 export function SystemView({ active, head, words, disk, overlayOpen, setView, onOpenAbout }: ViewProps) {
   const s = useSystem({ active, isWindows: words.isWindows });
   const { stats } = s;
+  const sampling = samplingState(stats !== null, s.samplingError);
 
   // Esc closes the open pane; the overlays catch it before it gets here.
   useWindowEvent('keydown', (e) => {
@@ -68,7 +71,7 @@ export function SystemView({ active, head, words, disk, overlayOpen, setView, on
           </Panel>
         </div>
         <div class="sidebar-footer">
-          <div class="footer-hint">{s.samplingError ? 'Sampling paused' : `Live · every ${SAMPLE_MS / 1000}s`}</div>
+          <div class="footer-hint">{samplingFooter(sampling)}</div>
           <AboutLink onOpen={onOpenAbout} />
         </div>
       </aside>
@@ -81,14 +84,9 @@ export function SystemView({ active, head, words, disk, overlayOpen, setView, on
           )}
           <div class="stage-title">
             <span class="stage-title-main">{s.detail ? METRIC_TITLE[s.detail] : 'Analytics'}</span>
-            <span class="sys-live">
-              {stats ? (
-                <>
-                  live <span class="sys-live-dot" aria-hidden="true" />
-                </>
-              ) : (
-                'connecting…'
-              )}
+            <span class={`sys-live ${sampling}`}>
+              {samplingHeader(sampling)}
+              {sampling === 'live' && <span class="sys-live-dot" aria-hidden="true" />}
             </span>
           </div>
         </header>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { platformWords } from '../../platform';
+import { platformWords, type PlatformWords } from '../../platform';
 import type { BatteryStatus, HostInfo, ProcessMetric, ProcessRow, SystemStats } from '../../types';
 import {
   addSample,
@@ -27,6 +27,9 @@ import {
   rowAction,
   rowsByCpu,
   rowsByMemory,
+  samplingFooter,
+  samplingHeader,
+  samplingState,
   tableNote,
   timeLeftText,
   type TableRow,
@@ -206,6 +209,19 @@ describe('process tables', () => {
   });
 });
 
+describe('the sampling state', () => {
+  it.each<[string, boolean, string | null, string, string]>([
+    ['before the first sample', false, null, 'connecting…', 'Connecting…'],
+    ['with samples coming in', true, null, 'live', 'Live · every 1s'],
+    ['when the first sample fails', false, 'Sampler unavailable', 'paused', 'Sampling paused'],
+    // The last good sample stays on screen, but nothing is live any more.
+    ['when a sample fails after good ones', true, 'Sampler unavailable', 'paused', 'Sampling paused'],
+  ])('%s the header and the footer agree', (_, hasStats, error, header, footer) => {
+    const state = samplingState(hasStats, error);
+    expect([samplingHeader(state), samplingFooter(state)]).toEqual([header, footer]);
+  });
+});
+
 describe('quitting', () => {
   const row = (killable: boolean, pid = 42): TableRow => ({ pid, name: 'sleep', user: 'ana', killable, metric: '', share: 0 });
 
@@ -232,15 +248,24 @@ describe('quitting', () => {
 
   it('names the platform in the notes and the protected hover text', () => {
     expect(tableNote(linux)).toBe('Quit is offered only where Linux will allow it');
-    expect(protectedTitle(linux)).toBe('Owned by the system; Linux will not let this be stopped');
-    expect(protectedTitle(windows)).toBe('Owned by the system; Windows will not let this be stopped');
-    expect(protectedTitle(mac)).toBe('Owned by the system; macOS will not let this be stopped');
+  });
+
+  it.each<[string, string, PlatformWords, string]>([
+    ['a system process on Linux', 'systemd', linux, 'Owned by the system; Linux will not let this be stopped'],
+    ['a system process on Windows', 'csrss.exe', windows, 'Owned by the system; Windows will not let this be stopped'],
+    ['a system process elsewhere', 'launchd', mac, 'Owned by the system; macOS will not let this be stopped'],
+    ['this program', 'quillbay', linux, 'This is Quillbay itself, the program showing this page'],
+    ['this program on Windows', 'Quillbay.exe', windows, 'This is Quillbay itself, the program showing this page'],
+    // Only the name as a whole: a helper that merely starts with it is someone else's.
+    ['a name that only starts like ours', 'quillbay-helper', linux, 'Owned by the system; Linux will not let this be stopped'],
+  ])('the protected hover text of %s', (_, name, words, title) => {
+    expect(protectedTitle(name, words)).toBe(title);
   });
 
   it('describes the per-process traffic as each platform reads it', () => {
     expect(networkTexts(linux)).toEqual({
       note: "Rate over the last 8s, and totals for each process's open connections",
-      waiting: ' Reading per-process traffic… Rates need two readings, so the first ones appear after about eight seconds.',
+      waiting: ' Reading per-process traffic… Rates need two readings, so each process shows 0 B/s until the second one, about eight seconds later.',
     });
     expect(networkTexts(mac).note).toBe('Rate over the last 8s, and totals since each process started');
   });

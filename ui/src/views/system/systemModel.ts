@@ -70,6 +70,25 @@ export function barOpacity(i: number, n: number): number {
   return 0.45 + 0.55 * (i / n);
 }
 
+// ---- sampling state ----------------------------------------------------------------------------
+
+/** Where sampling stands; the header and the footer both show it, so they never disagree. */
+export type SamplingState = 'connecting' | 'live' | 'paused';
+
+/** A failed sample pauses, whether or not an earlier one came through; the next good one resumes. */
+export function samplingState(hasStats: boolean, error: string | null): SamplingState {
+  if (error !== null) return 'paused';
+  return hasStats ? 'live' : 'connecting';
+}
+
+export function samplingHeader(state: SamplingState): string {
+  return { connecting: 'connecting…', live: 'live', paused: 'paused' }[state];
+}
+
+export function samplingFooter(state: SamplingState): string {
+  return { connecting: 'Connecting…', live: `Live · every ${SAMPLE_MS / 1000}s`, paused: 'Sampling paused' }[state];
+}
+
 // ---- sidebar and cards -------------------------------------------------------------------------
 
 /** The "OS" row: the system's name without a leading "macOS" (Linux names show as they stand). */
@@ -253,7 +272,14 @@ export function quitDoneText(name: string, pid: number, force: boolean): string 
 // ---- platform texts ----------------------------------------------------------------------------
 
 export const tableNote = (words: PlatformWords) => `Quit is offered only where ${words.os} will allow it`;
-export const protectedTitle = (words: PlatformWords) => `Owned by the system; ${words.os} will not let this be stopped`;
+/**
+ * The hover text of "protected". A protected row named as this program is this program: the core
+ * never offers to stop itself, and names a process by its program file.
+ */
+export function protectedTitle(name: string, words: PlatformWords): string {
+  if (/^quillbay(\.exe)?$/i.test(name)) return 'This is Quillbay itself, the program showing this page';
+  return `Owned by the system; ${words.os} will not let this be stopped`;
+}
 
 export const WINDOWS_NETWORK_TEXT =
   "Windows does not publish network use per process without starting a system-wide trace, which needs administrator rights and is more than a storage tool should ask for. The totals above are measured for the whole PC. Task Manager's Network column is the place to see it per process.";
@@ -264,7 +290,7 @@ export function networkTexts(words: PlatformWords): { note: string; waiting: str
   if (words.id === 'linux') {
     return {
       note: `Rate over the last ${seconds}s, and totals for each process's open connections`,
-      waiting: ' Reading per-process traffic… Rates need two readings, so the first ones appear after about eight seconds.',
+      waiting: ' Reading per-process traffic… Rates need two readings, so each process shows 0 B/s until the second one, about eight seconds later.',
     };
   }
   return {

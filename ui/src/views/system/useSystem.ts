@@ -1,34 +1,16 @@
-// The System view's state and calls. Sampling runs only while the view is shown; the per-process
+// The System view's timers and calls. Sampling runs only while the view is shown; the per-process
 // readings only while their pane is open. Each kind of call has its own in-flight mark (see
-// polling.ts), so a slow core never gets two of the same kind from here.
-import { useCallback, useEffect, useRef, useState } from 'preact/hooks';
+// polling.ts), so a slow core never gets two of the same kind from here. Every change of state
+// goes through systemReducer.
+import { useCallback, useEffect, useReducer, useRef } from 'preact/hooks';
 import { confirmDialog, errorText, killProcess, processEnergy, processNetwork, systemStats } from '../../commands';
-import type { Message } from '../../kit/widgets';
-import type { ProcessMetric, SystemStats } from '../../types';
-import {
-  addSample,
-  EMPTY_HISTORIES,
-  ENERGY_MS,
-  NETWORK_MS,
-  quitDoneText,
-  quitQuestion,
-  SAMPLE_MS,
-  type Histories,
-  type Metric,
-  type TableRow,
-} from './systemModel';
+import { ENERGY_MS, NETWORK_MS, quitDoneText, quitQuestion, SAMPLE_MS, type Metric, type TableRow } from './systemModel';
 import { callOnce, startPolling, type InFlight } from './polling';
+import { INITIAL_SYSTEM, systemReducer } from './systemState';
 
 export function useSystem({ active, isWindows }: { active: boolean; isWindows: boolean }) {
-  const [stats, setStats] = useState<SystemStats | null>(null);
-  const [history, setHistory] = useState<Histories>(EMPTY_HISTORIES);
-  const [detail, setDetail] = useState<Metric | null>(null);
-  const [energy, setEnergy] = useState<ProcessMetric[] | null>(null);
-  const [network, setNetwork] = useState<ProcessMetric[] | null>(null);
-  const [asked, setAsked] = useState<ReadonlySet<number>>(() => new Set());
-  const [measuring, setMeasuring] = useState(false);
-  const [message, setMessage] = useState<Message | null>(null);
-  const [samplingError, setSamplingError] = useState<string | null>(null);
+  const [state, dispatch] = useReducer(systemReducer, INITIAL_SYSTEM);
+  const { detail } = state;
   const sampling = useRef<InFlight>({ busy: false });
   const measuringEnergy = useRef<InFlight>({ busy: false });
   const readingNetwork = useRef<InFlight>({ busy: false });
@@ -39,12 +21,7 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
       ms: SAMPLE_MS,
       mark: sampling.current,
       call: systemStats,
-      deliver: (o) => {
-        if (!o.ok) return setSamplingError(errorText(o.error));
-        setStats(o.value);
-        setSamplingError(null);
-        setHistory((h) => addSample(h, o.value));
-      },
+      deliver: (o) => dispatch(o.ok ? { type: 'sampled', stats: o.value } : { type: 'sampleFailed', text: errorText(o.error) }),
     });
   }, [active]);
 
@@ -56,32 +33,29 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
       ms: ENERGY_MS,
       mark: measuringEnergy.current,
       call: () => processEnergy(false),
-      deliver: (o) => setEnergy(o.ok ? o.value : []),
+      deliver: (o) => dispatch({ type: 'energy', rows: o.ok ? o.value : null }),
       dropLate: false,
     });
   }, [energyOpen]);
 
   const refreshEnergy = useCallback(() => {
     if (measuringEnergy.current.busy) return;
-    setMeasuring(true);
-    callOnce(measuringEnergy.current, () => processEnergy(true), (o) => {
-      setEnergy(o.ok ? o.value : []);
-      setMeasuring(false);
-    });
+    dispatch({ type: 'measuring' });
+    callOnce(measuringEnergy.current, () => processEnergy(true), (o) => dispatch({ type: 'measured', rows: o.ok ? o.value : null }));
   }, []);
 
   const networkOpen = active && detail === 'network';
   useEffect(() => {
     if (!networkOpen) return;
     if (isWindows) {
-      setNetwork([]);
+      dispatch({ type: 'network', rows: [] });
       return;
     }
     return startPolling({
       ms: NETWORK_MS,
       mark: readingNetwork.current,
       call: processNetwork,
-      deliver: (o) => setNetwork(o.ok ? o.value : []),
+      deliver: (o) => dispatch({ type: 'network', rows: o.ok ? o.value : null }),
     });
   }, [networkOpen, isWindows]);
 
@@ -90,27 +64,26 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
     if (!(await confirmDialog(question, title, 'warning'))) return;
     try {
       await killProcess(row.pid, force);
-      setAsked((a) => new Set(a).add(row.pid));
-      setMessage({ kind: 'info', text: quitDoneText(row.name, row.pid, force) });
+      dispatch({ type: 'asked', pid: row.pid, text: quitDoneText(row.name, row.pid, force) });
     } catch (e) {
-      setMessage({ kind: 'error', text: errorText(e) });
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
     }
   };
 
   return {
-    stats,
-    history,
+    stats: state.stats,
+    history: state.history,
     detail,
-    open: setDetail,
-    close: () => setDetail(null),
-    energy,
-    network,
-    asked,
-    measuring,
+    open: (metric: Metric) => dispatch({ type: 'open', metric }),
+    close: () => dispatch({ type: 'close' }),
+    energy: state.energy,
+    network: state.network,
+    asked: state.asked,
+    measuring: state.measuring,
     refreshEnergy,
-    message,
-    dismissMessage: () => setMessage(null),
-    samplingError,
+    message: state.message,
+    dismissMessage: () => dispatch({ type: 'message', message: null }),
+    samplingError: state.samplingError,
     quit,
   };
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The freedesktop.org trash's texts: the restore record beside each trashed item and the name the
+// item takes in the trash. Pure functions, so every file manager's way of reading them back can be
+// checked with plain strings.
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace quillbay::platform {
+
+// The record's own file name ends with this; the item's name in the trash must leave room for it.
+inline constexpr std::string_view kTrashInfoSuffix = ".trashinfo";
+// The longest name a Linux file system takes.
+inline constexpr std::size_t kLongestName = 255;
+
+// `path` as a record keeps it: every byte but the unreserved ones (letters, digits, "-", ".",
+// "_", "~") and "/" written as "%XX".
+std::string escaped_trash_path(std::string_view path);
+
+// The whole restore record: the original place (absolute for the home trash, relative to the
+// volume's top folder for a volume's trash) and the local time of the move.
+std::string trash_info_text(std::string_view original_path, const std::tm& deleted);
+
+// The name an item called `name` takes in the trash on the `attempt`th try: its own name first,
+// then "nova.2", "photo.2.jpg" and so on. Cut where needed (never inside a UTF-8 sequence) so the
+// record's name, this name plus the suffix, still fits the file system.
+std::string trashed_name(std::string_view name, unsigned attempt);
+
+// `path` below the volume's top folder `top`, without a leading "/"; both are absolute and
+// `path` lies below `top`.
+std::string path_below_top(std::string_view path, std::string_view top);
+
+}  // namespace quillbay::platform
