@@ -50,7 +50,8 @@ function installApps(fixture) {
 }
 
 const apps = (page) => page.locator('.view-apps');
-const rowNames = (page) => apps(page).locator('.chooser-row-name').allTextContents();
+// The applications' rows: the "Left behind" entry above them is no application.
+const rowNames = (page) => apps(page).locator('.chooser-row:not(.left-behind-row) .chooser-row-name').allTextContents();
 const row = (page, name) => apps(page).locator('.chooser-row', { has: page.locator('.chooser-row-name', { hasText: new RegExp(`^${name}$`) }) });
 
 async function openApps(page, first = 'SomeApp') {
