@@ -3,6 +3,7 @@
 # (dpkg's status file and every package's file list, Flatpak, snaps, /opt), and
 # `application_detail` for a large hand-installed application in a generated home (a program
 # folder of FILES files made by bench/make_tree.py, plus leftovers in ~/.config and ~/.cache).
+# `left_behind` looks for the data of removed applications in the generated home.
 # Prints the median wall and processor time of RUNS runs of `quillbay call`, which includes
 # starting the program (a few milliseconds).
 #
@@ -60,6 +61,8 @@ printf '%-44s %s\n' "list_applications (home with the large app)" \
     "$(measure "$BENCH_HOME" "$QUILLBAY" call list_applications)"
 printf '%-44s %s\n' "application_detail (large app, $FILES files)" \
     "$(measure "$BENCH_HOME" "$QUILLBAY" call application_detail "{\"path\":\"$app\"}")"
+printf '%-44s %s\n' "left_behind (home with the large app)" \
+    "$(measure "$BENCH_HOME" "$QUILLBAY" call left_behind)"
 printf '%-44s %s\n' "application_icons (every listed key)" \
     "$(measure "" "$QUILLBAY" call application_icons \
         "$("$QUILLBAY" call list_applications | python3 -c 'import json,sys; print(json.dumps({"paths":[a["path"] or a["bundle_id"] for a in json.load(sys.stdin)]}))')")"

@@ -69,7 +69,8 @@ try {
     const shown = await timeUntil(
       page,
       `[...document.querySelectorAll('.view-storage [role=tab]')].find((t) => t.textContent === 'Apps').click()`,
-      '.view-apps .app-row',
+      // An application's row: the "Left behind" entry above the list is none.
+      '.view-apps .app-row .app-row-name',
     );
     const opened = await timeUntil(
       page,

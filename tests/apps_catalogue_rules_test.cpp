@@ -235,7 +235,7 @@ TEST(AppInfoJson, MembersInOrderAndNullTime) {
     write_json(w, a);
     EXPECT_EQ(w.str(),
               R"({"name":"Name \"x\"","path":"/opt/x","bundle_id":"","version":"","size":5,)"
-              R"("file_count":2,"system":false,"modified":null})");
+              R"("file_count":2,"system":false,"modified":null,"source":""})");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/apps/application_icons.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/linux/read_file.hpp"
+#include "core/platform/managed_apps.hpp"
 #include "core/platform/power_supplies.hpp"
 #include "core/platform/user_folders.hpp"
 #include "tests/fifo_fixture.hpp"
@@ -125,10 +126,11 @@ void write_two_packages(const testing::TempTree& t) {
                "Package: viewer\nStatus: install ok installed\nVersion: 2\n\n");
 }
 
+// The packages listed as applications, read the way the Apps list reads them.
 std::vector<std::string> listed_packages(const testing::TempTree& t) {
     std::vector<std::string> out;
-    for (const auto& e : platform::registered_applications(fixture_database(t)))
-        out.push_back(e.key_name);
+    for (const auto& app : platform::package_apps(fixture_database(t)))
+        out.push_back(app.owner.name);
     return out;
 }
 

@@ -20,6 +20,19 @@ void write_json(JsonWriter& w, const AppDetail& detail) {
     for (const auto& r : detail.related) write_json(w, r);
     w.end_array();
     w.key("total_size").value(detail.total_size);
+    w.key("remove_with");
+    if (detail.remove_with) {
+        w.begin_object();
+        w.key("command").value(detail.remove_with->command);
+        w.key("appstream_id");
+        if (detail.remove_with->appstream_id.empty())
+            w.null();
+        else
+            w.value(detail.remove_with->appstream_id);
+        w.end_object();
+    } else {
+        w.null();
+    }
     w.end_object();
 }
 

@@ -2,6 +2,7 @@
 // What the detail of one application shows: the application and what it left elsewhere.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,20 @@ struct RelatedPath {
     bool operator==(const RelatedPath&) const = default;
 };
 
+// How the system's own tools remove an application that a package manager installed.
+struct SystemRemoval {
+    std::string command;       // the exact command to run
+    std::string appstream_id;  // what the software manager knows it by; empty when nothing
+
+    bool operator==(const SystemRemoval&) const = default;
+};
+
 struct AppDetail {
     AppInfo app;
     std::vector<RelatedPath> related;
     std::uint64_t total_size = 0;  // the application's size plus every related entry's
+    // Only for an application a package manager installed: its own files are never offered.
+    std::optional<SystemRemoval> remove_with{};
 };
 
 void write_json(JsonWriter& w, const RelatedPath& related);

@@ -16,6 +16,7 @@ void write_json(JsonWriter& w, const AppInfo& app) {
         w.key("modified").value(static_cast<std::uint64_t>(*app.modified));
     else
         w.key("modified").null();
+    w.key("source").value(origin_text(app.origin));
     w.end_object();
 }
 

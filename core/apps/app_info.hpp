@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/apps/app_origin.hpp"
 #include "core/bridge/json_writer.hpp"
 
 namespace quillbay {
@@ -18,6 +20,11 @@ struct AppInfo {
     std::uint64_t file_count = 0;  // 0 when nothing was measured
     bool system = false;           // listed for what it costs, never offered for removal
     std::optional<std::int64_t> modified;
+    // Who installed it, when a package manager did (written as the page's "source" text).
+    AppOrigin origin{};
+    // Other names it goes by (package, menu entry id, program, window class...), for finding
+    // what it left behind; never written.
+    std::vector<std::string> names{};
 
     bool operator==(const AppInfo&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/apps/app_leftovers.hpp"
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/path_components.hpp"
@@ -33,7 +34,8 @@ void sort_leftovers(std::vector<RelatedPath>& related) {
 
 std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
                                         const std::vector<platform::LeftoverPlace>& places,
-                                        const RemovalFolders& removal) {
+                                        const RemovalFolders& removal,
+                                        const std::function<bool(const std::string&)>& excluded) {
     std::vector<RelatedPath> related;
     if (terms.empty()) return related;
     for (const auto& place : places) {
@@ -43,6 +45,7 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
                 matches.push_back(platform::join_path(place.path, name));
         });
         for (auto& path : matches) {
+            if (excluded && excluded(path)) continue;
             if (!platform::path_metadata(path, true)) continue;
             // The page is shown, and sends back, the path as text: the entry is offered only when
             // that text reaches it and the uninstall would take it, by the very same check.
@@ -73,16 +76,34 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
     AppDetail detail;
     detail.app = std::move(*app);
     auto terms = search_terms(detail.app, program_roots(where.program_root_candidates));
-    detail.related = find_leftovers(terms, where.leftover_places, removal_folders(where));
-    // The application's own folder, and what lies in it, go with the application itself: never
-    // offered again as something it left behind, nor counted twice.
-    if (auto own = detail.app.path.empty() ? std::nullopt : platform::real_path(detail.app.path)) {
-        std::erase_if(detail.related, [&](const RelatedPath& r) {
-            auto item = platform::reach_item(to_valid_utf8(r.path));
-            return item &&
-                   (same_path(item->real_path, *own) || lies_strictly_below(item->real_path, *own));
-        });
+    const RemovalFolders removal = removal_folders(where);
+    // Nothing at, inside or holding the application's own folder is something it left elsewhere:
+    // that goes with the application itself, never offered again nor counted twice.
+    const auto own_folder = app_folder_test(detail.app.path);
+    detail.related = find_leftovers(terms, where.leftover_places, removal, own_folder);
+    for (auto& place : own_places(detail.app, where)) {
+        if (own_folder(place.path)) continue;
+        if (std::any_of(detail.related.begin(), detail.related.end(),
+                        [&](const RelatedPath& r) { return r.path == place.path; }))
+            continue;
+        // Offered by the same check the uninstall makes on the text the page sends back.
+        const std::string shown = to_valid_utf8(place.path);
+        const auto item = platform::reach_item(shown);
+        if (item) {
+            const auto verdict = removal_verdict(item->real_path, removal);
+            if (verdict == RemovalVerdict::shared_folder ||
+                verdict == RemovalVerdict::personal_folder)
+                continue;
+        }
+        auto totals = measure_path(place.path);
+        bool removable = !removal_refusal(shown, item, removal);
+        detail.related.push_back({std::move(place.path), std::move(place.kind), totals.size,
+                                  totals.file_count, removable});
     }
+    sort_leftovers(detail.related);
+    if (detail.app.origin.manager != AppManager::none)
+        detail.remove_with =
+            SystemRemoval{removal_command(detail.app.origin), detail.app.origin.appstream_id};
     detail.total_size = detail.app.size;
     for (const auto& r : detail.related) detail.total_size += r.size;
     return detail;

@@ -3,6 +3,7 @@
 // applications keep data, each sized and checked against the removal rule.
 
 #include <expected>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace quillbay {
 std::expected<AppInfo, std::string> find_application(const std::vector<AppInfo>& apps,
                                                      const std::string& key);
 
-// The entries of the places whose names contain a term, largest first, repeats dropped.
-std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
-                                        const std::vector<platform::LeftoverPlace>& places,
-                                        const RemovalFolders& removal);
+// The entries of the places whose names contain a term, largest first, repeats dropped. An entry
+// `excluded` answers true for (the application's own folder) is passed over unmeasured.
+std::vector<RelatedPath> find_leftovers(
+    const std::vector<std::string>& terms, const std::vector<platform::LeftoverPlace>& places,
+    const RemovalFolders& removal,
+    const std::function<bool(const std::string&)>& excluded = nullptr);
 
 // Sorts by size, largest first (stable), then drops an entry whose path repeats the one before.
 void sort_leftovers(std::vector<RelatedPath>& related);

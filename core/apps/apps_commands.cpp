@@ -2,9 +2,11 @@
 
 #include "core/apps/application_detail.hpp"
 #include "core/apps/application_icons.hpp"
+#include "core/apps/left_behind.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/uninstall_application.hpp"
 #include "core/platform/home_folder.hpp"
+#include "core/platform/software_manager.hpp"
 
 namespace quillbay {
 namespace {
@@ -65,7 +67,9 @@ std::vector<Command> apps_commands() {
     commands.push_back(
         // Icons read many files for a long list: on a queue of their own, so no number of calls
         // ever holds up the monitor's commands.
-        Command{"application_icons", Runs::own_queue, "Could not read application icons: {reason}",
+        Command{"application_icons",
+                Runs::own_queue,
+                "Could not read application icons: {reason}",
                 [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto paths = args.texts("paths");
                     if (!paths) return std::unexpected(paths.error());
@@ -79,6 +83,52 @@ std::vector<Command> apps_commands() {
                     };
                 },
                 {{"paths", ArgKind::texts}}});
+    commands.push_back(Command{"left_behind", Runs::blocking_worker,
+                               "Could not look for data left behind: {reason}",
+                               [](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+                                   return []() -> CommandOutcome {
+                                       JsonWriter w;
+                                       w.begin_array();
+                                       for (const auto& item : left_behind(current_locations()))
+                                           write_json(w, item);
+                                       w.end_array();
+                                       return w.take();
+                                   };
+                               }});
+    // Asked once by the page: whether removing a package's application can be handed to a
+    // software manager, and which.
+    commands.push_back(Command{"software_manager", Runs::blocking_worker,
+                               "Could not find the software manager: {reason}",
+                               [](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+                                   return []() -> CommandOutcome {
+                                       JsonWriter w;
+                                       if (auto manager = platform::appstream_handler()) {
+                                           w.begin_object();
+                                           w.key("id").value(manager->id);
+                                           w.key("name").value(manager->name);
+                                           w.end_object();
+                                       } else {
+                                           w.null();
+                                       }
+                                       return w.take();
+                                   };
+                               }});
+    commands.push_back(
+        Command{"open_software_manager",
+                Runs::blocking_worker,
+                "Could not open the software manager: {reason}",
+                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                    auto id = args.text("id");
+                    if (!id) return std::unexpected(id.error());
+                    return [id = *id]() -> CommandOutcome {
+                        auto opened = platform::open_in_software_manager(id);
+                        if (!opened) return std::unexpected(opened.error());
+                        JsonWriter w;
+                        w.null();
+                        return w.take();
+                    };
+                },
+                {{"id", ArgKind::text}}});
     return commands;
 }
 

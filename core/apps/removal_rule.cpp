@@ -45,6 +45,10 @@ RemovalVerdict removal_verdict(const std::optional<std::string>& resolved,
 RemovalFolders removal_folders(const platform::AppLocations& where) {
     RemovalFolders f;
     f.protected_folders = platform::protected_system_folders();
+    // What a package manager deployed stays with it, even inside the user's own folders.
+    for (const auto& folder : where.managed_folders)
+        if (auto resolved = platform::resolve_path(folder))
+            f.protected_folders.push_back(*resolved);
     std::vector<std::string> wanted = where.removal_folders;
     for (const auto& root : program_roots(where.program_root_candidates)) wanted.push_back(root);
     for (const auto& folder : wanted) {

@@ -24,6 +24,9 @@ std::vector<std::string> search_terms(const AppInfo& app, const std::vector<std:
             if (auto first = first_component_below(app.path, root))
                 add(platform::lower_case(*first));
     }
+    // Every other name it goes by (package, menu entry id, program, window class...), by the
+    // same rules as its own name.
+    for (const auto& name : app.names) add(std::string(trim_spaces(platform::lower_case(name))));
     return terms;
 }
 

@@ -9,8 +9,8 @@
 namespace quillbay {
 
 // Distinct lower-case texts of at least 4 bytes, in order: the name cut before its first "(" or
-// digit, the whole name, and for an application inside a program folder the first component
-// below that folder.
+// digit, the whole name, for an application inside a program folder the first component below
+// that folder, then each of the other names the application goes by.
 std::vector<std::string> search_terms(const AppInfo& app, const std::vector<std::string>& roots);
 
 // True when the lower-cased entry name contains any of the terms.

@@ -35,6 +35,25 @@ struct AppLocations {
     // even where they lie below a removal folder (unresolved).
     std::vector<std::string> personal_folders;
     IconRoots icons;
+
+    // Linux; empty on Windows. Flatpak's per-app data folder (~/.var/app) and snap's per-user one
+    // (~/snap), each holding one folder per application.
+    std::string flatpak_data{};
+    std::string snap_data{};
+    // The user's own menu entries, autostart entries and icons: a hand-installed application's
+    // entries and icons there are its leftovers.
+    std::string user_menu_entries{};
+    std::string user_autostart{};
+    std::string user_icons{};
+    // Every folder of menu entries, for telling which application ids are still installed.
+    std::vector<std::string> menu_entry_dirs{};
+    // Where the data of applications that are gone is looked for, by exact name.
+    std::vector<LeftoverPlace> data_places{};
+    // Folders a package manager owns (Flatpak installations, the snap folders): nothing at or
+    // below them is ever removed.
+    std::vector<std::string> managed_folders{};
+    // Extra Flatpak installations configured here; with any, the installed ones are not all known.
+    std::string flatpak_installations_config{};
 };
 
 // The places for a user whose home folder is `home` (none known: the places below it are left

@@ -30,12 +30,13 @@ struct PackageDatabase {
     std::string info_dir;                        // Linux: the folder of each package's file list
     std::string applications_dir;                // Linux: where packages put their menu entries
     std::vector<UninstallKey> uninstall_keys{};  // Windows: read in this order
+    // Linux: where a menu entry's program is looked for when Exec names no folder (the PATH
+    // folders), in order.
+    std::vector<std::string> program_dirs{};
 };
 
-// On Linux, one entry per installed package that puts a visible menu entry in the applications
-// folder: key name the package, display name the entry's Name, version the package's, no install
-// location, estimated size the package's installed size, system (the package manager owns the
-// files). In status file order; a missing or unreadable database gives none.
+// On Linux none: the package manager's applications carry more than an uninstall entry holds and
+// come from package_apps (core/platform/managed_apps.hpp).
 // On Windows, one entry per subkey of each Uninstall key with a display name, key by key, each in
 // enumeration order; a key or subkey that cannot be opened gives none.
 std::vector<UninstallEntry> registered_applications(const PackageDatabase& db);

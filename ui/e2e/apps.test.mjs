@@ -1,6 +1,7 @@
 // The Apps view in a real browser against `quillbay serve` on a fixture home that holds two
 // hand-installed programs, a leftover settings folder and a Flatpak application. The package
-// manager's applications come from this machine's own database, read only.
+// manager's applications come from this machine's own database, read only: Chromium (the browser
+// running these tests) is one, and its leftovers are made in the fixture home.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,25 +11,54 @@ import { openSession, screenshot, storage, writeFile } from './harness.mjs';
 const KB = 1024;
 const countText = (n) => `${n} ${n === 1 ? 'application' : 'applications'}`;
 
+/** Writes a text file, making its folders. */
+function writeText(root, rel, text) {
+  const p = path.join(root, rel);
+  fs.mkdirSync(path.dirname(p), { recursive: true });
+  fs.writeFileSync(p, text);
+  return p;
+}
+
+/** A Flatpak deployed for this user, as Flatpak lays it out: current and active are links. */
+function installFlatpak(home, id, name, command, size) {
+  const app = path.join(home, '.local/share/flatpak/app', id);
+  const deploy = 'x86_64/stable/0123abcd';
+  writeText(app, `${deploy}/metadata`, `[Application]\nname=${id}\nruntime=org.example.Platform/x86_64/1\ncommand=${command}\n`);
+  writeText(
+    app,
+    `${deploy}/export/share/applications/${id}.desktop`,
+    `[Desktop Entry]\nType=Application\nName=${name}\nExec=/usr/bin/flatpak run --command=${command} ${id}\n`,
+  );
+  writeFile(app, `${deploy}/files/bin/${command}`, size);
+  fs.symlinkSync('0123abcd', path.join(app, 'x86_64/stable/active'));
+  fs.symlinkSync('x86_64/stable', path.join(app, 'current'));
+  return app;
+}
+
 function installApps(fixture) {
   const h = fixture.home;
   fs.chmodSync(writeFile(h, 'Applications/SomeApp/bin/someapp', 400 * KB), 0o755);
   writeFile(h, 'Applications/SomeApp/share/data.bin', 2000 * KB);
   writeFile(h, '.config/someapp/settings.json', 100 * KB);
   fs.chmodSync(writeFile(h, 'Applications/OtherApp/otherapp', 200 * KB), 0o755);
-  // A Flatpak: listed by its family, protected like every packaged application.
-  writeFile(h, '.local/share/flatpak/app/org.quillbay.Sketchpad/current/active/files/bin/sketchpad', 1);
+  // A Flatpak: its own files stay with Flatpak, its data folder is a leftover.
+  installFlatpak(h, 'org.quillbay.Sketchpad', 'Sketchpad', 'sketchpad', 300 * KB);
+  writeFile(h, '.var/app/org.quillbay.Sketchpad/config/sketchpad.conf', 40 * KB);
+  // What Chromium, installed by the package manager, left in this home.
+  writeFile(h, '.config/chromium/Default/Preferences', 684 * KB);
+  writeFile(h, '.cache/chromium/Default/Cache/data_1', 300 * KB);
 }
 
 const apps = (page) => page.locator('.view-apps');
-const rowNames = (page) => apps(page).locator('.chooser-row-name').allTextContents();
+// The applications' rows: the "Left behind" entry above them is no application.
+const rowNames = (page) => apps(page).locator('.chooser-row:not(.left-behind-row) .chooser-row-name').allTextContents();
 const row = (page, name) => apps(page).locator('.chooser-row', { has: page.locator('.chooser-row-name', { hasText: new RegExp(`^${name}$`) }) });
 
-async function openApps(page) {
+async function openApps(page, first = 'SomeApp') {
   // The Storage view's tip leads here, and the first show starts the listing.
   await storage(page).getByRole('button', { name: 'Apps takes the leftovers too' }).click();
   await apps(page).waitFor({ state: 'visible' });
-  await row(page, 'SomeApp').waitFor();
+  await row(page, first).waitFor();
 }
 
 describe('the list', () => {
@@ -55,61 +85,118 @@ describe('the list', () => {
     assert.deepEqual(s.errors, []);
   });
 
-  test('the filter finds an application by its bundle id; System shows the protected ones', async () => {
+  test("the package manager's applications show by default, each saying where it comes from", async () => {
+    const { page } = s;
+    // The browser running this test came from the package manager, and is no part of the system.
+    await row(page, 'Chromium Web Browser').waitFor();
+    assert.match(await row(page, 'Chromium Web Browser').locator('.chooser-row-line').textContent(), /^\S+ · Debian package chromium$/);
+    assert.equal(await row(page, 'Sketchpad').locator('.chooser-row-line').textContent(), '- · Flatpak org.quillbay.Sketchpad');
+  });
+
+  test('the filter finds an application by its bundle id; System adds the system ones', async () => {
     const { page } = s;
     const view = apps(page);
     const filter = view.getByPlaceholder('Filter applications');
     await filter.fill('  ORG.QUILLBAY ');
+    await row(page, 'Sketchpad').waitFor();
+    assert.deepEqual(await rowNames(page), ['Sketchpad']);
+    assert.equal(await view.locator('.list-summary-count').textContent(), '1 application');
+    await filter.fill('no such application');
     await view.getByText('No applications match.').waitFor();
     assert.equal(await view.locator('.list-summary-count').textContent(), '0 applications');
 
     const system = view.getByRole('button', { name: 'System' });
-    assert.equal(await system.getAttribute('title'), 'Include the applications the package manager installed');
-    await system.click();
-    await row(page, 'Sketchpad').waitFor();
-    assert.deepEqual(await rowNames(page), ['Sketchpad']);
-    assert.equal(await row(page, 'Sketchpad').locator('.chooser-row-line').textContent(), 'System · -');
-
+    assert.equal(await system.getAttribute('title'), 'Include the applications that are part of the system');
     await filter.fill('');
-    // The package manager's own applications show too; the browser running this test is one.
-    await row(page, 'Chromium Web Browser').waitFor();
-    assert.match(await row(page, 'Chromium Web Browser').locator('.chooser-row-line').textContent(), /^System · \S/);
+    const before = (await rowNames(page)).length;
+    await system.click();
+    assert.ok((await rowNames(page)).length >= before);
     await view.getByRole('button', { name: 'Name' }).click();
     const byName = await rowNames(page);
     assert.deepEqual(byName, [...byName].sort((a, b) => a.localeCompare(b)));
     await view.getByRole('button', { name: 'Largest' }).click();
     await system.click();
-    await row(page, 'Sketchpad').waitFor({ state: 'detached' });
   });
 
-  test('a package-manager application opens by its package name, protected, and alone', async () => {
-    const { page } = s;
+  test("a package manager's application: its leftovers go, the application stays with its package manager", async () => {
+    const { page, fixture } = s;
     const view = apps(page);
-    await view.getByRole('button', { name: 'System' }).click();
     await row(page, 'Chromium Web Browser').click();
     const detail = view.locator('.app-detail');
-    await detail.waitFor();
+    await detail.locator('.app-name', { hasText: 'Chromium Web Browser' }).waitFor();
     assert.equal(await view.locator('.stage-title-sub').textContent(), 'chromium');
+    assert.equal(await detail.locator('.app-source').textContent(), 'Debian package chromium');
+    // Sized from the package manager: never "0 files · installed -" for a known package.
+    assert.match(await detail.locator('.app-meta').textContent(), /^Version \S+ · [1-9][\d,]* files · installed (?!-)/);
+    assert.equal(await detail.locator('.system-banner').count(), 0);
     // Every such application has an empty path: only the chosen one is drawn chosen.
     assert.equal(await view.locator('.chooser-row.chosen').count(), 1);
-    const banner = detail.locator('.system-banner');
-    assert.equal(
-      await banner.textContent(),
-      "This app is managed by the package manager. It's listed so you can see what it costs, but it can't be removed here: the package manager protects /usr.",
-    );
-    assert.equal(await banner.locator('code').textContent(), '/usr');
-    const uninstall = detail.getByRole('button', { name: 'Uninstall' });
-    assert.ok(await uninstall.isDisabled());
     // No folder of its own: nothing to show in the file manager.
-    assert.ok(await detail.getByRole('button', { name: 'Reveal' }).isDisabled());
-    assert.equal(await detail.locator('.app-path').count(), 0);
-    assert.equal(await uninstall.getAttribute('title'), "Applications the package manager installed can't be removed here");
-    const frees = detail.locator('.stat', { hasText: 'Frees on uninstall' });
-    assert.equal(await frees.locator('.stat-value').textContent(), '0 B');
-    assert.equal(await frees.locator('.stat-sub').textContent(), 'protected by the package manager');
-    assert.equal(await detail.getByRole('button', { name: 'Select all' }).count(), 0);
-    await screenshot(page, 'apps-system');
-    await view.getByRole('button', { name: 'System' }).click();
+    assert.ok(await detail.getByRole('button', { name: 'Reveal', exact: true }).isDisabled());
+
+    const settings = path.join(fixture.home, '.config/chromium');
+    const cache = path.join(fixture.home, '.cache/chromium');
+    assert.ok(await detail.getByRole('checkbox', { name: `Settings: ${settings}` }).isChecked());
+    assert.ok(await detail.getByRole('checkbox', { name: `Cache: ${cache}` }).isChecked());
+    // The system's own tools remove the app: the exact command, to copy.
+    const removal = detail.getByRole('group', { name: 'Remove the application itself' });
+    assert.equal(await removal.locator('code').textContent(), 'sudo apt remove chromium');
+    await removal.getByRole('button', { name: 'Copy' }).click();
+    await removal.getByRole('button', { name: /^Copied$|^Copy failed$/ }).waitFor();
+    await screenshot(page, 'apps-package');
+
+    // Only the fixture's leftovers go: whatever this machine's own folders hold for Chromium stays.
+    await detail.getByRole('button', { name: 'None' }).click();
+    const remove = detail.getByRole('button', { name: 'Remove leftovers' });
+    assert.ok(await remove.isDisabled());
+    await detail.getByRole('checkbox', { name: `Settings: ${settings}` }).check();
+    await detail.getByRole('checkbox', { name: `Cache: ${cache}` }).check();
+    assert.equal(await detail.locator('.stat', { hasText: 'Frees on removal' }).locator('.stat-value').textContent(), '984 KB');
+    s.dialogs.length = 0;
+    await remove.click();
+    const banner = view.locator('.banner.info');
+    await banner.waitFor();
+    assert.equal(
+      s.dialogs[0].message,
+      'Move 2 leftover items of “Chromium Web Browser” to the Trash?\n\nChromium Web Browser itself stays installed; only what it left in your folders goes. ' +
+        'This frees about 984 KB. Everything goes to the Trash, so it can be put back until you empty it.',
+    );
+    assert.equal(
+      await banner.locator('.banner-text').textContent(),
+      'Removed 2 leftover items of Chromium Web Browser and freed 984 KB to the Trash. Chromium Web Browser itself stays installed.',
+    );
+    assert.equal(fs.existsSync(settings) || fs.existsSync(cache), false);
+    // Both folders are named chromium; the trash keeps both under names of its own.
+    const trashed = fs.readdirSync(path.join(fixture.data, 'Trash', 'files'));
+    assert.equal(trashed.length, 2);
+    assert.ok(trashed.every((n) => n.startsWith('chromium')), trashed.join(', '));
+    // Still installed, still listed, its detail read again without what went.
+    assert.equal(await row(page, 'Chromium Web Browser').count(), 1);
+    await detail.locator('.app-name', { hasText: 'Chromium Web Browser' }).waitFor();
+    assert.equal(await detail.getByRole('checkbox', { name: `Settings: ${settings}` }).count(), 0);
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a Flatpak: its data folder is a leftover, its deployment never', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    await row(page, 'Sketchpad').click();
+    const detail = view.locator('.app-detail');
+    await detail.locator('.app-name', { hasText: 'Sketchpad' }).waitFor();
+    assert.equal(await detail.locator('.app-source').textContent(), 'Flatpak org.quillbay.Sketchpad');
+    const data = path.join(fixture.home, '.var/app/org.quillbay.Sketchpad');
+    const box = detail.getByRole('checkbox', { name: `Flatpak data: ${data}` });
+    assert.ok(await box.isChecked());
+    assert.equal(await detail.locator('.tick-row').count(), 1);
+    const removal = detail.getByRole('group', { name: 'Remove the application itself' });
+    assert.equal(await removal.locator('code').textContent(), 'flatpak uninstall --user org.quillbay.Sketchpad');
+    await detail.getByRole('button', { name: 'Remove leftovers' }).click();
+    await view.locator('.banner.info').waitFor();
+    assert.equal(fs.existsSync(data), false);
+    assert.ok(fs.existsSync(path.join(fixture.home, '.local/share/flatpak/app/org.quillbay.Sketchpad/current/active/metadata')));
+    await detail.getByText('Nothing outside the package. This app keeps to itself.').waitFor();
+    await view.locator('.banner.info').getByRole('button', { name: 'Dismiss' }).click();
   });
 });
 
@@ -150,7 +237,7 @@ describe('choosing and uninstalling', () => {
     assert.equal(await view.locator('.app-name').textContent(), 'OtherApp');
     assert.equal(await view.locator('.stage-title-main').textContent(), 'OtherApp');
     assert.equal(await view.locator('.stage-title-sub').textContent(), 'no bundle id');
-    await view.getByText('Nothing outside the bundle. This app keeps to itself.').waitFor();
+    await view.getByText('Nothing outside the install folder. This app keeps to itself.').waitFor();
     assert.equal(await view.locator('.stat', { hasText: 'Frees on uninstall' }).locator('.stat-sub').textContent(), '0 of 0 selected');
   });
 
@@ -236,3 +323,138 @@ describe('choosing and uninstalling', () => {
     assert.deepEqual(s.errors, []);
   });
 });
+
+describe('hand-installed programs: an AppImage and a folder app with its menu entry and icon', () => {
+  let s;
+  before(async () => {
+    s = await openSession((fixture) => {
+      const h = fixture.home;
+      fs.chmodSync(writeFile(h, 'Applications/Gizmo-2.3-x86_64.AppImage', 900 * KB), 0o755);
+      writeFile(h, '.config/Gizmo/settings.ini', 80 * KB);
+      const tool = path.join(h, '.local/opt/SomeTool');
+      fs.chmodSync(writeFile(tool, 'bin/sometool', 1000 * KB), 0o755);
+      writeFile(tool, 'share/data.bin', 4000 * KB);
+      writeText(h, '.local/share/applications/sometool.desktop', `[Desktop Entry]\nType=Application\nName=Some Tool\nExec=${tool}/bin/sometool %F\nIcon=sometool\n`);
+      writeFile(h, '.local/share/icons/hicolor/48x48/apps/sometool.png', 10 * KB);
+    });
+    await openApps(s.page, 'SomeTool');
+  });
+  after(async () => s?.close());
+
+  test('an AppImage goes by its name without version and architecture', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    await row(page, 'Gizmo-2.3-x86_64').click();
+    const detail = view.locator('.app-detail');
+    await detail.locator('.app-name', { hasText: 'Gizmo-2.3-x86_64' }).waitFor();
+    assert.equal(await detail.locator('.app-source').count(), 0);
+    assert.ok(await detail.getByRole('checkbox', { name: `Settings: ${path.join(fixture.home, '.config/Gizmo')}` }).isChecked());
+    assert.equal(await detail.getByRole('group', { name: 'Remove the application itself' }).count(), 0);
+  });
+
+  test('a folder app takes its menu entry and icon along, and is counted once', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    await row(page, 'SomeTool').click();
+    const detail = view.locator('.app-detail');
+    await detail.locator('.app-name', { hasText: 'SomeTool' }).waitFor();
+    const entry = path.join(fixture.home, '.local/share/applications/sometool.desktop');
+    const icon = path.join(fixture.home, '.local/share/icons/hicolor/48x48/apps/sometool.png');
+    const kinds = await detail.locator('.tick-row-name').allTextContents();
+    assert.deepEqual(kinds.sort(), ['Icon', 'Menu entry']);
+    assert.ok(await detail.getByRole('checkbox', { name: `Menu entry: ${entry}` }).isChecked());
+    assert.ok(await detail.getByRole('checkbox', { name: `Icon: ${icon}` }).isChecked());
+    // The folder itself is the application, not something it left elsewhere.
+    const stat = (label) => detail.locator('.stat', { hasText: label }).locator('.stat-value');
+    assert.equal(await stat('Application').textContent(), '4.9 MB');
+    assert.equal(await stat('Total footprint').textContent(), '4.9 MB');
+    s.dialogs.length = 0;
+    await detail.getByRole('button', { name: 'Uninstall' }).click();
+    const banner = view.locator('.banner.info');
+    await banner.waitFor();
+    assert.match(s.dialogs[0].message, /^Move “SomeTool” and 2 support items to the Trash\?\n\nThis frees about 4\.9 MB\./);
+    assert.equal(await banner.locator('.banner-text').textContent(), 'Removed SomeTool and freed 4.9 MB to the Trash.');
+    for (const p of [path.join(fixture.home, '.local/opt/SomeTool'), entry, icon]) assert.equal(fs.existsSync(p), false, p);
+  });
+});
+
+describe('data left behind by applications that are gone', () => {
+  let s;
+  before(async () => {
+    let home = '';
+    s = await openSession(
+      (fixture) => {
+        const h = (home = fixture.home);
+        fs.chmodSync(writeFile(h, 'Applications/SomeApp/someapp', 10 * KB), 0o755);
+        // No such Flatpak and no such snap is installed here.
+        writeFile(h, '.var/app/org.gone.Painter/config/painter.conf', 500 * KB);
+        writeFile(h, 'snap/gone-notes/common/notes.db', 200 * KB);
+        writeFile(h, '.config/oldtool/rc', 90 * KB);
+      },
+      {
+        // A package removed with its configuration kept needs a package database of the test's own;
+        // the core's answer gets that entry added, and the removal goes to the real core.
+        beforeLoad: (page) =>
+          page.route('**/call', async (route) => {
+            const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+            if (cmd !== 'left_behind') return route.continue();
+            const response = await route.fetch();
+            const items = await response.json();
+            const rc = path.join(home, '.config/oldtool');
+            if (fs.existsSync(rc))
+              items.push({ path: rc, kind: 'Settings', origin: 'Debian package oldtool', size: 90 * KB, file_count: 1, modified: 1_700_000_000, removable: true });
+            return route.fulfill({ response, body: JSON.stringify(items) });
+          }),
+      },
+    );
+    await openApps(s.page);
+  });
+  after(async () => s?.close());
+
+  test('listed at the top, none ticked, removed only through the question and the trash', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    const entry = view.locator('.left-behind-row');
+    await entry.locator('.chooser-row-line', { hasText: '3 items of removed apps' }).waitFor();
+    assert.equal(await entry.locator('.chooser-row-size').textContent(), '790 KB');
+    await entry.click();
+    assert.equal(await view.locator('.stage-title-main').textContent(), 'Left behind');
+    const pane = view.locator('.left-behind');
+    const flatpak = path.join(fixture.home, '.var/app/org.gone.Painter');
+    const snap = path.join(fixture.home, 'snap/gone-notes');
+    const settings = path.join(fixture.home, '.config/oldtool');
+    assert.deepEqual(await pane.locator('.tick-row-name').allTextContents(), [
+      'Flatpak data · Flatpak org.gone.Painter',
+      'Snap data · Snap gone-notes',
+      'Settings · Debian package oldtool',
+    ]);
+    assert.match(await pane.locator('.tick-row-facts').first().textContent(), /^1 file · changed \S/);
+    for (const p of [flatpak, snap, settings]) assert.equal(await pane.getByRole('checkbox', { name: new RegExp(`: ${p}$`) }).isChecked(), false);
+    const move = pane.getByRole('button', { name: 'Move to Trash' });
+    assert.ok(await move.isDisabled());
+    await screenshot(page, 'apps-left-behind');
+
+    await pane.getByRole('checkbox', { name: `Flatpak data: ${flatpak}` }).check();
+    await pane.getByRole('checkbox', { name: `Settings: ${settings}` }).check();
+    s.dialogAnswers.push(false);
+    await move.click();
+    await page.waitForTimeout(200);
+    assert.equal(
+      s.dialogs[0].message,
+      'Move 2 items left behind by removed applications to the Trash?\n\nThis frees about 590 KB. Everything goes to the Trash, so it can be put back until you empty it.',
+    );
+    assert.ok(fs.existsSync(flatpak) && fs.existsSync(settings));
+
+    await move.click();
+    const banner = view.locator('.banner.info');
+    await banner.waitFor();
+    assert.equal(await banner.locator('.banner-text').textContent(), 'Moved 2 items left behind to the Trash and freed 590 KB.');
+    assert.equal(fs.existsSync(flatpak) || fs.existsSync(settings), false);
+    assert.ok(fs.existsSync(snap));
+    assert.deepEqual(fs.readdirSync(path.join(fixture.data, 'Trash', 'files')).sort(), ['oldtool', 'org.gone.Painter']);
+    await entry.locator('.chooser-row-line', { hasText: '1 item of removed apps' }).waitFor();
+    assert.deepEqual(await pane.locator('.tick-row-name').allTextContents(), ['Snap data · Snap gone-notes']);
+    assert.deepEqual(s.errors, []);
+  });
+});
+

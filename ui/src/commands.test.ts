@@ -6,9 +6,11 @@ import {
   readApplications,
   readJunkScanResult,
   readKillAnswer,
+  readLeftBehind,
   readProcessMetrics,
   readScanResult,
   readSearchResult,
+  readSoftwareManager,
   readSystemStats,
   readUserFolders,
 } from './commands';
@@ -91,13 +93,23 @@ describe('application readers', () => {
   it('reads a listing, filling gaps and dropping what is not an application', () => {
     const apps = readApplications([
       { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5 },
-      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null },
+      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null, source: 'Debian package firefox-esr' },
       null,
       'junk',
     ]);
     expect(apps).toEqual([
-      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5 },
-      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null },
+      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5, source: '' },
+      {
+        name: 'Firefox',
+        path: '',
+        bundle_id: 'firefox-esr',
+        version: '',
+        size: 7,
+        file_count: 0,
+        system: true,
+        modified: null,
+        source: 'Debian package firefox-esr',
+      },
     ]);
     expect(() => readApplications({})).toThrow();
   });
@@ -110,7 +122,34 @@ describe('application readers', () => {
     });
     expect(d.related).toEqual([{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true }]);
     expect(d.total_size).toBe(14);
+    expect(d.remove_with).toBeNull();
     expect(() => readAppDetail({ related: [] })).toThrow();
+  });
+
+  it('reads how the system removes a managed application, without an empty command', () => {
+    const app = { name: 'Vim', path: '', bundle_id: 'vim', source: 'Debian package vim' };
+    expect(readAppDetail({ app, remove_with: { command: 'sudo apt remove vim', appstream_id: 'vim.desktop' } }).remove_with).toEqual({
+      command: 'sudo apt remove vim',
+      appstream_id: 'vim.desktop',
+    });
+    expect(readAppDetail({ app, remove_with: { command: 'sudo apt remove vim', appstream_id: null } }).remove_with).toEqual({
+      command: 'sudo apt remove vim',
+      appstream_id: null,
+    });
+    expect(readAppDetail({ app, remove_with: { command: '' } }).remove_with).toBeNull();
+  });
+
+  it('reads data left behind and the software manager', () => {
+    expect(
+      readLeftBehind([
+        { path: '/h/.var/app/org.x', kind: 'Flatpak data', origin: 'Flatpak org.x', size: 5, file_count: 2, modified: null, removable: true },
+        { kind: 'no path' },
+      ]),
+    ).toEqual([{ path: '/h/.var/app/org.x', kind: 'Flatpak data', origin: 'Flatpak org.x', size: 5, file_count: 2, modified: null, removable: true }]);
+    expect(() => readLeftBehind(null)).toThrow();
+    expect(readSoftwareManager({ id: 'org.gnome.Software.desktop', name: 'Software' })).toEqual({ id: 'org.gnome.Software.desktop', name: 'Software' });
+    expect(readSoftwareManager(null)).toBeNull();
+    expect(readSoftwareManager({ id: '' })).toBeNull();
   });
 
   it('keeps only image sources from the icons answer', () => {

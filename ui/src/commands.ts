@@ -13,6 +13,7 @@ import type {
   JunkGroup,
   JunkItem,
   JunkScanResult,
+  LeftBehind,
   ProcessMetric,
   ProcessRow,
   RelatedPath,
@@ -20,6 +21,8 @@ import type {
   ScanResult,
   SearchHit,
   SearchResult,
+  SoftwareManager,
+  SystemRemoval,
   UserFolder,
   UserFolders,
   SystemStats,
@@ -136,7 +139,44 @@ export function readAppInfo(v: unknown): AppInfo | null {
     file_count: count(o.file_count),
     system: o.system === true,
     modified: o.modified == null || !Number.isFinite(modified) ? null : modified,
+    source: text(o.source),
   };
+}
+
+const timeOrNull = (v: unknown): number | null => {
+  const n = Number(v);
+  return v == null || !Number.isFinite(n) ? null : n;
+};
+
+function readSystemRemoval(v: unknown): SystemRemoval | null {
+  if (!v || typeof v !== 'object') return null;
+  const o = v as Record<string, unknown>;
+  if (typeof o.command !== 'string' || o.command === '') return null;
+  return { command: o.command, appstream_id: typeof o.appstream_id === 'string' && o.appstream_id !== '' ? o.appstream_id : null };
+}
+
+/** The answer to `left_behind`; entries without a path are left out. */
+export function readLeftBehind(v: unknown): LeftBehind[] {
+  if (!Array.isArray(v)) throw 'Unexpected answer to left_behind';
+  return v
+    .filter((r): r is Record<string, unknown> => !!r && typeof r === 'object' && typeof (r as LeftBehind).path === 'string')
+    .map((r) => ({
+      path: r.path as string,
+      kind: text(r.kind),
+      origin: text(r.origin),
+      size: count(r.size),
+      file_count: count(r.file_count),
+      modified: timeOrNull(r.modified),
+      removable: r.removable === true,
+    }));
+}
+
+/** The answer to `software_manager`: the handler, or null when there is none. */
+export function readSoftwareManager(v: unknown): SoftwareManager | null {
+  if (!v || typeof v !== 'object') return null;
+  const o = v as Record<string, unknown>;
+  if (typeof o.id !== 'string' || o.id === '') return null;
+  return { id: o.id, name: typeof o.name === 'string' && o.name !== '' ? o.name : o.id };
 }
 
 /** The answer to `list_applications`; entries that are not applications are left out. */
@@ -159,7 +199,7 @@ export function readAppDetail(v: unknown): AppDetail {
       file_count: count(r.file_count),
       removable: r.removable === true,
     }));
-  return { app, related, total_size: count(o!.total_size) };
+  return { app, related, total_size: count(o!.total_size), remove_with: readSystemRemoval(o!.remove_with) };
 }
 
 /** The answer to `application_icons`: only the keys whose value is an image source. */
@@ -366,6 +406,25 @@ export async function applicationIcons(keys: readonly string[]): Promise<AppIcon
 /** Moves the application and the support paths to the trash; resolves with the bytes freed. */
 export async function uninstallApplication(appPath: string, relatedPaths: readonly string[]): Promise<number> {
   return readFreed(await callCommand('uninstall_application', { appPath, relatedPaths: [...relatedPaths] }));
+}
+
+/** Data whose application is gone, largest first. */
+export async function leftBehind(): Promise<LeftBehind[]> {
+  return readLeftBehind(await callCommand('left_behind'));
+}
+
+/** The software manager that takes appstream: addresses, or null; a failure counts as none. */
+export async function softwareManager(): Promise<SoftwareManager | null> {
+  try {
+    return readSoftwareManager(await callCommand('software_manager'));
+  } catch {
+    return null;
+  }
+}
+
+/** Opens the software manager on the application with this AppStream id. */
+export async function openSoftwareManager(id: string): Promise<void> {
+  await callCommand('open_software_manager', { id });
 }
 
 /** Package caches, toolchains and build output below the home folder, grouped by kind. */

@@ -23,9 +23,17 @@ describe('platformWords', () => {
 
   it.each([
     ['windows', 'protected by Windows', 'C:\\Windows', "Applications that ship with Windows can't be removed"],
-    ['linux', 'protected by the package manager', '/usr', "Applications the package manager installed can't be removed here"],
+    ['linux', 'protected by the package manager', '/usr', "Applications that are part of the system can't be removed here"],
     ['darwin', 'protected by macOS', '/System', "Applications that ship with macOS can't be removed"],
   ])('%s names what protects a system application', (answer, protectedBy, bannerFolder, cantRemove) => {
     expect(platformWords(answer).systemApps).toMatchObject({ protectedBy, bannerFolder, cantRemove });
+  });
+
+  it.each([
+    ['windows', 'install folder', 'install folder'],
+    ['linux', 'install folder', 'package'],
+    ['darwin', 'bundle', 'bundle'],
+  ])("%s calls an app's own files its %s, or %s when a package manager installed it", (answer, folder, pkg) => {
+    expect(platformWords(answer).appFolder).toEqual({ folder, package: pkg });
   });
 });

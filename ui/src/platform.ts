@@ -19,6 +19,9 @@ export interface PlatformWords {
   findKey: string;
   /** What keeps a system application in place, for the Apps view. */
   systemApps: SystemAppWords;
+  /** What an application's own files are called: a hand-installed one's folder, and what a
+   *  package manager installed. */
+  appFolder: { folder: string; package: string };
 }
 
 export interface SystemAppWords {
@@ -54,6 +57,7 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
       bannerRest: " It's listed so you can see what it costs, but it can't be removed: Windows protects ",
       bannerFolder: 'C:\\Windows',
     },
+    appFolder: { folder: 'install folder', package: 'install folder' },
   },
   linux: {
     device: 'This Computer',
@@ -67,13 +71,14 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
     energyLabel: 'Processor time',
     findKey: 'Ctrl+F',
     systemApps: {
-      include: 'Include the applications the package manager installed',
-      cantRemove: "Applications the package manager installed can't be removed here",
+      include: 'Include the applications that are part of the system',
+      cantRemove: "Applications that are part of the system can't be removed here",
       protectedBy: 'protected by the package manager',
-      bannerLead: 'This app is managed by the package manager.',
+      bannerLead: 'This app is part of the system.',
       bannerRest: " It's listed so you can see what it costs, but it can't be removed here: the package manager protects ",
       bannerFolder: '/usr',
     },
+    appFolder: { folder: 'install folder', package: 'package' },
   },
   other: {
     device: 'This Mac',
@@ -94,6 +99,7 @@ const TABLE: Record<PlatformId, Omit<PlatformWords, 'id' | 'isWindows'>> = {
       bannerRest: " It's listed so you can see what it costs, but it can't be removed: macOS protects ",
       bannerFolder: '/System',
     },
+    appFolder: { folder: 'bundle', package: 'bundle' },
   },
 };
 

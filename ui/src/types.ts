@@ -85,6 +85,37 @@ export interface AppInfo {
   system: boolean;
   /** Seconds since 1970, or null when unknown. */
   modified: number | null;
+  /** Where a package manager's application comes from ("Debian package chromium",
+   *  "Flatpak org.gimp.GIMP"); "" for one installed by hand. Its own files stay with the
+   *  package manager: only its leftovers are ever offered. */
+  source: string;
+}
+
+/** How the system's own tools remove an application a package manager installed. */
+export interface SystemRemoval {
+  /** The exact command to run. */
+  command: string;
+  /** What a software manager knows the application by, or null when it cannot be pointed at it. */
+  appstream_id: string | null;
+}
+
+/** The application that opens appstream: addresses. */
+export interface SoftwareManager {
+  id: string;
+  name: string;
+}
+
+/** Data whose application is gone. */
+export interface LeftBehind {
+  path: string;
+  kind: string;
+  /** What it belonged to ("Flatpak org.gimp.GIMP", "Debian package vlc"). */
+  origin: string;
+  size: number;
+  file_count: number;
+  /** Seconds since 1970, or null when unknown. */
+  modified: number | null;
+  removable: boolean;
 }
 
 export interface RelatedPath {
@@ -99,6 +130,8 @@ export interface AppDetail {
   app: AppInfo;
   related: RelatedPath[];
   total_size: number;
+  /** Only for an application a package manager installed. */
+  remove_with: SystemRemoval | null;
 }
 
 /** Image sources by application key; keys without a picture are left out. */

@@ -20,6 +20,8 @@ namespace {
 // Menu entries are often links (Flatpak's exported ones always are).
 constexpr ReadRule kDesktopEntry{.max_bytes = 1u << 20, .follow_link = true};
 constexpr ReadRule kFileList{.max_bytes = 64u << 20};
+// A package's own entry, found by its id, is the file the package put there.
+constexpr ReadRule kPackageEntry{.max_bytes = 1u << 20};
 
 bool exists_as_file(const std::string& path) {
     struct stat st;
@@ -121,6 +123,13 @@ std::optional<IconName> IconLookup::icon_name(const std::string& key) {
         // a package and must not reach other files of the database.
         if (key.find('/') != std::string::npos || key.front() == '.') return std::nullopt;
         const auto& db = where_.packages;
+        // A package's application is keyed by its menu entry's id; older lists by the package.
+        // Read as the package lists read it: never through a link, never from a pipe.
+        if (auto text = read_regular_file(join_path(db.applications_dir, key + ".desktop"),
+                                          kPackageEntry)) {
+            DesktopEntry e = parse_desktop_entry(*text);
+            if (is_visible_application(e) && !e.icon.empty()) return IconName{e.icon, {}};
+        }
         auto list = read_regular_file(join_path(db.info_dir, key + ".list"), kFileList);
         if (!list) {
             if (!cache_->architecture_lists)

@@ -1,18 +1,34 @@
 #include "core/platform/app_locations.hpp"
 
+#include <sys/stat.h>
+
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/personal_folders.hpp"
 
 namespace quillbay::platform {
+namespace {
+
+bool is_folder(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
 
 AppLocations app_locations(const std::optional<std::string>& home) {
     AppLocations at;
     at.home = home;
     at.packages = {"/var/lib/dpkg/status", "/var/lib/dpkg/info", "/usr/share/applications"};
+    // A menu entry's bare program name is looked up as a desktop session's PATH would.
+    at.packages.program_dirs = {"/usr/local/sbin", "/usr/local/bin",  "/usr/sbin",
+                                "/usr/bin",        "/sbin",           "/bin",
+                                "/usr/games",      "/usr/local/games"};
     auto in_home = [&](std::string_view rel) { return join_path(*home, rel); };
     if (home) at.packaged.flatpak.push_back(in_home(".local/share/flatpak/app"));
     at.packaged.flatpak.push_back("/var/lib/flatpak/app");
-    at.packaged.snap = "/snap";
+    // Systems without a /snap keep the mounted snaps in snapd's own folder.
+    at.packaged.snap =
+        !is_folder("/snap") && is_folder("/var/lib/snapd/snap") ? "/var/lib/snapd/snap" : "/snap";
 
     at.program_root_candidates.push_back("/opt");
     if (home) {
@@ -26,6 +42,7 @@ AppLocations app_locations(const std::optional<std::string>& home) {
     if (home) {
         place(in_home(".config"), "Settings");
         place(in_home(".local/share"), "Local data");
+        place(in_home(".local/state"), "State");
         place(in_home(".local/opt"), "Local install");
         place(in_home(".cache"), "Cache");
         place(in_home(".local/state"), "Local state");
@@ -55,6 +72,27 @@ AppLocations app_locations(const std::optional<std::string>& home) {
     at.icons.theme_dirs.push_back("/usr/share/icons");
     at.icons.pixmap_dirs.push_back("/usr/share/pixmaps");
     at.icons.desktop_dirs.push_back("/usr/share/applications");
+
+    if (home) {
+        at.flatpak_data = in_home(".var/app");
+        at.snap_data = in_home("snap");
+        at.user_menu_entries = in_home(".local/share/applications");
+        at.user_autostart = in_home(".config/autostart");
+        at.user_icons = in_home(".local/share/icons");
+        at.menu_entry_dirs.push_back(in_home(".local/share/applications"));
+        at.menu_entry_dirs.push_back(in_home(".local/share/flatpak/exports/share/applications"));
+        at.data_places = {{in_home(".config"), "Settings"},
+                          {in_home(".local/share"), "Local data"},
+                          {in_home(".cache"), "Cache"}};
+        at.managed_folders.push_back(in_home(".local/share/flatpak"));
+    }
+    for (const char* dir :
+         {"/usr/share/applications", "/usr/local/share/applications",
+          "/var/lib/flatpak/exports/share/applications", "/var/lib/snapd/desktop/applications"})
+        at.menu_entry_dirs.emplace_back(dir);
+    for (const char* dir : {"/var/lib/flatpak", "/snap", "/var/lib/snapd"})
+        at.managed_folders.emplace_back(dir);
+    at.flatpak_installations_config = "/etc/flatpak/installations.d";
     return at;
 }
 

@@ -23,7 +23,8 @@ struct FdOwner {
 
 }  // namespace
 
-std::optional<std::string> read_regular_file(const std::string& path, const ReadRule& rule) {
+std::optional<std::string> read_regular_file(const std::string& path, const ReadRule& rule,
+                                             std::int64_t* modified) {
     if (names_nothing(path)) return std::nullopt;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, and a device may
     // wait for its hardware. O_NOCTTY: a terminal put here never becomes ours.
@@ -59,6 +60,7 @@ std::optional<std::string> read_regular_file(const std::string& path, const Read
         done = rule.max_bytes;
     }
     out.resize(done);
+    if (modified) *modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     return out;
 }
 

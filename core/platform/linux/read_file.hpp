@@ -4,6 +4,7 @@
 // on it and never takes in more than it asked for.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ inline constexpr ReadRule kKernelText{.max_bytes = 4u << 20};
 // folder, a socket, a link where none was expected), cannot be read, or is too large. The file is
 // opened without blocking and checked on its open descriptor before a byte is read, so a FIFO
 // or a device put in a file's place answers nothing at once instead of holding the caller.
-std::optional<std::string> read_regular_file(const std::string& path, const ReadRule& rule);
+// `modified`, when given, receives the file's modification time (seconds since 1970) as that same
+// descriptor saw it, so the date belongs to the bytes read.
+std::optional<std::string> read_regular_file(const std::string& path, const ReadRule& rule,
+                                             std::int64_t* modified = nullptr);
 
 }  // namespace quillbay::platform

@@ -27,7 +27,10 @@ export function ChooserStatus({ spinner, children }: { spinner?: boolean; childr
   );
 }
 
-/** One entry: a name over a line, its size at the end, a picture before them if it has one. */
+/**
+ * One entry: a name over a line, its size at the end (none while it is not known), a picture
+ * before them if it has one.
+ */
 export function ChooserRow({
   chosen,
   onChoose,
@@ -35,19 +38,23 @@ export function ChooserRow({
   name,
   line,
   size,
+  class: cls,
 }: {
   chosen: boolean;
   onChoose: () => void;
   leading?: ComponentChildren;
   name: string;
   line: string;
-  size: number;
+  size: number | null;
+  /** Another class beside chooser-row, for an entry drawn apart from the rest. */
+  class?: string;
 }) {
+  const base = cls ? `chooser-row ${cls}` : 'chooser-row';
   return (
     <button
       type="button"
       role="listitem"
-      class={chosen ? 'chooser-row chosen' : 'chooser-row'}
+      class={chosen ? `${base} chosen` : base}
       aria-current={chosen ? 'true' : undefined}
       onClick={onChoose}
     >
@@ -56,7 +63,7 @@ export function ChooserRow({
         <span class="chooser-row-name">{name}</span>
         <span class="chooser-row-line">{line}</span>
       </span>
-      <span class="chooser-row-size">{formatBytes(size)}</span>
+      <span class="chooser-row-size">{size === null ? '' : formatBytes(size)}</span>
     </button>
   );
 }
@@ -112,6 +119,7 @@ export function TickRow({
   disabled,
   locked,
   label,
+  facts,
   home,
   revealLabel,
   onToggle,
@@ -125,6 +133,8 @@ export function TickRow({
   locked?: boolean;
   /** The tick box's accessible name. */
   label: string;
+  /** A short line of facts shown before the size (how many files, when last changed). */
+  facts?: string;
   home: string;
   revealLabel: string;
   onToggle: () => void;
@@ -144,6 +154,7 @@ export function TickRow({
           {shortenHome(path, home)}
         </span>
       </span>
+      {facts && <span class="tick-row-facts">{facts}</span>}
       <span class="tick-row-size">{formatBytes(size)}</span>
       <button
         type="button"

@@ -1,5 +1,8 @@
 #include "core/platform/linux/texts/desktop_entry.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/platform/linux/texts/text_fields.hpp"
 
 namespace quillbay::platform {
@@ -69,6 +72,8 @@ DesktopEntry parse_desktop_entry(std::string_view text) {
             entry.exec = value;
         else if (key == "TryExec")
             entry.try_exec = value;
+        else if (key == "StartupWMClass")
+            entry.startup_wm_class = value;
         else if (key == "NoDisplay")
             entry.no_display = value == "true";
         else if (key == "Hidden")
@@ -89,6 +94,107 @@ std::string exec_program(std::string_view exec) {
         return std::string(exec.substr(0, close));
     }
     return std::string(exec.substr(0, exec.find(' ')));
+}
+
+std::vector<std::string> exec_words(std::string_view exec) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < exec.size()) {
+        while (i < exec.size() && (exec[i] == ' ' || exec[i] == '\t')) ++i;
+        if (i == exec.size()) break;
+        std::string word;
+        bool quoted = false;
+        for (; i < exec.size(); ++i) {
+            char c = exec[i];
+            if (quoted && c == '\\' && i + 1 < exec.size()) {
+                word.push_back(exec[++i]);
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (!quoted && (c == ' ' || c == '\t')) {
+                break;
+            } else {
+                word.push_back(c);
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+namespace {
+
+bool is_launcher(std::string_view name) {
+    static constexpr std::string_view kLaunchers[] = {"sh",
+                                                      "bash",
+                                                      "dash",
+                                                      "zsh",
+                                                      "ksh",
+                                                      "fish",
+                                                      "env",
+                                                      "flatpak",
+                                                      "snap",
+                                                      "sudo",
+                                                      "pkexec",
+                                                      "gksu",
+                                                      "gksudo",
+                                                      "kdesu",
+                                                      "xdg-open",
+                                                      "gio",
+                                                      "gtk-launch",
+                                                      "kioclient",
+                                                      "kioclient5",
+                                                      "exo-open",
+                                                      "java",
+                                                      "wine",
+                                                      "wine64",
+                                                      "mono",
+                                                      "perl",
+                                                      "ruby",
+                                                      "node",
+                                                      "nodejs",
+                                                      "electron",
+                                                      "xterm",
+                                                      "x-terminal-emulator",
+                                                      "gnome-terminal",
+                                                      "konsole",
+                                                      "nohup",
+                                                      "nice",
+                                                      "ionice",
+                                                      "firejail",
+                                                      "systemd-run",
+                                                      "dbus-launch",
+                                                      "appimage-run",
+                                                      "steam",
+                                                      "lutris"};
+    if (name.starts_with("python") || name.starts_with("electron")) return true;
+    return std::find(std::begin(kLaunchers), std::end(kLaunchers), name) != std::end(kLaunchers);
+}
+
+}  // namespace
+
+std::string started_program(std::string_view exec) {
+    auto words = exec_words(exec);
+    std::size_t i = 0;
+    auto base = [](const std::string& w) {
+        auto slash = w.rfind('/');
+        return slash == std::string::npos ? std::string_view(w)
+                                          : std::string_view(w).substr(slash + 1);
+    };
+    if (i < words.size() && base(words[i]) == "env") {
+        // env's own options and the settings it makes come before the program.
+        ++i;
+        while (i < words.size() &&
+               (words[i].starts_with('-') || words[i].find('=') != std::string::npos)) {
+            const std::string& w = words[i++];
+            // A program line of its own to split: what it starts is not a plain word here.
+            if (w == "-S" || w.starts_with("--split-string")) return {};
+            // Options whose value is the next word.
+            if (w == "-u" || w == "-C" || w == "--unset" || w == "--chdir") ++i;
+        }
+    }
+    if (i >= words.size() || words[i].empty() || words[i].starts_with('%')) return {};
+    if (is_launcher(base(words[i]))) return {};
+    return words[i];
 }
 
 }  // namespace quillbay::platform

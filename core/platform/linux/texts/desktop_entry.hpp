@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillbay::platform {
 
@@ -12,6 +13,7 @@ struct DesktopEntry {
     std::string icon;
     std::string exec;
     std::string try_exec;
+    std::string startup_wm_class;
     bool no_display = false;
     bool hidden = false;
 };
@@ -26,5 +28,14 @@ bool is_visible_application(const DesktopEntry& entry);
 
 // The program an Exec line starts: its first word, quotes removed.
 std::string exec_program(std::string_view exec);
+
+// The words of an Exec line: blanks separate them, double quotes hold blanks in, a backslash in
+// quotes keeps the next character.
+std::vector<std::string> exec_words(std::string_view exec);
+
+// The application's own program behind an Exec line: its first word, or, after "env" and its
+// settings, the word that follows. Empty when the line hands over to an interpreter, a shell or
+// another launcher (sh -c, flatpak run, gtk-launch...), whose name says nothing of the app.
+std::string started_program(std::string_view exec);
 
 }  // namespace quillbay::platform

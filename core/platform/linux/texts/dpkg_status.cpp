@@ -9,10 +9,12 @@ namespace {
 
 using texts::trim;
 
-// "want flag state": only the state word says whether the files are on disk.
-bool is_installed(std::string_view status) {
-    auto last_space = status.rfind(' ');
-    return last_space != std::string_view::npos && status.substr(last_space + 1) == "installed";
+// "want flag state": only the state word says whether the files are on disk, and only with the
+// flag "ok" is that state settled.
+std::string state_of(std::string_view status) {
+    auto words = texts::split_blanks(status);
+    if (words.size() != 3 || words[1] != "ok") return {};
+    return std::string(words[2]);
 }
 
 std::optional<std::uint32_t> parse_kib(std::string_view text) {
@@ -24,14 +26,12 @@ std::optional<std::uint32_t> parse_kib(std::string_view text) {
 
 }  // namespace
 
-std::vector<DpkgPackage> parse_dpkg_status(std::string_view text) {
+std::vector<DpkgPackage> parse_dpkg_stanzas(std::string_view text) {
     std::vector<DpkgPackage> packages;
     DpkgPackage current;
-    bool installed = false;
     auto finish = [&] {
-        if (installed && !current.name.empty()) packages.push_back(std::move(current));
+        if (!current.name.empty()) packages.push_back(std::move(current));
         current = DpkgPackage{};
-        installed = false;
     };
     while (!text.empty()) {
         auto end = text.find('\n');
@@ -55,12 +55,39 @@ std::vector<DpkgPackage> parse_dpkg_status(std::string_view text) {
         else if (field == "Architecture")
             current.architecture = value;
         else if (field == "Status")
-            installed = is_installed(value);
+            current.state = state_of(value);
         else if (field == "Installed-Size")
             current.installed_size_kib = parse_kib(value);
+        else if (field == "Essential")
+            current.essential = value == "yes";
+        else if (field == "Priority")
+            current.priority = value;
     }
     finish();
     return packages;
+}
+
+std::vector<DpkgPackage> parse_dpkg_status(std::string_view text) {
+    std::vector<DpkgPackage> installed;
+    for (auto& p : parse_dpkg_stanzas(text))
+        if (p.state == "installed") installed.push_back(std::move(p));
+    return installed;
+}
+
+std::vector<DpkgPackage> removed_with_config(const std::vector<DpkgPackage>& stanzas) {
+    std::vector<DpkgPackage> removed;
+    for (const auto& p : stanzas)
+        if (p.state == "config-files") removed.push_back(p);
+    return removed;
+}
+
+std::vector<std::string_view> file_list_lines(std::string_view list_text) {
+    std::vector<std::string_view> lines;
+    texts::for_each_line(list_text, [&](std::string_view line) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.push_back(line);
+    });
+    return lines;
 }
 
 std::vector<std::string> desktop_files_in_list(std::string_view list_text,
@@ -80,6 +107,18 @@ std::vector<std::string> desktop_files_in_list(std::string_view list_text,
         files.emplace_back(line);
     }
     return files;
+}
+
+std::vector<std::string> dpkg_path_forms(std::string_view path) {
+    std::vector<std::string> forms{std::string(path)};
+    for (std::string_view top : {"/bin/", "/sbin/", "/lib/", "/lib32/", "/lib64/", "/libx32/"}) {
+        if (path.starts_with(top)) {
+            forms.push_back("/usr" + std::string(path));
+        } else if (path.starts_with("/usr") && path.substr(4).starts_with(top)) {
+            forms.emplace_back(path.substr(4));
+        }
+    }
+    return forms;
 }
 
 }  // namespace quillbay::platform

@@ -6,13 +6,30 @@ import { ChooserList, ChooserRow, ChooserStatus, ListSummary } from '../../kit/l
 import type { PlatformWords } from '../../platform';
 import { AppIcon } from './AppIcon';
 import { appKey, appsCountText, rowMeta } from './appsModel';
+import { LEFT_BEHIND, leftBehindSummary } from './managedModel';
 import type { AppsState } from './useApps';
+import type { LeftBehindState } from './useLeftBehind';
 
-export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: PlatformWords; onOpenAbout: () => void }) {
+export function AppsSidebar({
+  a,
+  lb,
+  words,
+  onOpenAbout,
+}: {
+  a: AppsState;
+  /** The "Left behind" entry, where the system can tell what removed applications left. */
+  lb: LeftBehindState | null;
+  words: PlatformWords;
+  onOpenAbout: () => void;
+}) {
   return (
     <>
       <div class="scan-actions">
-        <button type="button" class="btn primary" disabled={a.loading} onClick={() => void a.rescan()}>
+        <button type="button" class="btn primary" disabled={a.loading} onClick={() => {
+            void a.rescan();
+            if (lb) void lb.load();
+          }}
+        >
           {a.loading ? 'Scanning…' : 'Rescan Applications'}
         </button>
         <label class="filter-box">
@@ -44,6 +61,21 @@ export function AppsSidebar({ a, words, onOpenAbout }: { a: AppsState; words: Pl
         </div>
       </div>
       <ChooserList label="Applications">
+        {lb && a.apps && (
+          <ChooserRow
+            class="left-behind-row"
+            chosen={a.chosen === LEFT_BEHIND}
+            onChoose={() => a.choose(LEFT_BEHIND)}
+            leading={
+              <span class="app-icon left-behind-icon" aria-hidden="true">
+                <Icon name="trash" size={14} />
+              </span>
+            }
+            name="Left behind"
+            line={leftBehindSummary(lb.items, lb.loading)}
+            size={lb.items && lb.items.length > 0 ? lb.items.reduce((s, i) => s + i.size, 0) : null}
+          />
+        )}
         {a.loading && !a.apps && <ChooserStatus spinner>Reading application bundles…</ChooserStatus>}
         {a.apps && a.shown.length === 0 && <ChooserStatus>No applications match.</ChooserStatus>}
         {a.shown.map((app) => {

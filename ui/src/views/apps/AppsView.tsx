@@ -4,29 +4,45 @@ import './apps.css';
 import { MessageBanner } from '../../kit/MessageBanner';
 import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
+import { useEffect } from 'preact/hooks';
 import { AppsSidebar } from './AppsSidebar';
 import { DetailPane } from './DetailPane';
+import { LeftBehindPane } from './LeftBehindPane';
+import { LEFT_BEHIND } from './managedModel';
 import { useApps } from './useApps';
+import { useLeftBehind } from './useLeftBehind';
 
 export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout }: ViewProps) {
   const a = useApps({ active, words, onDiskChanged });
-  const chosen = a.chosen !== null && a.chosen !== '';
+  const lb = useLeftBehind({ words, showMessage: a.showMessage, onDiskChanged });
+  // Only Linux can tell what removed applications left behind (package database, Flatpak, snap).
+  const withLeftBehind = words.id === 'linux';
+  const listed = a.apps !== null;
+  useEffect(() => {
+    // Looked for once the first listing is on screen, so the list never waits for it.
+    // Once: later searches follow a removal or a rescan.
+    if (withLeftBehind && listed && lb.items === null && !lb.loading) void lb.load();
+  }, [withLeftBehind, listed]);
+  const leftBehindChosen = withLeftBehind && a.chosen === LEFT_BEHIND;
+  const chosen = a.chosen !== null && a.chosen !== '' && !leftBehindChosen;
   return (
     <div class="view view-apps" hidden={!active}>
       <aside class="sidebar">
         {head}
-        <AppsSidebar a={a} words={words} onOpenAbout={onOpenAbout} />
+        <AppsSidebar a={a} lb={withLeftBehind ? lb : null} words={words} onOpenAbout={onOpenAbout} />
       </aside>
-      <section class={a.removing ? 'stage busy' : 'stage'} aria-busy={a.removing}>
+      <section class={a.removing || lb.removing ? 'stage busy' : 'stage'} aria-busy={a.removing || lb.removing}>
         <header class="stage-bar">
           <div class="stage-title">
-            <span class="stage-title-main">{a.detail ? a.detail.app.name : 'Applications'}</span>
-            {a.detail && <span class="stage-title-sub mono">{a.detail.app.bundle_id || 'no bundle id'}</span>}
+            <span class="stage-title-main">{leftBehindChosen ? 'Left behind' : a.detail ? a.detail.app.name : 'Applications'}</span>
+            {a.detail && !leftBehindChosen && <span class="stage-title-sub mono">{a.detail.app.bundle_id || 'no bundle id'}</span>}
           </div>
         </header>
         <MessageBanner message={a.message} onDismiss={a.dismissMessage} />
         <div class="stage-body">
-          {!chosen ? (
+          {leftBehindChosen ? (
+            <LeftBehindPane lb={lb} words={words} home={home} reveal={a.reveal} />
+          ) : !chosen ? (
             <Placeholder
               title="Pick an application"
               hint="Choose one on the left to see its bundle, every support file it has left around the system, and what removing it would free."

@@ -6,13 +6,17 @@ import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';
-import { appKey, detailMeta, freesOnUninstall, locationsText, tickedFigures } from './appsModel';
+import { appKey, detailMeta, locationsText, tickedFigures } from './appsModel';
+import { freesOnRemoval, isManaged, keepsToItselfText } from './managedModel';
+import { SystemRemoval } from './SystemRemoval';
 import type { AppsState } from './useApps';
 import { Stat } from '../../kit/Stat';
 
 export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: AppDetail; words: PlatformWords; home: string }) {
   const { app, related } = detail;
   const sys = app.system;
+  // A package manager's application: its own files stay with it, only its leftovers go.
+  const managed = isManaged(app);
   const ticks = tickedFigures(detail, a.ticked);
   return (
     <DetailColumn class="app-detail">
@@ -21,6 +25,7 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <div class="app-head-text">
           <h2 class="app-name">{app.name}</h2>
           <div class="app-meta">{detailMeta(app)}</div>
+          {managed && <div class="app-source">{app.source}</div>}
           {app.path !== '' && (
             <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
               {shortenHome(app.path, home)}
@@ -42,12 +47,18 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
           <button
             type="button"
             class="btn danger"
-            disabled={a.removing || sys}
-            title={sys ? words.systemApps.cantRemove : `Move the app and the ticked support files to the ${words.trash}`}
+            disabled={a.removing || sys || (managed && ticks.count === 0)}
+            title={
+              sys
+                ? words.systemApps.cantRemove
+                : managed
+                  ? `Move the ticked leftovers to the ${words.trash}; the app itself stays installed`
+                  : `Move the app and the ticked support files to the ${words.trash}`
+            }
             onClick={() => void a.uninstall()}
           >
             <Icon name="trash" />
-            {a.removing ? 'Removing…' : 'Uninstall'}
+            {a.removing ? 'Removing…' : managed ? 'Remove leftovers' : 'Uninstall'}
           </button>
         </div>
       </div>
@@ -57,8 +68,8 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <Stat label="Support files" value={formatBytes(detail.total_size - app.size)} sub={locationsText(related.length)} />
         <Stat label="Total footprint" value={formatBytes(detail.total_size)} accent />
         <Stat
-          label="Frees on uninstall"
-          value={formatBytes(freesOnUninstall(detail, a.ticked))}
+          label={managed && !sys ? 'Frees on removal' : 'Frees on uninstall'}
+          value={formatBytes(freesOnRemoval(detail, a.ticked))}
           sub={sys ? words.systemApps.protectedBy : `${ticks.count} of ${related.length} selected`}
         />
       </div>
@@ -73,9 +84,13 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         </div>
       )}
 
+      {managed && !sys && detail.remove_with && (
+        <SystemRemoval app={app} removal={detail.remove_with} manager={a.manager} onMessage={a.showMessage} />
+      )}
+
       <TickList
         title="Files this app holds"
-        empty="Nothing outside the bundle. This app keeps to itself."
+        empty={keepsToItselfText(app, words)}
         links={
           related.length > 0 &&
           !sys && (

@@ -27,6 +27,7 @@ const app = (name: string, size: number, extra: Partial<AppInfo> = {}): AppInfo 
   file_count: 10,
   system: false,
   modified: 1_700_000_000,
+  source: '',
   ...extra,
 });
 
@@ -84,7 +85,7 @@ const related = (path: string, size: number, removable = true): RelatedPath => (
 });
 const detail = (extra: Partial<AppInfo> = {}, rel: RelatedPath[] = []): AppDetail => {
   const a = app('Some App', 1000, extra);
-  return { app: a, related: rel, total_size: a.size + totalSize(rel) };
+  return { app: a, related: rel, total_size: a.size + totalSize(rel), remove_with: null };
 };
 
 describe('ticks and what an uninstall sends', () => {
@@ -147,6 +148,7 @@ describe('texts', () => {
     ['a versioned app', app('A', 1, { version: '2.3' }), '2.3'],
     ['an empty version', app('A', 1, { version: '' }), '-'],
     ['a system app', app('A', 1, { system: true, version: '' }), 'System · -'],
+    ['a package manager\'s app', app('A', 1, { version: '120', source: 'Debian package chromium' }), '120 · Debian package chromium'],
   ])('row meta of %s', (_, a, meta) => {
     expect(rowMeta(a)).toBe(meta);
   });

@@ -96,9 +96,9 @@ export function removedText(name: string, freed: number, words: PlatformWords): 
   return `Removed ${name} and freed ${formatBytes(freed)} to the ${words.trash}.`;
 }
 
-/** The line under a listed application's name. */
+/** The line under a listed application's name; where a package manager's app comes from after it. */
 export function rowMeta(app: AppInfo): string {
-  return `${app.system ? 'System · ' : ''}${app.version || '-'}`;
+  return `${app.system ? 'System · ' : ''}${app.version || '-'}${app.source ? ` · ${app.source}` : ''}`;
 }
 
 /** The line under the detail's name: version when known, files, and when it was installed. */

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { AppDetail, AppInfo, RelatedPath } from '../../types';
 import { appsReducer, iconKeys, INITIAL_APPS, type AppsAction, type AppsData } from './appsState';
+import { LEFT_BEHIND } from './managedModel';
 
 const app = (name: string, extra: Partial<AppInfo> = {}): AppInfo => ({
   name,
@@ -11,6 +12,7 @@ const app = (name: string, extra: Partial<AppInfo> = {}): AppInfo => ({
   file_count: 1,
   system: false,
   modified: 0,
+  source: '',
   ...extra,
 });
 const related = (path: string, removable = true): RelatedPath => ({ path, kind: 'Cache', size: 10, file_count: 1, removable });
@@ -21,6 +23,7 @@ const detail: AppDetail = {
   app: zed,
   related: [related('/h/.config/zed'), related('/var/lib/zed', false), related('/h/.cache/zed')],
   total_size: 130,
+  remove_with: null,
 };
 
 const run = (actions: AppsAction[], from: AppsData = INITIAL_APPS) => actions.reduce(appsReducer, from);
@@ -60,6 +63,12 @@ describe('the chosen application', () => {
     ['None unticks all', shown, [{ type: 'selectNone' }], { ticked: new Set() }],
     ['Select all ticks the removable ones only', shown, [{ type: 'selectNone' }, { type: 'selectAll' }], { ticked: new Set(['/h/.config/zed', '/h/.cache/zed']) }],
     ['Select all without a detail does nothing', listed, [{ type: 'selectAll' }], { ticked: new Set() }],
+    // The "Left behind" entry has no application behind it.
+    ['the Left behind entry shows no detail and waits for none', shown, [{ type: 'chosen', key: LEFT_BEHIND }], { chosen: LEFT_BEHIND, detail: null, detailLoading: false }],
+    // Its leftovers went, the application stays: the same choice, read again.
+    ['a detail asked for again lets go of the old one', shown, [{ type: 'detailAgain' }], { chosen: '/opt/zed', detail: null, detailLoading: true }],
+    ['the detail read again ticks afresh', shown, [{ type: 'selectNone' }, { type: 'detailAgain' }, { type: 'detail', detail }, { type: 'detailEnded' }], { detail, detailLoading: false, ticked: new Set(['/h/.config/zed', '/h/.cache/zed']) }],
+    ['the software manager, once told, stays through other choices', listed, [{ type: 'manager', manager: { id: 'org.gnome.Software', name: 'Software' } }, { type: 'chosen', key: 'vim' }], { manager: { id: 'org.gnome.Software', name: 'Software' } }],
   ])('%s', (_, from, actions, expected) => {
     expect(run(actions, from)).toMatchObject(expected);
   });

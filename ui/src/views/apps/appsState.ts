@@ -1,8 +1,9 @@
 // The Apps view's state and every change to it, as one pure reducer; useApps makes the calls and
 // dispatches what they bring.
 import type { Message } from '../../kit/MessageBanner';
-import type { AppDetail, AppIcons, AppInfo } from '../../types';
+import type { AppDetail, AppIcons, AppInfo, SoftwareManager } from '../../types';
 import { appKey, initialTicks, type AppSort } from './appsModel';
+import { LEFT_BEHIND } from './managedModel';
 
 export interface AppsData {
   /** The listing, or null before the first one came. */
@@ -19,6 +20,8 @@ export interface AppsData {
   ticked: ReadonlySet<string>;
   removing: boolean;
   message: Message | null;
+  /** Where a package manager's application is removed; null when there is none (or not yet asked). */
+  manager: SoftwareManager | null;
 }
 
 export const INITIAL_APPS: AppsData = {
@@ -34,6 +37,7 @@ export const INITIAL_APPS: AppsData = {
   ticked: new Set(),
   removing: false,
   message: null,
+  manager: null,
 };
 
 export type AppsAction =
@@ -44,8 +48,10 @@ export type AppsAction =
   | { type: 'filter'; filter: string }
   | { type: 'sort'; sort: AppSort }
   | { type: 'toggleSystem' }
-  /** A new choice; its detail is asked for unless the key is "". */
+  /** A new choice; its detail is asked for unless the key is "" or the "Left behind" entry. */
   | { type: 'chosen'; key: string }
+  /** The chosen application's detail is asked for again (its leftovers went, it stays). */
+  | { type: 'detailAgain' }
   /** The newest choice's detail; answers for older choices are never dispatched. */
   | { type: 'detail'; detail: AppDetail }
   | { type: 'detailEnded' }
@@ -56,7 +62,8 @@ export type AppsAction =
   /** The application went to the trash: it leaves the listing and nothing is chosen. */
   | { type: 'removed'; app: AppInfo; text: string }
   | { type: 'removeEnded' }
-  | { type: 'message'; message: Message | null };
+  | { type: 'message'; message: Message | null }
+  | { type: 'manager'; manager: SoftwareManager | null };
 
 export function appsReducer(state: AppsData, action: AppsAction): AppsData {
   switch (action.type) {
@@ -76,7 +83,14 @@ export function appsReducer(state: AppsData, action: AppsAction): AppsData {
       return { ...state, includeSystem: !state.includeSystem };
     case 'chosen':
       if (action.key === state.chosen) return state;
-      return { ...state, chosen: action.key, detail: null, detailLoading: action.key !== '' };
+      return {
+        ...state,
+        chosen: action.key,
+        detail: null,
+        detailLoading: action.key !== '' && action.key !== LEFT_BEHIND,
+      };
+    case 'detailAgain':
+      return { ...state, detail: null, detailLoading: true };
     case 'detail':
       return { ...state, detail: action.detail, ticked: initialTicks(action.detail) };
     case 'detailEnded':
@@ -107,6 +121,8 @@ export function appsReducer(state: AppsData, action: AppsAction): AppsData {
       return { ...state, removing: false };
     case 'message':
       return { ...state, message: action.message };
+    case 'manager':
+      return { ...state, manager: action.manager };
   }
 }
 
