@@ -1,10 +1,12 @@
 #pragma once
 // The walk that finds build output inside projects by the project rules.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/devjunk/junk_rules.hpp"
+#include "core/platform/mount_table.hpp"
 
 namespace quillbay {
 
@@ -24,7 +26,8 @@ struct ProjectMatch {
 // either. Each folder's own matches come in listing order, followed by those of the folders it
 // entered, in listing order, so the answer does not depend on timing. Unreadable folders give
 // nothing.
-std::vector<ProjectMatch> walk_for_projects(const std::string& root, const JunkRuleTables& tables,
-                                            int depth = kProjectWalkDepth);
+std::vector<ProjectMatch> walk_for_projects(
+    const std::string& root, const JunkRuleTables& tables, int depth = kProjectWalkDepth,
+    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
 
 }  // namespace quillbay

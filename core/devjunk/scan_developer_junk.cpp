@@ -54,7 +54,7 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         return measured_item(path, mounts, location.label, location.note, location.refetch);
     });
 
-    const auto matches = walk_for_projects(walk_root, tables);
+    const auto matches = walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts);
     auto in_projects = parallel_map(matches, [&](const ProjectMatch& m) {
         return measured_item(m.path, mounts, m.rule->label, m.rule->note, m.rule->refetch);
     });

@@ -4,6 +4,8 @@
 #include <expected>
 #include <string>
 
+#include "core/platform/path_style.hpp"
+
 namespace quillbay::platform {
 
 // Moves one file or folder (a link itself, never its target) to the user's trash, from where
@@ -11,11 +13,6 @@ namespace quillbay::platform {
 // deletes: where no trash can take the item, it stays and the answer is the system's
 // description of why.
 std::expected<void, std::string> move_to_trash(const std::string& path);
-
-// How this system's paths read: POSIX ("/" the one root and separator, names compared as bytes)
-// or Windows (drive and share roots, a backslash or "/" between names, names compared without
-// case).
-enum class PathStyle { posix, windows };
 
 // This user's trash folders, for telling whether an item already lies in one.
 struct TrashPlaces {
