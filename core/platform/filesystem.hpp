@@ -80,6 +80,8 @@ class Folder {
     using ListFn = void (*)(void* ctx, std::string_view name, ListedType type);
     bool list_raw(ListFn fn, void* ctx) const;
     Native fd_ = -1;
+    // Whether the folder was listed before, so that listing again must start over.
+    mutable bool listed_ = false;
 };
 
 template <class Visit>

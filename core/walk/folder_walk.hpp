@@ -105,6 +105,9 @@ struct WalkShared {
 // and each folder is then opened by its name alone. Several walks run at once, and a desktop
 // session allows a process about a thousand descriptors.
 inline constexpr std::size_t kFoldersHeldDeepFirst = 64;
+// A walk by levels has a whole level waiting at once, under folders of every kind: past a few,
+// each is reached from an open folder further up.
+inline constexpr std::size_t kFoldersHeldByLevels = 16;
 
 // A folder waiting its visit: the folder `below` the open `anchor` (the anchor itself when empty).
 template <class Place>
@@ -251,9 +254,7 @@ bool walk_levels(WalkRoot root, Place place, Visit visit, GoOn go_on, Take take)
         std::vector<Item> next;
     };
     auto shared = root.shared;
-    // A whole level waits at once, under folders of every kind: each is reached from an open
-    // folder further up, so a level holds no more than a few open.
-    shared->hold_up_to = 0;
+    shared->hold_up_to = walk_detail::kFoldersHeldByLevels;
     const auto visit_one = [&](Item& item) {
         Visited v;
         if (!go_on()) return v;

@@ -71,7 +71,7 @@ void fail_when_out_of_descriptors() {
 
 }  // namespace
 
-Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) {
+Folder::Folder(Folder&& other) noexcept : fd_(other.fd_), listed_(other.listed_) {
     other.fd_ = -1;
 }
 
@@ -79,6 +79,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = other.fd_;
+        listed_ = other.listed_;
         other.fd_ = -1;
     }
     return *this;
@@ -179,7 +180,9 @@ std::optional<Metadata> Folder::metadata() const {
 bool Folder::list_raw(ListFn fn, void* ctx) const {
     // Straight to getdents64 on our own descriptor: no duplicate descriptor and no DIR
     // allocation per folder, which adds up over a whole disk.
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    // A folder just opened is at its start; one listed before is taken back there.
+    if (listed_ && ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    listed_ = true;
     // On the stack, so no folder costs an allocation and listings may run side by side.
     alignas(struct dirent64) char buf[32 * 1024];
     bool first = true;
