@@ -155,8 +155,10 @@ std::optional<Folder> Folder::open_below(const std::string& below, bool same_mou
 std::optional<Metadata> Folder::child_metadata(std::string_view name, bool follow_link) const {
     NameZ z(name);
     struct stat st;
-    if (::fstatat(fd_, z.c_str(), &st, follow_link ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
+    // Reading an automount point's metadata must not mount it: the walks decide from this
+    // metadata whether to go in at all.
+    const int flags = AT_NO_AUTOMOUNT | (follow_link ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (::fstatat(fd_, z.c_str(), &st, flags) != 0) return std::nullopt;
     return from_stat(st);
 }
 
