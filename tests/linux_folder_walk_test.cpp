@@ -139,6 +139,35 @@ TEST(EveryWalk, NeverFollowsAFolderSwappedForALinkMidWalk) {
     EXPECT_GT(swaps.load(), 0);
 }
 
+// The developer-files scan measures each folder it claims from the folder it holds open: a project
+// swapped for a link to another one between the claim and the measure never has the other's
+// bytes counted.
+TEST(EveryWalk, TheDeveloperFilesMeasureWhatTheirWalkClaimed) {
+    TempTree t;
+    TempTree home;
+    t.file("root/proj/package.json", 1);
+    t.file("root/proj/node_modules/a", 10);
+    // Other projects keep the walk busy a while after it claimed the one that is swapped.
+    for (int i = 0; i < 200; ++i) t.file("root/z" + std::to_string(i) + "/package.json", 1);
+    t.file("other/package.json", 1);
+    t.sparse("other/node_modules/canary.bin", kCanarySize);
+    t.symlink("root/swap", t.path("other"));
+    if (exchange(t.path("root/proj"), t.path("root/swap")) != 0 ||
+        exchange(t.path("root/proj"), t.path("root/swap")) != 0)
+        GTEST_SKIP() << "no atomic exchange of names here";
+
+    std::atomic<bool> stop{false};
+    std::jthread neighbour([&] {
+        while (!stop) exchange(t.path("root/proj"), t.path("root/swap"));
+    });
+    for (int run = 0; run < 50; ++run) {
+        auto r = scan_developer_junk(t.path("root"), home.root(), linux_junk_rules());
+        ASSERT_TRUE(r.has_value());
+        EXPECT_LT(r->total, kCanarySize) << "run " << run;
+    }
+    stop = true;
+}
+
 // A hundred thousand nested folders, made and removed by descriptors since no path reaches the
 // bottom; in memory, where that is far quicker than on a disk.
 class DeepChain {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/storage/measure_path.hpp"
 #include "core/walk/folder_walk.hpp"
 
 namespace quillbay {
@@ -42,7 +43,8 @@ struct Listed {
 };
 
 void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& place,
-                  const JunkRuleTables& tables, KeyedMatches& found) {
+                  const JunkRuleTables& tables,
+                  const std::shared_ptr<const platform::MountTable>& mounts, KeyedMatches& found) {
     // Every name is kept, files too, since a marker may be any kind of entry.
     std::vector<Listed> entries;
     here.list([&](WalkEntry& entry) {
@@ -62,7 +64,8 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
             key.push_back(0);
             key.push_back(i);
             found.list.push_back(KeyedMatch{
-                std::move(key), ProjectMatch{platform::join_path(place.path, entry.name), rule}});
+                std::move(key), ProjectMatch{platform::join_path(place.path, entry.name), rule,
+                                             measure_entry(here.folder(), entry.name, mounts)}});
             continue;
         }
         if (is_walk_exclusion(tables, entry.name)) continue;
@@ -82,13 +85,13 @@ std::vector<ProjectMatch> walk_for_projects(const std::string& root, const JunkR
                                             int depth,
                                             std::shared_ptr<const platform::MountTable> mounts) {
     if (depth <= 0) return {};
-    auto look = look_at_root(root, /*follow_link=*/true, std::move(mounts));
+    auto look = look_at_root(root, /*follow_link=*/true, mounts);
     if (look.kind != RootLook::Kind::folder) return {};
 
     auto found = walk_tree<KeyedMatches>(
         std::move(*look.root), ProjectPlace{root, {}, depth},
-        [&tables](const WalkFolder<ProjectPlace>& here, ProjectPlace& place, KeyedMatches& into) {
-            visit_folder(here, place, tables, into);
+        [&](const WalkFolder<ProjectPlace>& here, ProjectPlace& place, KeyedMatches& into) {
+            visit_folder(here, place, tables, mounts, into);
         });
     std::ranges::sort(found.list, {}, &KeyedMatch::key);
     std::vector<ProjectMatch> matches;

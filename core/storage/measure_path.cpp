@@ -51,8 +51,13 @@ PathTotals measure_path(const std::string& path,
 }
 
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name) {
+    return measure_entry(parent, name, platform::MountTable::read());
+}
+
+PathTotals measure_entry(const platform::Folder& parent, std::string_view name,
+                         std::shared_ptr<const platform::MountTable> mounts) {
     if (is_skipped_entry_name(name)) return {};
-    return measure_root(look_at_root(parent, name, platform::MountTable::read()), name);
+    return measure_root(look_at_root(parent, name, std::move(mounts)), name);
 }
 
 }  // namespace quillbay

@@ -27,5 +27,7 @@ PathTotals measure_path(const std::string& path,
 
 // The same for the entry `name` of an open folder, its link never followed.
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name);
+PathTotals measure_entry(const platform::Folder& parent, std::string_view name,
+                         std::shared_ptr<const platform::MountTable> mounts);
 
 }  // namespace quillbay
