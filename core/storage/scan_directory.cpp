@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/storage/measure_path.hpp"
@@ -46,36 +47,71 @@ struct NoOutput {
     NoOutput& operator+=(const NoOutput&) { return *this; }
 };
 
-void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
-    FolderRecord& record = *place.record;
-    if (place.depth <= 0) {
-        PathTotals mine;
-        here.list([&](WalkEntry& entry) {
-            if (entry.kind == WalkKind::folder) {
-                here.enter(entry, ScanPlace{&record, place.depth - 1});
-            } else if (const auto* meta = entry.metadata()) {
-                mine.add_file(category_of_name(entry.name), counted_size(*meta));
-            }
-        });
-        std::lock_guard lock(record.adding);
-        record.totals += mine;
-        return;
-    }
+// Files read side by side once a folder of the kept tree holds this many.
+constexpr std::size_t kFilesReadSideBySide = 128;
+
+// A folder below the depth limit adds its files into its ancestor's record at the limit.
+void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    PathTotals mine;
     here.list([&](WalkEntry& entry) {
         if (entry.kind == WalkKind::folder) {
-            auto child = std::make_unique<FolderRecord>();
-            here.enter(entry, ScanPlace{child.get(), place.depth - 1});
-            record.slots.push_back(Slot{std::string(entry.name), 0, {}, std::move(child)});
-            return;
+            here.enter(entry, ScanPlace{place.record, place.depth - 1});
+        } else if (const auto* meta = entry.metadata()) {
+            mine.add_file(category_of_name(entry.name), counted_size(*meta));
         }
-        const auto* meta = entry.metadata();
-        if (!meta) return;  // gone since it was listed: it counts nothing
-        const auto size = counted_size(*meta);
+    });
+    std::lock_guard lock(place.record->adding);
+    place.record->totals += mine;
+}
+
+// A folder of the kept tree: its entries become slots in listing order. The whole folder is
+// listed first, so that the files of a large one are read side by side.
+void visit_kept_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    struct Listed {
+        std::string name;
+        bool folder;
+        Passage passage;
+    };
+    std::vector<Listed> entries;
+    here.list([&](WalkEntry& entry) {
+        entries.push_back(
+            Listed{std::string(entry.name), entry.kind == WalkKind::folder, entry.passage});
+    });
+    const auto read = [&](const Listed& entry) -> std::optional<platform::Metadata> {
+        if (entry.folder) return std::nullopt;
+        return here.folder().child_metadata(entry.name);
+    };
+    std::vector<std::optional<platform::Metadata>> metas;
+    if (entries.size() >= kFilesReadSideBySide) {
+        metas = parallel_map(entries, read);
+    } else {
+        metas.reserve(entries.size());
+        for (const auto& entry : entries) metas.push_back(read(entry));
+    }
+
+    FolderRecord& record = *place.record;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Listed& entry = entries[i];
+        if (entry.folder) {
+            auto child = std::make_unique<FolderRecord>();
+            here.enter(entry.name, entry.passage, ScanPlace{child.get(), place.depth - 1});
+            record.slots.push_back(Slot{std::move(entry.name), 0, {}, std::move(child)});
+            continue;
+        }
+        if (!metas[i]) continue;  // gone since it was listed: it counts nothing
+        const auto size = counted_size(*metas[i]);
         const auto category = category_of_name(entry.name);
         record.totals.add_file(category, size);
         if (size >= kSmallestKeptChild)
-            record.slots.push_back(Slot{std::string(entry.name), size, category, nullptr});
-    });
+            record.slots.push_back(Slot{std::move(entry.name), size, category, nullptr});
+    }
+}
+
+void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    if (place.depth <= 0)
+        visit_measured_folder(here, place);
+    else
+        visit_kept_folder(here, place);
 }
 
 // The node of a folder from its record, once the walk is done. Its depth is at most the scan's,
