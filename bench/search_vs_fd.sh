@@ -52,19 +52,13 @@ print(round(statistics.median(walls) * 1000), round(statistics.median(cpus) * 10
 PY
 }
 
-# Compares one answer with fd's list: fd knows nothing of the names every walk here skips, so
-# its paths below them are left out first.
+# Compares one answer with fd's list. No name is skipped on Linux, so the two walks cover the same
+# entries.
 compare() {
     python3 - "$1" "$2" <<'PY'
 import json, sys
-SKIPPED = {"recent", "sendto", "cookies", "nethood", "printhood", "templates", "start menu",
-           "my documents", "local settings", "application data", "$recycle.bin",
-           "system volume information", "$windows.~ws", "$windows.~bt"}
 answer = json.load(open(sys.argv[1]))
-def kept(path):
-    return not any(part.encode().lower().decode() in SKIPPED for part in path.split("/"))
 fd = {p.rstrip("/") for p in open(sys.argv[2], encoding="utf-8", errors="replace").read().splitlines()}
-fd = {p for p in fd if kept(p)}
 hits = {h["path"] for h in answer["hits"]}
 verdict = []
 if answer["truncated"]:

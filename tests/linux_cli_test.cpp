@@ -188,6 +188,16 @@ TEST(CommandLine, RunningOutOfDescriptorsFailsTheCommand) {
     for (int i = 0; i < 9; ++i) chain += "/d" + std::to_string(i);
     t.file(chain + "/deep.bin", 70'000);
     t.file("root/top.bin", 70'000);
+    // Below the kept levels, folders of two folders each, nine deep: a walk holds a folder open
+    // until both of its folders are open, so whatever the order it needs ten at once there.
+    std::vector<std::string> level{"root/d0/d1/d2/d3/d4/d5/wide"};
+    for (int depth = 0; depth < 9; ++depth) {
+        std::vector<std::string> next;
+        for (const auto& folder : level)
+            for (const char* half : {"/a", "/b"}) next.push_back(folder + half);
+        level = std::move(next);
+    }
+    for (const auto& folder : level) t.dir(folder);
     const nlohmann::json scan = {{"path", t.path("root")}};
     const nlohmann::json search = {{"query", "deep"}, {"scope", t.path("root")}};
     struct Case {
@@ -199,7 +209,7 @@ TEST(CommandLine, RunningOutOfDescriptorsFailsTheCommand) {
     };
     const Case cases[] = {
         {"the scan", "scan_directory", scan, 1, "Scan task failed: Too many open files\n"},
-        // Enough for the tree's kept levels, not for measuring below them.
+        // Enough for the tree's kept levels, not for the wide folders below them.
         {"the measurement", "scan_directory", scan, 7, "Scan task failed: Too many open files\n"},
         {"the search", "search_files", search, 1, "Search failed: Too many open files\n"},
     };

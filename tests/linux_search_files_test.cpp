@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/platform/filesystem.hpp"
-#include "core/platform/mount_points.hpp"
+#include "core/platform/mount_table.hpp"
 #include "core/search/search_files.hpp"
+#include "core/walk/mount_sites.hpp"
 #include "tests/search_fixture.hpp"
 #include "tests/temp_tree.hpp"
 
@@ -101,19 +103,25 @@ TEST(SearchFiles, ModifiedIsTheTargetsTimeAndNullBefore1970) {
 TEST(MountPoints, VirtualFileSystemsBelowTheRootAreHidden) {
     struct stat proc;
     if (::stat("/proc/self/mountinfo", &proc) != 0) GTEST_SKIP() << "no mount table here";
-    auto below_root = platform::mount_points_below("/");
-    auto it = below_root.find("/proc");
-    ASSERT_NE(it, below_root.end());
-    EXPECT_EQ(it->second, platform::MountPolicy::hidden);
+    const auto table = platform::MountTable::read();
+    const auto below_root = MountSites::below(*table, "/", platform::PathStyle::posix);
+    ASSERT_NE(below_root.top(), nullptr);
+    const MountSite* site = below_root.top()->child("proc");
+    ASSERT_NE(site, nullptr);
+    EXPECT_TRUE(site->mount_point());
+    EXPECT_EQ(table->policy_of(static_cast<std::uint64_t>(proc.st_dev)),
+              platform::MountPolicy::hidden);
     // The root itself is never among them: a walk started on a mount walks it.
-    EXPECT_FALSE(platform::mount_points_below("/proc").contains("/proc"));
+    const auto below_proc = MountSites::below(*table, "/proc", platform::PathStyle::posix);
+    EXPECT_TRUE(below_proc.top() == nullptr || below_proc.top()->child("proc") == nullptr);
 }
 
 TEST(SearchFiles, MountPointsLeftUnenteredAreSingleEntries) {
     // /dev/shm is a memory file system mounted below /dev on most systems.
-    auto mounts = platform::mount_points_below("/dev");
-    auto shm = mounts.find("/dev/shm");
-    if (shm == mounts.end() || shm->second != platform::MountPolicy::opaque)
+    struct stat dev, shm;
+    if (::stat("/dev", &dev) != 0 || ::stat("/dev/shm", &shm) != 0 || dev.st_dev == shm.st_dev ||
+        platform::MountTable::read()->policy_of(static_cast<std::uint64_t>(shm.st_dev)) !=
+            platform::MountPolicy::opaque)
         GTEST_SKIP() << "no memory file system mounted on /dev/shm here";
     auto r = search("shm", "/dev");
     auto hit = std::ranges::find(r.hits, std::string("/dev/shm"), &SearchHit::path);
@@ -125,10 +133,11 @@ TEST(SearchFiles, MountPointsLeftUnenteredAreSingleEntries) {
     EXPECT_EQ(hit->size, static_cast<std::uint64_t>(st.st_size));
 }
 
-// Far deeper than the longest path the system opens in one piece.
+// Far deeper than the longest path the system opens in one piece: the walk reaches the file, and
+// the answer holds its hit with the whole path.
 TEST(SearchFiles, DepthCostsNoPathLength) {
     TempTree t;
-    constexpr int kDepth = 2'500;
+    constexpr int kDepth = 2'600;
     int fd = ::open(t.root().c_str(), O_RDONLY | O_DIRECTORY);
     std::vector<int> chain{fd};
     for (int i = 0; i < kDepth; ++i) {
@@ -138,13 +147,26 @@ TEST(SearchFiles, DepthCostsNoPathLength) {
     }
     int file = ::openat(chain.back(), "needle.txt", O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "found", 5), 5);
     ::close(file);
+    std::string expected = t.root();
+    for (int i = 0; i < kDepth; ++i) expected += "/dd";
+    expected += "/needle.txt";
+    ASSERT_GT(expected.size(), std::size_t{PATH_MAX});
 
-    auto walk = walk_for_matches(t.root(), "needle");
-    EXPECT_FALSE(walk.truncated);
-    ASSERT_EQ(walk.paths.size(), 1u);
-    EXPECT_TRUE(walk.paths[0].ends_with("/dd/needle.txt"));
-    EXPECT_GT(walk.paths[0].size(), std::size_t{3 * kDepth});
+    std::vector<std::string> walked;
+    EXPECT_TRUE(walk_for_matches(t.root(), "needle", {}, [&](FolderMatches&& m) {
+        for (const auto& hit : m.hits) walked.push_back(hit.path);
+    }));
+    EXPECT_EQ(walked, std::vector<std::string>{expected});
+
+    auto r = search("needle", t.root());
+    EXPECT_EQ(r.scanned, 1u);
+    EXPECT_FALSE(r.truncated);
+    ASSERT_EQ(r.hits.size(), 1u);
+    EXPECT_EQ(r.hits[0].path, expected);
+    EXPECT_EQ(r.hits[0].name, "needle.txt");
+    EXPECT_EQ(r.hits[0].size, 5u);
 
     // Taken down from the bottom: the tree is too deep to remove by its paths.
     ::unlinkat(chain.back(), "needle.txt", 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/path_style.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/scan_directory.hpp"
 #include "tests/temp_tree.hpp"
@@ -105,7 +106,9 @@ TEST(ScanDirectory, LinksCountTheirOwnLengthAndAreNotEntered) {
     EXPECT_EQ(r.categories[0].bytes, 0u) << "the link's target was entered";
 }
 
-TEST(ScanDirectory, SkippedNamesAreNeitherShownNorCounted) {
+// Windows skips its profile junctions and system folders by name; on Linux folders of those
+// names are ordinary folders, counted like any other.
+TEST(ScanDirectory, SkippedNamesFollowTheSystemsRule) {
     TempTree t;
     t.sparse("root/keep/data.bin", MiB);
     for (auto name : {"Application Data", "$RECYCLE.BIN", "sendTo", "My Documents"})
@@ -113,19 +116,35 @@ TEST(ScanDirectory, SkippedNamesAreNeitherShownNorCounted) {
     t.sparse("root/deeper/Cookies/x.bin", MiB);
     t.sparse("root/deeper/y.bin", MiB);
     auto r = scan_ok(t.path("root"));
-    EXPECT_EQ(r.tree.size, 2 * MiB);
-    EXPECT_EQ(r.tree.file_count, 2u);
-    EXPECT_EQ(child_named(r.tree, "Application Data"), nullptr);
-    EXPECT_EQ(measure_path(t.path("root/deeper")).size, MiB);
 
-    // A skipped folder named directly fails; so does its measurement, quietly.
+    if (platform::path_style() == platform::PathStyle::windows) {
+        EXPECT_EQ(r.tree.size, 2 * MiB);
+        EXPECT_EQ(r.tree.file_count, 2u);
+        EXPECT_EQ(child_named(r.tree, "Application Data"), nullptr);
+        EXPECT_EQ(measure_path(t.path("root/deeper")).size, MiB);
+
+        // A skipped folder named directly fails; so does its measurement, quietly.
+        for (auto suffix : {"", "/", "/."}) {
+            const std::string path = t.path("root/$RECYCLE.BIN") + native_separators(suffix);
+            auto direct = scan_directory(path);
+            ASSERT_FALSE(direct.has_value()) << path;
+            EXPECT_EQ(direct.error(), "Failed to scan: " + path);
+        }
+        EXPECT_EQ(measure_path(t.path("root/Application Data")).size, 0u);
+        return;
+    }
+    EXPECT_EQ(r.tree.size, 7 * MiB);
+    EXPECT_EQ(r.tree.file_count, 7u);
+    ASSERT_NE(child_named(r.tree, "Application Data"), nullptr);
+    EXPECT_EQ(child_named(r.tree, "Application Data")->size, MiB);
+    EXPECT_EQ(measure_path(t.path("root/deeper")).size, 2 * MiB);
     for (auto suffix : {"", "/", "/."}) {
         const std::string path = t.path("root/$RECYCLE.BIN") + native_separators(suffix);
-        auto direct = scan_directory(path);
-        ASSERT_FALSE(direct.has_value()) << path;
-        EXPECT_EQ(direct.error(), "Failed to scan: " + path);
+        auto direct = scan_ok(path);
+        EXPECT_EQ(direct.tree.size, MiB) << path;
+        EXPECT_EQ(direct.tree.name, "$RECYCLE.BIN") << path;
     }
-    EXPECT_EQ(measure_path(t.path("root/Application Data")).size, 0u);
+    EXPECT_EQ(measure_path(t.path("root/Application Data")).size, MiB);
 }
 
 TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {

@@ -15,6 +15,7 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_style.hpp"
 #include "core/search/search_files.hpp"
 #include "tests/search_fixture.hpp"
 #include "tests/temp_tree.hpp"
@@ -72,7 +73,9 @@ TEST(SearchFiles, EqualSizesAreOrderedByNameBytes) {
     EXPECT_EQ(names_of(r), (std::vector<std::string>{"x-big", "X-c", "x-a", "x-a2", "x-b"}));
 }
 
-TEST(SearchFiles, SkippedNamesAreNeitherMatchedNorEntered) {
+// Windows skips its profile junctions and system folders by name; on Linux folders of those
+// names are ordinary folders, matched and entered like any other.
+TEST(SearchFiles, SkippedNamesFollowTheSystemsRule) {
     TempTree t;
     t.file("Application Data/application-notes.txt", 10);
     t.file("APPLICATION DATA2/application-x.txt", 11);  // not a skipped name
@@ -81,11 +84,20 @@ TEST(SearchFiles, SkippedNamesAreNeitherMatchedNorEntered) {
     t.file("sub/templates-list.txt", 14);
 
     auto r = search("application", t.root());
+    if (platform::path_style() == platform::PathStyle::windows) {
+        EXPECT_EQ(names_of(r), (std::vector<std::string>{"application.log", "application-x.txt",
+                                                         "APPLICATION DATA2"}));
+        EXPECT_EQ(r.scanned, 3u);
+        EXPECT_EQ(names_of(search("templates", t.root())),
+                  (std::vector<std::string>{"templates-list.txt"}));
+        return;
+    }
     EXPECT_EQ(names_of(r), (std::vector<std::string>{"application.log", "application-x.txt",
-                                                     "APPLICATION DATA2"}));
-    EXPECT_EQ(r.scanned, 3u);
+                                                     "application-notes.txt", "APPLICATION DATA2",
+                                                     "Application Data"}));
+    EXPECT_EQ(r.scanned, 5u);
     EXPECT_EQ(names_of(search("templates", t.root())),
-              (std::vector<std::string>{"templates-list.txt"}));
+              (std::vector<std::string>{"templates-list.txt", "Templates"}));
 }
 
 TEST(SearchFiles, LinksAreMatchedByTheirOwnLengthAndNeverWalked) {
@@ -184,18 +196,26 @@ TEST(SearchFiles, WideLevelsGiveTheOrderOfAFolderByFolderWalk) {
     for (std::size_t limit : {std::size_t{1'000'000}, std::size_t{1500}, std::size_t{2}}) {
         bool truncated = false;
         auto expected = walk_one_by_one(t.root(), limit, truncated);
-        auto walk = walk_for_matches(t.root(), "", SearchLimits{.matches = limit});
-        EXPECT_EQ(walk.truncated, truncated) << "limit " << limit;
-        EXPECT_EQ(walk.paths, expected) << "limit " << limit;
+        std::vector<std::string> paths;
+        const bool complete =
+            walk_for_matches(t.root(), "", SearchLimits{.matches = limit}, [&](FolderMatches&& m) {
+                for (const auto& hit : m.hits) paths.push_back(hit.path);
+            });
+        EXPECT_EQ(!complete, truncated) << "limit " << limit;
+        EXPECT_EQ(paths, expected) << "limit " << limit;
     }
 }
 
 TEST(SearchFiles, AMatchThatVanishedIsDroppedFromTheHits) {
     TempTree t;
     auto kept = t.file("kept.txt", 3);
-    auto hits = build_hits({t.path("gone.txt"), kept, t.root() + testing::separator});
-    ASSERT_EQ(hits.size(), 2u);  // a path with a trailing separator still names its folder
-    EXPECT_EQ(hits[0].path, kept);
+    auto folder = platform::Folder::open(t.root());
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_FALSE(build_hit(*folder, "gone.txt", t.path("gone.txt")).has_value());
+    auto hit = build_hit(*folder, "kept.txt", kept);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->path, kept);
+    EXPECT_EQ(hit->size, 3u);
 }
 
 TEST(SearchFiles, ScopesThatCannotBeListedAnswerNothing) {
@@ -240,28 +260,36 @@ TEST(SearchFilesCommand, AnswersItsRecordInOrderAndNeedsBothArguments) {
     EXPECT_EQ(missing.error(), "command search_files missing required key scope");
 }
 
-TEST(SearchFiles, HitsBuiltSliceBySliceRankAsOneSortOfThemAll) {
-    TempTree t;
-    std::vector<std::string> paths;
-    // Equal sizes and equal names in two folders, so ties fall on both sides of every slice.
+TEST(SearchFiles, HitsKeptOnTheWayRankAsOneSortOfThemAll) {
+    std::vector<SearchHit> all;
+    // Equal sizes and equal names in two folders, so ties fall on both sides of every cut.
     for (const char* folder : {"a", "b"})
         for (int i = 0; i < 600; ++i) {
-            auto name = "f" + std::to_string(i % 37);
-            auto path = t.path(std::string(folder) + "/" + std::to_string(i) + "/" + name);
-            t.sparse(std::string(folder) + "/" + std::to_string(i) + "/" + name,
-                     static_cast<std::uint64_t>((i * 7919) % 50));
-            paths.push_back(path);
+            SearchHit hit;
+            hit.name = "f" + std::to_string(i % 37);
+            hit.path = std::string(folder) + "/" + std::to_string(i) + "/" + hit.name;
+            hit.size = static_cast<std::uint64_t>((i * 7919) % 50);
+            all.push_back(hit);
         }
-    paths.push_back(t.path("a"));
-    paths.push_back(t.path("missing"));
-    auto expected = build_hits(paths);
+    all.push_back(SearchHit{"a", "a", 0, true, FileCategory::other, std::nullopt});
+    auto expected = all;
     rank_hits(expected, 200);
-    for (std::size_t slice : {std::size_t{1}, std::size_t{97}, std::size_t{5000}}) {
-        auto got = best_hits(paths, {}, 200, slice);
-        ASSERT_EQ(got.size(), expected.size()) << slice;
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(got[i].path, expected[i].path) << "slice " << slice << " at " << i;
-    }
+    for (std::size_t slack : {std::size_t{1}, std::size_t{97}, std::size_t{5000}})
+        for (std::size_t part : {std::size_t{1}, std::size_t{64}, std::size_t{1000}}) {
+            std::vector<SearchHit> kept;
+            for (std::size_t begin = 0; begin < all.size(); begin += part) {
+                const auto end = std::min(all.size(), begin + part);
+                keep_best_hits(kept,
+                               {all.begin() + static_cast<std::ptrdiff_t>(begin),
+                                all.begin() + static_cast<std::ptrdiff_t>(end)},
+                               200, slack);
+            }
+            rank_hits(kept, 200);
+            ASSERT_EQ(kept.size(), expected.size()) << slack << " " << part;
+            for (std::size_t i = 0; i < kept.size(); ++i)
+                EXPECT_EQ(kept[i].path, expected[i].path)
+                    << "slack " << slack << ", parts of " << part << ", at " << i;
+        }
 }
 
 }  // namespace

@@ -19,11 +19,9 @@
 namespace quillbay {
 namespace {
 
-// A found folder measured; nothing when it holds no bytes.
-std::optional<JunkItem> measured_item(const std::string& path,
-                                      const std::shared_ptr<const platform::MountTable>& mounts,
-                                      std::string_view label, std::string_view note, bool refetch) {
-    const PathTotals totals = measure_path(path, mounts);
+// A found folder; nothing when it holds no bytes.
+std::optional<JunkItem> item_of(const std::string& path, const PathTotals& totals,
+                                std::string_view label, std::string_view note, bool refetch) {
     if (totals.size == 0) return std::nullopt;
     return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
                     totals.file_count,   std::string(note),  refetch};
@@ -68,18 +66,19 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         const std::string path = platform::join_path(*home, location.relative_path);
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
-        return measured_item(path, mounts, location.label, location.note, location.refetch);
-    });
-
-    const auto matches = lies_in_git_folder(walk_root) ? std::vector<ProjectMatch>{}
-                                                       : walk_for_projects(walk_root, tables);
-    auto in_projects = parallel_map(matches, [&](const ProjectMatch& m) {
-        return measured_item(m.path, mounts, m.rule->label, m.rule->note, m.rule->refetch);
+        return item_of(path, measure_path(path, mounts), location.label, location.note,
+                       location.refetch);
     });
 
     std::vector<JunkItem> items;
     append_found(items, fixed);
-    append_found(items, in_projects);
+    // Measured by the walk as it found them, in the order of the matches.
+    const auto matches = lies_in_git_folder(walk_root)
+                             ? std::vector<ProjectMatch>{}
+                             : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts);
+    for (const auto& m : matches)
+        if (auto item = item_of(m.path, m.totals, m.rule->label, m.rule->note, m.rule->refetch))
+            items.push_back(std::move(*item));
 
     JunkScanResult result;
     result.groups = group_junk_items(std::move(items));

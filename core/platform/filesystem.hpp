@@ -1,8 +1,8 @@
 #pragma once
-// The file-system facility: listing folders, reading metadata relative to an open folder, and
-// the mount rules that decide which folders a walk may enter. A path that names nothing
-// (core/paths/names_nothing.hpp) reaches no item through any of them. Everything above this header
-// sees plain records; only the platform sources call the operating system.
+// The file-system facility: listing folders and reading metadata relative to an open folder (the
+// mount table is in mount_table.hpp). A path that names nothing (core/paths/names_nothing.hpp)
+// reaches no item through any of them. Everything above this header sees plain records; only the
+// platform sources call the operating system.
 
 #include <cstdint>
 #include <memory>
@@ -32,28 +32,6 @@ struct Metadata {
 // What the listing says of an entry before any metadata is read.
 enum class ListedType : std::uint8_t { unknown, folder, link, other };
 
-// How a walk treats the file system mounted on a folder.
-enum class MountPolicy : std::uint8_t {
-    enter,   // a local disk file system (or none mounted there): walk it
-    opaque,  // a memory, network, image or overlay file system: one entry of its own length
-    hidden,  // a kernel's virtual file system: neither entered nor counted
-};
-
-// The mount table, read once per walk.
-class MountTable {
-  public:
-    static std::shared_ptr<const MountTable> read();
-    MountPolicy policy_of(std::uint64_t device) const;
-    // A walk may not start on a virtual file system at all.
-    bool is_virtual(std::uint64_t device) const { return policy_of(device) == MountPolicy::hidden; }
-
-    struct Impl;
-    explicit MountTable(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
-
-  private:
-    std::shared_ptr<const Impl> impl_;
-};
-
 // An open folder; owns what the system handed out for it.
 class Folder {
   public:
@@ -70,19 +48,24 @@ class Folder {
 
     // Opens a folder by path; by default through a link, since the user named it.
     static std::optional<Folder> open(const std::string& path, bool follow_links = true);
-    // Opens the entry `name` as a folder, never through a link.
-    std::optional<Folder> open_child(std::string_view name) const;
+    // Opens the entry `name` as a folder, never through a link. With `same_mount`, a folder on
+    // which another file system is mounted is not opened either: a walk that has not decided to
+    // cross into one never lands in one that appeared since it read the mount table.
+    std::optional<Folder> open_child(std::string_view name, bool same_mount = false) const;
     // Opens the folder at the relative path `below` this one, never through a link on the way
-    // nor at its end.
-    std::optional<Folder> open_below(const std::string& below) const;
+    // nor at its end, nor (with `same_mount`) through a mount point.
+    std::optional<Folder> open_below(const std::string& below, bool same_mount = false) const;
 
-    // Metadata of an entry, without following a link.
-    std::optional<Metadata> child_metadata(std::string_view name) const;
+    // Metadata of an entry, without following a link unless asked to.
+    std::optional<Metadata> child_metadata(std::string_view name, bool follow_link = false) const;
     // Whether the process may read the entry `name` (list it, for a folder), by its permissions
     // and without following a link; nothing is read and nothing waited on.
     bool may_read_child(std::string_view name) const;
     // Metadata of this folder itself.
     std::optional<Metadata> metadata() const;
+    // Where this folder is now: its absolute path with every link resolved, when the system
+    // can tell.
+    std::optional<std::string> real_path() const;
 
     // Calls `visit(name, type)` for every entry but "." and ".."; false when listing failed
     // before any entry was read.
@@ -101,6 +84,8 @@ class Folder {
     using ListFn = void (*)(void* ctx, std::string_view name, ListedType type);
     bool list_raw(ListFn fn, void* ctx) const;
     Native fd_ = -1;
+    // Whether the folder was listed before, so that listing again must start over.
+    mutable bool listed_ = false;
 };
 
 template <class Visit>
@@ -119,5 +104,7 @@ std::optional<Metadata> path_metadata(const std::string& path, bool follow_links
 std::string_view last_component(std::string_view path);
 // `parent` joined with `name` by the platform's separator.
 std::string join_path(std::string_view parent, std::string_view name);
+// The same, appending to `path` in place.
+void append_to_path(std::string& path, std::string_view name);
 
 }  // namespace quillbay::platform

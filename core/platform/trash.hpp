@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/platform/path_reach.hpp"
+#include "core/platform/path_style.hpp"
 
 namespace quillbay::platform {
 
@@ -13,11 +14,6 @@ namespace quillbay::platform {
 // `item.parent`, the one its checks were made on, never whatever a path names by the time of the
 // move. Never deletes: where no trash can take the item, it stays and the answer says why.
 std::expected<void, std::string> move_to_trash(const ReachedItem& item);
-
-// How this system's paths read: POSIX ("/" the one root and separator, names compared as bytes)
-// or Windows (drive and share roots, a backslash or "/" between names, names compared without
-// case).
-enum class PathStyle { posix, windows };
 
 // This user's trash folders, for telling whether an item already lies in one.
 struct TrashPlaces {

@@ -3,35 +3,27 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/ascii_case.hpp"
-#include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/free_memory.hpp"
-#include "core/platform/mount_points.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/text_case.hpp"
-#include "core/storage/folder_names.hpp"
-#include "core/storage/skipped_names.hpp"
+#include "core/walk/folder_walk.hpp"
 
 namespace quillbay {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using platform::EntryKind;
-using platform::MountPolicy;
-
-// Folders listed side by side before their finds are taken in queue order. Large enough to keep
-// every core busy on wide levels; small enough that the work wasted past the match limit stays
-// a few milliseconds.
-constexpr std::size_t kFoldersPerBatch = 256;
 
 // Past this many matches a search has held enough memory to be worth handing back.
 constexpr std::size_t kManyMatches = 100'000;
+
+// How far a list of hits may grow past what it keeps before it is ranked and cut.
+constexpr std::size_t kHitsSlack = 8192;
 
 // Lower-cases a name into `out`. Most names are ASCII and need no Unicode tables; the rest are
 // first made valid text, as the page will see them.
@@ -48,96 +40,67 @@ void lower_name(std::string_view name, std::string& out) {
     }
 }
 
-struct WalkRules {
-    std::string_view needle;
-    // Mount points below the root that are not simply entered, by the path the walk builds.
-    std::unordered_map<std::string, MountPolicy> mounts;
-};
-
-// A folder waiting its turn: the folder `below` the open `anchor` (the anchor itself when
-// empty). Folders are opened relative to an open folder, never through a link, and by a relative
-// path of bounded length, so neither a link swapped in during the walk nor the depth of the tree
-// changes what is listed; an anchor is kept open only where the relative path would grow long.
-struct QueuedFolder {
-    std::shared_ptr<const platform::Folder> anchor;
-    std::string below;
-    std::string path;
-};
-
-constexpr std::size_t kLongestRelativePath = 2048;
-
-// What one folder gave: its matching entries and the folders to list after it.
-struct FolderFinds {
-    bool attempted = false;  // false when the time ran out before the folder's turn
-    std::vector<std::string> matches;
-    std::vector<QueuedFolder> folders;
-    std::vector<std::string> mount_points;  // matches that are mount points left unentered
-};
-
-FolderFinds find_in_folder(const QueuedFolder& item, const WalkRules& rules) {
-    FolderFinds finds;
-    finds.attempted = true;
-    std::shared_ptr<const platform::Folder> here = item.anchor;
-    if (!item.below.empty()) {
-        auto opened = item.anchor->open_below(item.below);
-        // A folder that cannot be listed gives nothing; the walk goes on without it.
-        if (!opened) return finds;
-        here = std::make_shared<const platform::Folder>(std::move(*opened));
+// A folder's path as a chain of names up to the root's path: folders waiting their turn share
+// their ancestors' text, so a chain of folders a hundred thousand deep costs no path of its own
+// per folder. The text is put together only for a hit.
+class PathChain {
+  public:
+    explicit PathChain(std::string root) : name_(std::move(root)) {}
+    PathChain(std::shared_ptr<const PathChain> up, std::string_view name)
+        : up_(std::move(up)), name_(name) {}
+    PathChain(const PathChain&) = delete;
+    PathChain& operator=(const PathChain&) = delete;
+    ~PathChain() {
+        // Taken apart link by link from here up, so a deep chain does not unwind the stack.
+        auto next = std::move(up_);
+        while (next && next.use_count() == 1) next = std::move(next->up_);
     }
+
+    // The path of the entry `name` of this folder.
+    std::string child_text(std::string_view name) const {
+        std::vector<const PathChain*> links;
+        std::size_t size = name.size() + 1;
+        for (const PathChain* at = this; at; at = at->up_.get()) {
+            links.push_back(at);
+            size += at->name_.size() + 1;
+        }
+        std::string text;
+        text.reserve(size);
+        text = links.back()->name_;
+        for (auto it = links.rbegin() + 1; it != links.rend(); ++it)
+            platform::append_to_path(text, (*it)->name_);
+        platform::append_to_path(text, name);
+        return text;
+    }
+
+  private:
+    mutable std::shared_ptr<const PathChain> up_;
+    std::string name_;
+};
+
+// The visitor's record of a folder.
+struct SearchPlace {
+    std::shared_ptr<const PathChain> path;
+};
+
+void find_in_folder(const WalkFolder<SearchPlace>& here, const SearchPlace& place,
+                    std::string_view needle, std::size_t keep, FolderMatches& out) {
     std::string lowered;
-    // A folder that cannot be listed gives nothing; the walk goes on without it.
-    list_folder_names(*here, [&](std::string_view name, EntryKind kind) {
-        if (is_skipped_entry_name(name)) return;
-        bool enter = kind == EntryKind::folder;
-        bool mount_point = false;
-        std::string child;
-        if (enter && !rules.mounts.empty()) {
-            child = platform::join_path(item.path, name);
-            if (auto it = rules.mounts.find(child); it != rules.mounts.end()) {
-                if (it->second == MountPolicy::hidden) return;
-                enter = false;
-                mount_point = true;
+    here.list([&](WalkEntry& entry) {
+        lower_name(entry.name, lowered);
+        if (lowered.find(needle) != std::string::npos) {
+            ++out.matched;
+            auto hit = build_hit(here.folder(), entry.name, place.path->child_text(entry.name),
+                                 entry.kind == WalkKind::mount_point);
+            if (hit) {
+                out.hits.push_back(std::move(*hit));
+                if (out.hits.size() > keep + kHitsSlack) rank_hits(out.hits, keep);
             }
         }
-        lower_name(name, lowered);
-        const bool matched = lowered.find(rules.needle) != std::string::npos;
-        if (!matched && !enter) return;
-        if (child.empty()) child = platform::join_path(item.path, name);
-        if (matched && mount_point) finds.mount_points.push_back(child);
-        if (matched && enter) finds.matches.push_back(child);
-        if (enter) {
-            QueuedFolder next{item.anchor, item.below, std::move(child)};
-            if (next.below.size() + 1 + name.size() > kLongestRelativePath) {
-                next.anchor = here;
-                next.below.clear();
-            }
-            if (!next.below.empty()) next.below.push_back('/');
-            next.below.append(name);
-            finds.folders.push_back(std::move(next));
-        } else {
-            finds.matches.push_back(std::move(child));
-        }
+        if (entry.kind == WalkKind::folder)
+            here.enter(entry,
+                       SearchPlace{std::make_shared<const PathChain>(place.path, entry.name)});
     });
-    return finds;
-}
-
-std::optional<SearchHit> build_hit(const std::string& path, bool mount_point) {
-    auto meta = platform::path_metadata(path, /*follow_links=*/false);
-    if (!meta) return std::nullopt;
-    auto name = platform::last_component(path);
-    if (name.empty()) return std::nullopt;
-
-    SearchHit hit;
-    hit.name = to_valid_utf8(name);
-    hit.path = to_valid_utf8(path);
-    hit.size = meta->length;
-    // A mount point the walk does not enter is one entry of its own, like a link.
-    hit.is_dir = meta->kind == EntryKind::folder && !mount_point;
-    hit.category = hit.is_dir ? FileCategory::other : category_of_name(name);
-    // The date is the target's for a link, as a file manager shows it.
-    auto dated = meta->kind == EntryKind::link ? platform::path_metadata(path, true) : meta;
-    if (dated && dated->modified && *dated->modified >= 0) hit.modified = dated->modified;
-    return hit;
 }
 
 }  // namespace
@@ -170,91 +133,60 @@ std::expected<std::string, std::string> search_root(
     return *default_root;
 }
 
+std::optional<SearchHit> build_hit(const platform::Folder& folder, std::string_view name,
+                                   const std::string& path, bool mount_point) {
+    const auto meta = folder.child_metadata(name);
+    if (!meta) return std::nullopt;
+    SearchHit hit;
+    hit.name = to_valid_utf8(name);
+    hit.path = to_valid_utf8(path);
+    hit.size = meta->length;
+    // A mount point the walk does not enter is one entry of its own, like a link.
+    hit.is_dir = meta->kind == EntryKind::folder && !mount_point;
+    hit.category = hit.is_dir ? FileCategory::other : category_of_name(name);
+    // The date is the target's for a link, as a file manager shows it.
+    auto dated = meta->kind == EntryKind::link ? folder.child_metadata(name, true) : meta;
+    if (dated && dated->modified && *dated->modified >= 0) hit.modified = dated->modified;
+    return hit;
+}
+
 std::string search_needle(std::string_view query) {
     std::string needle;
     lower_name(query, needle);
     return needle;
 }
 
-SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
-                            const SearchLimits& limits) {
+bool walk_for_matches(const std::string& root, std::string_view needle, const SearchLimits& limits,
+                      const std::function<void(FolderMatches&&)>& take,
+                      std::shared_ptr<const platform::MountTable> mounts) {
     const auto start = Clock::now();
-    const auto out_of_time = [&] { return Clock::now() - start > limits.time; };
-    const WalkRules rules{needle, platform::mount_points_below(root)};
-
-    SearchWalk walk;
-    // Breadth first, a level at a time. The folders of a level are listed side by side, but
-    // their finds are taken strictly in queue order and the limits are checked before each one,
-    // so the answer is the one a walk listing folder after folder would give.
-    auto root_folder = platform::Folder::open(root);
-    if (!root_folder) return walk;
-    std::vector<QueuedFolder> level;
-    level.push_back(
-        QueuedFolder{std::make_shared<const platform::Folder>(std::move(*root_folder)), {}, root});
-    while (!level.empty()) {
-        std::vector<QueuedFolder> next;
-        for (std::size_t begin = 0; begin < level.size();) {
-            const std::size_t end = std::min(level.size(), begin + kFoldersPerBatch);
-            std::vector<FolderFinds> batch;
-            if (end - begin == 1) {
-                if (!out_of_time())
-                    batch.push_back(find_in_folder(level[begin], rules));
-                else
-                    batch.emplace_back();
-            } else {
-                std::vector<std::size_t> slots(end - begin);
-                for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = begin + i;
-                batch = parallel_map(slots, [&](std::size_t slot) {
-                    if (out_of_time()) return FolderFinds{};
-                    return find_in_folder(level[slot], rules);
-                });
-            }
-            for (auto& finds : batch) {
-                if (walk.paths.size() >= limits.matches || !finds.attempted) {
-                    walk.truncated = true;
-                    return walk;
-                }
-                std::ranges::move(finds.matches, std::back_inserter(walk.paths));
-                std::ranges::move(finds.mount_points, std::back_inserter(walk.mount_points));
-                std::ranges::move(finds.folders, std::back_inserter(next));
-            }
-            begin = end;
-        }
-        level = std::move(next);
-    }
-    return walk;
+    // A search goes wherever the user sends it, /dev included; a name is a name anywhere.
+    auto look = look_at_root(root, /*follow_link=*/true, std::move(mounts), VirtualRoot::walk);
+    // A scope that cannot be listed finds nothing, and nothing was cut short.
+    if (look.kind != RootLook::Kind::folder) return true;
+    std::uint64_t matched = 0;
+    // The limits are checked before each folder in queue order, so the answer is the one a walk
+    // listing folder after folder would give.
+    return walk_levels<FolderMatches>(
+        std::move(*look.root), SearchPlace{std::make_shared<const PathChain>(root)},
+        [&](const WalkFolder<SearchPlace>& here, SearchPlace& place, FolderMatches& out) {
+            find_in_folder(here, place, needle, limits.hits, out);
+        },
+        [&] { return Clock::now() - start <= limits.time; },
+        [&](FolderMatches&& found) {
+            if (matched >= limits.matches) return false;
+            matched += found.matched;
+            take(std::move(found));
+            return true;
+        });
 }
 
-std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
-                                  const std::vector<std::string>& mount_points) {
-    const std::unordered_set<std::string> mounts(mount_points.begin(), mount_points.end());
-    auto built = parallel_map(paths, [&](const std::string& path) {
-        return build_hit(path, !mounts.empty() && mounts.contains(path));
-    });
-    std::vector<SearchHit> hits;
-    hits.reserve(built.size());
-    for (auto& hit : built)
-        if (hit) hits.push_back(std::move(*hit));
-    return hits;
-}
-
-std::vector<SearchHit> best_hits(const std::vector<std::string>& paths,
-                                 const std::vector<std::string>& mount_points, std::size_t keep,
-                                 std::size_t slice) {
-    // The ranking is a stable sort: the hits kept from earlier slices stand before the new ones,
-    // as they did in the paths' order, so cutting after each slice keeps exactly what one sort
-    // of every hit would keep.
-    std::vector<SearchHit> kept;
-    std::vector<std::string> part;
-    for (std::size_t begin = 0; begin < paths.size(); begin += slice) {
-        const auto end = std::min(paths.size(), begin + slice);
-        part.assign(paths.begin() + static_cast<std::ptrdiff_t>(begin),
-                    paths.begin() + static_cast<std::ptrdiff_t>(end));
-        auto built = build_hits(part, mount_points);
-        std::ranges::move(built, std::back_inserter(kept));
-        rank_hits(kept, keep);
-    }
-    return kept;
+void keep_best_hits(std::vector<SearchHit>& kept, std::vector<SearchHit>&& more, std::size_t keep,
+                    std::size_t slack) {
+    // The ranking is a stable sort: the hits kept from earlier stand before the new ones, as they
+    // did in walk order, so cutting on the way keeps exactly what one sort of them all would keep.
+    std::ranges::move(more, std::back_inserter(kept));
+    if (kept.size() > keep + slack) rank_hits(kept, keep);
 }
 
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep) {
@@ -270,17 +202,18 @@ std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope) {
     auto root = search_root(scope, platform::default_search_root());
     if (!root) return std::unexpected(root.error());
-    auto walk = walk_for_matches(platform::reachable_path(*root), search_needle(query));
 
     SearchResult result;
-    result.scanned = walk.paths.size();
-    result.truncated = walk.truncated;
-    result.hits = best_hits(walk.paths, walk.mount_points);
-    if (walk.paths.size() > kManyMatches) {
-        // The walk's list of a folder with a huge number of matches is gone with this scope.
-        walk = SearchWalk{};
-        platform::return_free_memory();
-    }
+    std::vector<SearchHit> kept;
+    result.truncated = !walk_for_matches(platform::reachable_path(*root), search_needle(query), {},
+                                         [&](FolderMatches&& found) {
+                                             result.scanned += found.matched;
+                                             keep_best_hits(kept, std::move(found.hits));
+                                         });
+    rank_hits(kept);
+    result.hits = std::move(kept);
+    // So many matches held many hits for a while; the memory goes back to the system.
+    if (result.scanned > kManyMatches) platform::return_free_memory();
     return result;
 }
 

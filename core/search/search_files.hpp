@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/bridge/json_writer.hpp"
+#include "core/platform/filesystem.hpp"
+#include "core/platform/mount_table.hpp"
 #include "core/storage/file_category.hpp"
 
 namespace quillbay {
@@ -45,15 +49,16 @@ inline constexpr std::string_view kNoUserFolderText = "Could not find your user 
 struct SearchLimits {
     std::size_t matches = kSearchMatchLimit;
     std::chrono::steady_clock::duration time = kSearchTimeLimit;
+    // The hits the answer holds: a folder with many more matches than this keeps only its best
+    // as it goes, so one folder of a million matches holds no more than a few thousand hits.
+    std::size_t hits = kSearchHitsAnswered;
 };
 
-// The matched paths in walk order (breadth first, each folder in listing order) and whether the
-// walk stopped early.
-struct SearchWalk {
-    std::vector<std::string> paths;
-    bool truncated = false;
-    // The matched paths that are mount points the walk did not enter.
-    std::vector<std::string> mount_points;
+// What one folder of the walk gave: how many of its names matched, and the hits built for them,
+// in listing order (or, for a folder with very many, the best of them).
+struct FolderMatches {
+    std::uint64_t matched = 0;
+    std::vector<SearchHit> hits;
 };
 
 // The folder a search starts from: `scope` as given, or `default_root` for an empty scope.
@@ -63,28 +68,31 @@ std::expected<std::string, std::string> search_root(std::string_view scope,
 // `query` lower-cased for matching: full Unicode rules, nothing trimmed.
 std::string search_needle(std::string_view query);
 
-// Walks below `root` for names that contain `needle` (already lower-cased). Skipped names are
-// neither matched nor entered; links and mounts that are not local disks are matched but not
-// entered; virtual file systems are neither.
-SearchWalk walk_for_matches(const std::string& root, std::string_view needle,
-                            const SearchLimits& limits = {});
+// Walks below `root` for names that contain `needle` (already lower-cased), breadth first, each
+// folder in listing order, and hands each folder's matches to `take` in that order. Each hit is
+// read relative to its open folder, so no depth is too deep for it. Skipped names are neither
+// matched nor entered; links and mounts that are not local disks are matched but not entered;
+// virtual file systems are neither. False when the walk stopped early.
+bool walk_for_matches(
+    const std::string& root, std::string_view needle, const SearchLimits& limits,
+    const std::function<void(FolderMatches&&)>& take,
+    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
 
-// A hit for every path that can still be read, in parallel, in the paths' order. The paths in
-// `mount_points` are answered as single entries, not folders.
-std::vector<SearchHit> build_hits(const std::vector<std::string>& paths,
-                                  const std::vector<std::string>& mount_points = {});
+// The hit of the entry `name` of an open folder, `path` being its path as the walk built it;
+// nothing when it can no longer be read. A mount point the walk does not enter is one entry of
+// its own, not a folder.
+std::optional<SearchHit> build_hit(const platform::Folder& folder, std::string_view name,
+                                   const std::string& path, bool mount_point = false);
 
 // Files before folders, larger first, equal sizes by name in byte order; at most `keep`.
 void rank_hits(std::vector<SearchHit>& hits, std::size_t keep = kSearchHitsAnswered);
 
-// The same answer as `rank_hits(build_hits(paths, mount_points), keep)`, built a slice of
-// `slice` paths at a time and ranked after each, so that no more than what the ranking can
-// still answer is held besides the slice being built.
-std::vector<SearchHit> best_hits(const std::vector<std::string>& paths,
-                                 const std::vector<std::string>& mount_points = {},
-                                 std::size_t keep = kSearchHitsAnswered, std::size_t slice = 8192);
+// Appends `more` to `kept`, ranked and cut to `keep` whenever the list grows `slack` past it.
+// Added in walk order, what `rank_hits` finally keeps is what it would keep of all of them.
+void keep_best_hits(std::vector<SearchHit>& kept, std::vector<SearchHit>&& more,
+                    std::size_t keep = kSearchHitsAnswered, std::size_t slack = 8192);
 
-// The whole command: walk, build, rank.
+// The whole command: walk, rank.
 std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope);
 

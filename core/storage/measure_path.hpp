@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/platform/filesystem.hpp"
+#include "core/platform/mount_table.hpp"
 #include "core/storage/path_totals.hpp"
 
 namespace quillbay {
@@ -26,9 +27,7 @@ PathTotals measure_path(const std::string& path,
 
 // The same for the entry `name` of an open folder, its link never followed.
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name);
-
-// The same for a folder already open on `device`, with the walk's mount table already read.
-PathTotals measure_folder(platform::Folder folder, std::uint64_t device,
-                          std::shared_ptr<const platform::MountTable> mounts);
+PathTotals measure_entry(const platform::Folder& parent, std::string_view name,
+                         std::shared_ptr<const platform::MountTable> mounts);
 
 }  // namespace quillbay

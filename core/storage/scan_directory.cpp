@@ -3,173 +3,193 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/storage/measure_path.hpp"
-#include "core/storage/skipped_names.hpp"
+#include "core/walk/folder_walk.hpp"
+#include "core/walk/skip_rule.hpp"
 
 namespace quillbay {
 namespace {
 
-using platform::EntryKind;
-using platform::Folder;
-using platform::Metadata;
-using platform::MountPolicy;
-using platform::MountTable;
+struct FolderRecord;
 
-struct ScanContext {
-    std::shared_ptr<const MountTable> mounts;
-};
-
-BuiltNode leaf(std::string_view name, const Metadata& meta) {
-    BuiltNode b;
-    auto category = category_of_name(name);
-    auto size = counted_size(meta);
-    b.totals.add_file(category, size);
-    b.node.size = size;
-    b.node.file_count = 1;
-    b.node.category = category;
-    b.node.is_dir = false;
-    return b;
-}
-
-BuiltNode folder_from_totals(PathTotals totals) {
-    BuiltNode b;
-    b.node.size = totals.size;
-    b.node.file_count = totals.file_count;
-    b.node.category = dominant_category(totals);
-    b.node.is_dir = true;
-    b.totals = totals;
-    return b;
-}
-
-// What one entry of a listed folder gives. Files stay this small record, so the many small
-// files near the top of a tree cost no node, name or path; only folders are built out.
-struct Entry {
-    bool present = false;
+// An entry of a folder of the kept tree worth a node of its own: every folder (its size is known
+// only once the walk is done) and every file of at least the smallest kept size. The many small
+// files cost no node, name or path.
+struct Slot {
+    std::string name;
     std::uint64_t size = 0;
     FileCategory category = FileCategory::other;
-    std::unique_ptr<BuiltNode> folder;
+    std::unique_ptr<FolderRecord> folder;
 };
 
-Entry file_entry(std::string_view name, const Metadata& meta) {
-    return Entry{true, counted_size(meta), category_of_name(name), nullptr};
-}
+// What the walk gathers for one folder of the kept tree. A folder with depth left keeps its
+// slots in listing order and counts its own files; a folder at the depth limit keeps no slots and
+// counts everything below it, added by each folder under it as it is visited.
+struct FolderRecord {
+    std::vector<Slot> slots;
+    PathTotals totals;
+    std::mutex adding;  // for the folders below the depth limit adding into `totals`
+};
 
-BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t device,
-                       const std::string& path, int depth, const ScanContext& ctx);
+// The visitor's record of a folder: the record it fills and the depth left to build.
+struct ScanPlace {
+    FolderRecord* record = nullptr;
+    int depth = 0;
+};
 
-Entry build_entry(const std::shared_ptr<const Folder>& parent, std::uint64_t parent_device,
-                  const std::string& parent_path, std::string_view name, int depth,
-                  const ScanContext& ctx) {
-    if (is_skipped_entry_name(name)) return {};
-    auto meta = parent->child_metadata(name);
-    if (!meta) return {};
-    if (meta->kind != EntryKind::folder) return file_entry(name, *meta);
-    if (meta->device != parent_device) {
-        switch (ctx.mounts->policy_of(meta->device)) {
-            case MountPolicy::hidden:
-                return {};
-            case MountPolicy::opaque:
-                return file_entry(name, *meta);
-            case MountPolicy::enter:
-                break;
+struct NoOutput {
+    NoOutput& operator+=(const NoOutput&) { return *this; }
+};
+
+// Files read side by side once a folder of the kept tree holds this many.
+constexpr std::size_t kFilesReadSideBySide = 128;
+
+// A folder below the depth limit adds its files into its ancestor's record at the limit.
+void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    PathTotals mine;
+    here.list([&](WalkEntry& entry) {
+        if (entry.kind == WalkKind::folder) {
+            here.enter(entry, ScanPlace{place.record, place.depth - 1});
+        } else if (const auto* meta = entry.metadata()) {
+            mine.add_file(category_of_name(entry.name), counted_size(*meta));
         }
-    }
-
-    auto path = platform::join_path(parent_path, name);
-    auto b = std::make_unique<BuiltNode>();
-    auto opened = parent->open_child(name);
-    if (!opened) {
-        // An unreadable folder counts nothing and is dropped by the size rule.
-        *b = folder_from_totals({});
-    } else if (depth <= 0) {
-        *b = folder_from_totals(measure_folder(std::move(*opened), meta->device, ctx.mounts));
-    } else {
-        *b = build_folder(std::make_shared<const Folder>(std::move(*opened)), meta->device, path,
-                          depth, ctx);
-    }
-    b->node.name = std::string(name);
-    b->node.path = std::move(path);
-    Entry e{true, b->node.size, b->node.category, nullptr};
-    e.folder = std::move(b);
-    return e;
-}
-
-// Lists `folder` and builds its entries one level less deep, combined in listing order.
-BuiltNode build_folder(std::shared_ptr<const Folder> folder, std::uint64_t device,
-                       const std::string& path, int depth, const ScanContext& ctx) {
-    std::vector<std::string> names;
-    folder->list([&](std::string_view name, platform::ListedType) { names.emplace_back(name); });
-
-    auto entries = parallel_map(names, [&](const std::string& name) {
-        return build_entry(folder, device, path, name, depth - 1, ctx);
     });
+    std::lock_guard lock(place.record->adding);
+    place.record->totals += mine;
+}
 
-    BuiltNode result;
-    std::vector<ScanNode> kept;
+// A folder of the kept tree: its entries become slots in listing order. The whole folder is
+// listed first, so that the files of a large one are read side by side.
+void visit_kept_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    struct Listed {
+        std::string name;
+        bool folder;
+        Passage passage;
+    };
+    std::vector<Listed> entries;
+    here.list([&](WalkEntry& entry) {
+        entries.push_back(
+            Listed{std::string(entry.name), entry.kind == WalkKind::folder, entry.passage});
+    });
+    const auto read = [&](const Listed& entry) -> std::optional<platform::Metadata> {
+        if (entry.folder) return std::nullopt;
+        return here.folder().child_metadata(entry.name);
+    };
+    std::vector<std::optional<platform::Metadata>> metas;
+    if (entries.size() >= kFilesReadSideBySide) {
+        metas = parallel_map(entries, read);
+    } else {
+        metas.reserve(entries.size());
+        for (const auto& entry : entries) metas.push_back(read(entry));
+    }
+
+    FolderRecord& record = *place.record;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (!e.present) continue;
-        result.node.size += e.size;
-        if (e.folder) {
-            result.totals += e.folder->totals;
-            result.node.file_count += e.folder->node.file_count;
-        } else {
-            result.totals.add_file(e.category, e.size);
-            result.node.file_count += 1;
+        Listed& entry = entries[i];
+        if (entry.folder) {
+            auto child = std::make_unique<FolderRecord>();
+            here.enter(entry.name, entry.passage, ScanPlace{child.get(), place.depth - 1});
+            record.slots.push_back(Slot{std::move(entry.name), 0, {}, std::move(child)});
+            continue;
         }
+        if (!metas[i]) continue;  // gone since it was listed: it counts nothing
+        const auto size = counted_size(*metas[i]);
+        const auto category = category_of_name(entry.name);
+        record.totals.add_file(category, size);
+        if (size >= kSmallestKeptChild)
+            record.slots.push_back(Slot{std::move(entry.name), size, category, nullptr});
+    }
+}
+
+void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+    if (place.depth <= 0)
+        visit_measured_folder(here, place);
+    else
+        visit_kept_folder(here, place);
+}
+
+// The node of a folder from its record, once the walk is done. Its depth is at most the scan's,
+// so this recursion is bounded whatever the depth of the tree.
+BuiltNode assemble(FolderRecord& record, const std::string& path) {
+    BuiltNode b;
+    b.totals = record.totals;
+    std::vector<ScanNode> kept;
+    for (auto& slot : record.slots) {
+        auto child_path = platform::join_path(path, slot.name);
+        if (!slot.folder) {
+            kept.push_back(ScanNode{std::move(slot.name),
+                                    std::move(child_path),
+                                    {},
+                                    slot.size,
+                                    1,
+                                    slot.category,
+                                    false});
+            continue;
+        }
+        BuiltNode child = assemble(*slot.folder, child_path);
+        slot.folder.reset();
+        b.totals += child.totals;
         // Dropping the small ones before the stable sort keeps the same order as after it.
-        if (e.size < kSmallestKeptChild) continue;
-        if (e.folder) {
-            kept.push_back(std::move(e.folder->node));
-        } else {
-            kept.push_back(ScanNode{
-                names[i], platform::join_path(path, names[i]), {}, e.size, 1, e.category, false});
-        }
+        if (child.node.size < kSmallestKeptChild) continue;
+        child.node.name = std::move(slot.name);
+        child.node.path = std::move(child_path);
+        kept.push_back(std::move(child.node));
     }
     std::ranges::stable_sort(kept, std::greater<>{}, &ScanNode::size);
     if (kept.size() > kMostKeptChildren) kept.resize(kMostKeptChildren);
-    result.node.children = std::move(kept);
-    result.node.category = dominant_category(result.totals);
-    result.node.is_dir = true;
-    return result;
-}
-
-std::optional<BuiltNode> build_root(const std::string& path, int depth, const ScanContext& ctx) {
-    if (is_skipped_name(path)) return std::nullopt;
-    auto meta = platform::path_metadata(path, /*follow_links=*/false);
-    if (!meta) return std::nullopt;
-
-    auto own_name = platform::last_component(path);
-    std::string name(own_name.empty() ? std::string_view(path) : own_name);
-    // Nothing on a kernel's virtual file system is a file of the disk, not even a single one.
-    if (ctx.mounts->is_virtual(meta->device)) return std::nullopt;
-    BuiltNode b;
-    if (meta->kind != EntryKind::folder) {
-        b = leaf(name, *meta);
-    } else {
-        auto folder = Folder::open(path);
-        if (!folder) {
-            b = folder_from_totals({});
-        } else if (depth <= 0) {
-            b = folder_from_totals(measure_folder(std::move(*folder), meta->device, ctx.mounts));
-        } else {
-            b = build_folder(std::make_shared<const Folder>(std::move(*folder)), meta->device, path,
-                             depth, ctx);
-        }
-    }
-    b.node.name = std::move(name);
-    b.node.path = path;
+    b.node.children = std::move(kept);
+    b.node.size = b.totals.size;
+    b.node.file_count = b.totals.file_count;
+    b.node.category = dominant_category(b.totals);
+    b.node.is_dir = true;
     return b;
 }
 
 }  // namespace
 
-std::optional<BuiltNode> build_node(const std::string& path, int depth) {
-    return build_root(path, depth, ScanContext{MountTable::read()});
+std::optional<BuiltNode> build_node(const std::string& path, int depth,
+                                    std::shared_ptr<const platform::MountTable> mounts) {
+    if (is_skipped_name(path)) return std::nullopt;
+    auto look = look_at_root(path, /*follow_link=*/false, std::move(mounts));
+
+    auto own_name = platform::last_component(path);
+    std::string name(own_name.empty() ? std::string_view(path) : own_name);
+    BuiltNode b;
+    switch (look.kind) {
+        case RootLook::Kind::missing:
+        case RootLook::Kind::refused:
+            return std::nullopt;
+        case RootLook::Kind::entry: {
+            const auto size = counted_size(look.meta);
+            const auto category = category_of_name(name);
+            b.totals.add_file(category, size);
+            b.node = ScanNode{{}, {}, {}, size, 1, category, false};
+            break;
+        }
+        case RootLook::Kind::unreadable: {
+            FolderRecord empty;
+            b = assemble(empty, path);
+            break;
+        }
+        case RootLook::Kind::folder: {
+            FolderRecord top;
+            walk_tree<NoOutput>(std::move(*look.root), ScanPlace{&top, depth},
+                                [](const WalkFolder<ScanPlace>& here, ScanPlace& place, NoOutput&) {
+                                    visit_folder(here, place);
+                                });
+            b = assemble(top, path);
+            break;
+        }
+    }
+    b.node.name = std::move(name);
+    b.node.path = path;
+    return b;
 }
 
 std::expected<ScanResult, std::string> scan_directory(const std::string& given) {

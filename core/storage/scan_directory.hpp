@@ -2,9 +2,11 @@
 // The storage scan: a pruned tree of the largest items below a folder, with exact totals.
 
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/platform/mount_table.hpp"
 #include "core/storage/scan_node.hpp"
 
 namespace quillbay {
@@ -19,7 +21,9 @@ struct BuiltNode {
 };
 
 // A node for `path` built `depth` levels deep; nothing when the path is skipped or unreadable.
-std::optional<BuiltNode> build_node(const std::string& path, int depth);
+std::optional<BuiltNode> build_node(
+    const std::string& path, int depth,
+    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
 
 // The answer of `scan_directory`, or "Path does not exist: {path}" / "Failed to scan: {path}".
 std::expected<ScanResult, std::string> scan_directory(const std::string& path);

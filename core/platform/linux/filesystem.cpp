@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -70,7 +73,7 @@ void fail_when_out_of_descriptors() {
 
 }  // namespace
 
-Folder::Folder(Folder&& other) noexcept : fd_(other.fd_) {
+Folder::Folder(Folder&& other) noexcept : fd_(other.fd_), listed_(other.listed_) {
     other.fd_ = -1;
 }
 
@@ -78,6 +81,7 @@ Folder& Folder::operator=(Folder&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = other.fd_;
+        listed_ = other.listed_;
         other.fd_ = -1;
     }
     return *this;
@@ -98,7 +102,8 @@ std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
     return Folder(fd);
 }
 
-std::optional<Folder> Folder::open_child(std::string_view name) const {
+std::optional<Folder> Folder::open_child(std::string_view name, bool same_mount) const {
+    if (same_mount) return open_below(std::string(name), true);
     NameZ z(name);
     int fd = ::openat(fd_, z.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
@@ -108,37 +113,54 @@ std::optional<Folder> Folder::open_child(std::string_view name) const {
     return Folder(fd);
 }
 
-std::optional<Folder> Folder::open_below(const std::string& below) const {
-    open_how how{};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
-    long fd = ::syscall(SYS_openat2, fd_, below.c_str(), &how, sizeof how);
-    if (fd < 0 && errno == ENOSYS) {
-        // Without openat2, one component at a time, none through a link.
-        std::optional<Folder> at;
-        std::size_t start = 0;
-        while (start <= below.size()) {
-            auto end = below.find('/', start);
-            if (end == std::string::npos) end = below.size();
-            auto next =
-                (at ? *at : *this).open_child(std::string_view(below).substr(start, end - start));
-            if (!next) return std::nullopt;
-            at = std::move(next);
-            start = end + 1;
+std::optional<Folder> Folder::open_below(const std::string& below, bool same_mount) const {
+    // Kernels before 5.6 (and some sandboxes) have no openat2; asked once.
+    static std::atomic<bool> without_openat2{false};
+    if (!without_openat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH | (same_mount ? RESOLVE_NO_XDEV : 0);
+        long fd = ::syscall(SYS_openat2, fd_, below.c_str(), &how, sizeof how);
+        if (fd >= 0) return Folder(static_cast<int>(fd));
+        if (errno != ENOSYS) {
+            fail_when_out_of_descriptors();
+            return std::nullopt;
         }
-        return at;
+        without_openat2.store(true, std::memory_order_relaxed);
     }
-    if (fd < 0) {
-        fail_when_out_of_descriptors();
-        return std::nullopt;
+    // One component at a time, none through a link; a component on another device than the
+    // one before it is taken for a mount point.
+    std::optional<Folder> at;
+    std::optional<std::uint64_t> device;
+    if (same_mount) {
+        auto own = metadata();
+        if (!own) return std::nullopt;
+        device = own->device;
     }
-    return Folder(static_cast<int>(fd));
+    std::size_t start = 0;
+    while (start <= below.size()) {
+        auto end = below.find('/', start);
+        if (end == std::string::npos) end = below.size();
+        auto next =
+            (at ? *at : *this).open_child(std::string_view(below).substr(start, end - start));
+        if (!next) return std::nullopt;
+        if (device) {
+            auto meta = next->metadata();
+            if (!meta || meta->device != *device) return std::nullopt;
+        }
+        at = std::move(next);
+        start = end + 1;
+    }
+    return at;
 }
 
-std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
+std::optional<Metadata> Folder::child_metadata(std::string_view name, bool follow_link) const {
     NameZ z(name);
     struct stat st;
-    if (::fstatat(fd_, z.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    // Reading an automount point's metadata must not mount it: the walks decide from this
+    // metadata whether to go in at all.
+    const int flags = AT_NO_AUTOMOUNT | (follow_link ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (::fstatat(fd_, z.c_str(), &st, flags) != 0) return std::nullopt;
     return from_stat(st);
 }
 
@@ -146,6 +168,17 @@ bool Folder::may_read_child(std::string_view name) const {
     NameZ z(name);
     // By the effective ids, as an open would be judged.
     return ::faccessat(fd_, z.c_str(), R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::string> Folder::real_path() const {
+    // The kernel's own name for the open descriptor: its place now, whatever path opened it.
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor());
+    std::string out(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(link, out.data(), out.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= out.size() || out[0] != '/') return std::nullopt;
+    out.resize(static_cast<std::size_t>(n));
+    return out;
 }
 
 std::optional<Metadata> Folder::metadata() const {
@@ -157,7 +190,9 @@ std::optional<Metadata> Folder::metadata() const {
 bool Folder::list_raw(ListFn fn, void* ctx) const {
     // Straight to getdents64 on our own descriptor: no duplicate descriptor and no DIR
     // allocation per folder, which adds up over a whole disk.
-    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    // A folder just opened is at its start; one listed before is taken back there.
+    if (listed_ && ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    listed_ = true;
     // On the stack, so no folder costs an allocation and listings may run side by side.
     alignas(struct dirent64) char buf[32 * 1024];
     bool first = true;
@@ -219,9 +254,13 @@ std::string join_path(std::string_view parent, std::string_view name) {
     std::string out;
     out.reserve(parent.size() + 1 + name.size());
     out.append(parent);
-    if (out.empty() || out.back() != '/') out.push_back('/');
-    out.append(name);
+    append_to_path(out, name);
     return out;
+}
+
+void append_to_path(std::string& path, std::string_view name) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    path.append(name);
 }
 
 }  // namespace quillbay::platform

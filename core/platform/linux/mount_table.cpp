@@ -5,16 +5,10 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/platform/linux/read_file.hpp"
 
 namespace quillbay::platform {
-
-struct MountTable::Impl {
-    std::unordered_map<std::uint64_t, MountPolicy> by_device;
-};
-
 namespace {
 
 MountPolicy policy_of_type(std::string_view type) {
@@ -42,20 +36,16 @@ std::vector<MountEntry> read_mount_entries() {
 }
 
 std::shared_ptr<const MountTable> mount_table_of(const std::vector<MountEntry>& entries) {
-    auto impl = std::make_shared<MountTable::Impl>();
-    // A device mounted again keeps the policy of its last mount.
-    for (const auto& entry : entries) impl->by_device[entry.device] = policy_of_type(entry.fs_type);
-    return std::make_shared<const MountTable>(std::move(impl));
+    auto table = std::make_shared<MountTable>();
+    table->points.reserve(entries.size());
+    for (const auto& entry : entries)
+        table->points.push_back(
+            MountPoint{entry.mount_point, entry.device, policy_of_type(entry.fs_type)});
+    return table;
 }
 
 std::shared_ptr<const MountTable> MountTable::read() {
     return mount_table_of(read_mount_entries());
-}
-
-MountPolicy MountTable::policy_of(std::uint64_t device) const {
-    auto it = impl_->by_device.find(device);
-    // Devices the table does not name (such as btrfs subvolumes) belong to a disk: walk them.
-    return it == impl_->by_device.end() ? MountPolicy::enter : it->second;
 }
 
 }  // namespace quillbay::platform

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "core/platform/filesystem.hpp"
 #include "core/platform/linux/texts/mountinfo.hpp"
+#include "core/platform/mount_table.hpp"
 
 namespace quillbay::platform {
 
 // /proc/self/mountinfo, read once; empty when it cannot be read.
 std::vector<MountEntry> read_mount_entries();
 
-// How a walk treats each mounted device, from entries already read.
+// Where each file system is mounted and how a walk treats it, from entries already read.
 std::shared_ptr<const MountTable> mount_table_of(const std::vector<MountEntry>& entries);
 
 }  // namespace quillbay::platform

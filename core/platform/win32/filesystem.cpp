@@ -2,7 +2,7 @@
 // removed under a walk) together with its absolute long-form path, to which entry names are
 // joined: names reach their items at any depth, past MAX_PATH. Listing reads the open handle.
 // Volumes are reached only through mount points, which are links never entered, so a walk never
-// changes volume and every item reports device 0: there is no mount table to consult.
+// changes volume and every item reports device 0: the mount table (mount_table.cpp) is empty.
 
 #include "core/platform/filesystem.hpp"
 
@@ -218,14 +218,16 @@ std::optional<Folder> Folder::open(const std::string& path, bool follow_links) {
     return Folder(*native);
 }
 
-std::optional<Folder> Folder::open_child(std::string_view name) const {
+// A mount point is a link here, which no folder is opened through, so `same_mount` asks nothing
+// more.
+std::optional<Folder> Folder::open_child(std::string_view name, bool) const {
     if (fd_ == -1 || !is_entry_name(name)) return std::nullopt;
     auto native = open_folder(child_path(*state(fd_), name), /*must_not_be_link=*/true);
     if (!native) return std::nullopt;
     return Folder(*native);
 }
 
-std::optional<Folder> Folder::open_below(const std::string& below) const {
+std::optional<Folder> Folder::open_below(const std::string& below, bool) const {
     // One component at a time, none of them a link; ".." never leads out.
     std::optional<Folder> at;
     std::size_t start = 0;
@@ -246,9 +248,10 @@ std::optional<Folder> Folder::open_below(const std::string& below) const {
     return at;
 }
 
-std::optional<Metadata> Folder::child_metadata(std::string_view name) const {
+std::optional<Metadata> Folder::child_metadata(std::string_view name, bool follow_link) const {
     if (fd_ == -1 || !is_entry_name(name)) return std::nullopt;
     const OpenFolder& folder = *state(fd_);
+    if (follow_link) return followed_metadata(child_path(folder, name));
     std::optional<Metadata> listed;
     {
         std::lock_guard lock(folder.listed_mutex);
@@ -277,6 +280,12 @@ bool Folder::may_read_child(std::string_view name) const {
 std::optional<Metadata> Folder::metadata() const {
     if (fd_ == -1) return std::nullopt;
     return followed_metadata(state(fd_)->path);
+}
+
+// Volumes meet only at mount points, links no walk enters, so no walk needs to place a folder
+// among them.
+std::optional<std::string> Folder::real_path() const {
+    return std::nullopt;
 }
 
 bool Folder::list_raw(ListFn fn, void* ctx) const {
@@ -349,21 +358,13 @@ std::string join_path(std::string_view parent, std::string_view name) {
     std::string out;
     out.reserve(parent.size() + 1 + name.size());
     out.append(parent);
-    if (out.empty() || (out.back() != '\\' && out.back() != '/')) out.push_back('\\');
-    out.append(name);
+    append_to_path(out, name);
     return out;
 }
 
-// Windows has no mount table: volumes are reached through mount points, links a walk never
-// enters, and nothing of a kernel's own shows up as files. Every folder is walked.
-struct MountTable::Impl {};
-
-std::shared_ptr<const MountTable> MountTable::read() {
-    return std::make_shared<MountTable>(std::make_shared<Impl>());
-}
-
-MountPolicy MountTable::policy_of(std::uint64_t) const {
-    return MountPolicy::enter;
+void append_to_path(std::string& path, std::string_view name) {
+    if (path.empty() || (path.back() != '\\' && path.back() != '/')) path.push_back('\\');
+    path.append(name);
 }
 
 }  // namespace quillbay::platform

@@ -1,0 +1,9 @@
+#include "core/platform/path_style.hpp"
+
+namespace quillbay::platform {
+
+PathStyle path_style() {
+    return PathStyle::windows;
+}
+
+}  // namespace quillbay::platform
