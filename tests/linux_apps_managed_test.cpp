@@ -294,6 +294,34 @@ TEST_F(ManagedHome, DataLeftBehindByApplicationsThatAreGone) {
         EXPECT_NE(relative(i.path), "~/.local/share/org.old.Tool");
 }
 
+// A removed package's name proves nothing about a folder that is the user's own or one that every
+// application shares: such a folder is never listed, whichever way it is reached.
+TEST_F(ManagedHome, DataLeftBehindNeverNamesTheUsersOwnOrSharedFolders) {
+    write_text_file(where_.packages.status_file,
+                    "Package: notes\nStatus: deinstall ok config-files\nVersion: 1\n\n"
+                    "Package: photos\nStatus: deinstall ok config-files\nVersion: 1\n\n"
+                    "Package: music\nStatus: deinstall ok config-files\nVersion: 1\n\n"
+                    "Package: backup\nStatus: deinstall ok config-files\nVersion: 1\n\n"
+                    "Package: oldtool\nStatus: deinstall ok config-files\nVersion: 1\n\n");
+    // The user keeps notes in ~/.local/share/notes, and photos somewhere the cache links to.
+    tree_.file("home/.local/share/notes/today.txt", 10);
+    tree_.file("home/Pictures/a.jpg", 10);
+    tree_.dir("home/.cache");
+    tree_.symlink("home/.cache/photos", home("/Pictures"));
+    // A removed package's folder that holds the user's music folder.
+    tree_.file("home/.config/music/Library/song.ogg", 10);
+    // A removed package's folder that holds a place every application shares.
+    tree_.file("home/.config/backup/shared/x", 10);
+    tree_.file("home/.config/oldtool/rc", 100);
+    where_.personal_folders = {home("/.local/share/notes"), home("/Pictures"),
+                               home("/.config/music/Library")};
+    where_.leftover_places.push_back({home("/.config/backup/shared"), "Shared"});
+
+    std::vector<std::string> rows;
+    for (const auto& i : left_behind(where_)) rows.push_back(relative(i.path));
+    EXPECT_EQ(rows, std::vector<std::string>{"~/.config/oldtool"});
+}
+
 TEST(ProgramOutput, AnswersFailuresAndTimeLimits) {
     using namespace std::chrono_literals;
     EXPECT_EQ(platform::program_output({"printf", "a\\nb"}, 5s, 100), "a\nb");
