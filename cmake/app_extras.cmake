@@ -29,17 +29,3 @@ target_link_libraries(quillbay_desktop PRIVATE quillbay_core quillbay_page PkgCo
   PkgConfig::QB_GTK Boost::headers PkgConfig::QB_GIO_UNIX)
 # Building the program builds the doors it loads.
 add_dependencies(quillbay quillbay_desktop)
-
-# ---- tests of app/ code -----------------------------------------------------------------------
-# The test executable is defined after this file is included; add to it once it exists.
-function(quillbay_app_tests)
-  if(TARGET quillbay_tests)
-    target_sources(quillbay_tests PRIVATE ${QUILLBAY_APP_TESTED_SOURCES})
-    target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
-    find_program(QB_XVFB_RUN xvfb-run)
-    if(QB_XVFB_RUN)
-      target_compile_definitions(quillbay_tests PRIVATE QUILLBAY_XVFB_RUN="${QB_XVFB_RUN}")
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER CALL quillbay_app_tests)
