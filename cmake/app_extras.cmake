@@ -16,8 +16,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 # ---- the program ------------------------------------------------------------------------------
 file(GLOB qb_desktop_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp"
   "${CMAKE_SOURCE_DIR}/app/linux/*.cpp")
+# The program's own start and its command line door stay out of the module.
 list(REMOVE_ITEM qb_desktop_sources "${CMAKE_SOURCE_DIR}/app/main.cpp"
-  "${CMAKE_SOURCE_DIR}/app/cli.cpp")
+  "${CMAKE_SOURCE_DIR}/app/cli.cpp" "${CMAKE_SOURCE_DIR}/app/linux/entry.cpp")
+target_sources(quillbay PRIVATE "${CMAKE_SOURCE_DIR}/app/linux/entry.cpp")
 add_library(quillbay_desktop MODULE ${qb_desktop_sources})
 set_target_properties(quillbay_desktop PROPERTIES
   OUTPUT_NAME quillbay-desktop

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/native_plugins.hpp"
+#include "app/linux/native_plugins.hpp"
 
 namespace quillbay {
 

@@ -1,4 +1,4 @@
-#include "app/native_plugins.hpp"
+#include "app/linux/native_plugins.hpp"
 
 #include <gio/gdesktopappinfo.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/glib_util.hpp"
+#include "app/linux/glib_util.hpp"
 #include "app/message_buttons.hpp"
 #include "core/ascii_case.hpp"
 #include "core/bridge/json_writer.hpp"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/native_plugins.hpp"
+#include "app/linux/native_plugins.hpp"
 
 namespace quillbay {
 

@@ -1,4 +1,4 @@
-#include "app/window_door.hpp"
+#include "app/linux/window_door.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_context.hpp"
-#include "app/glib_util.hpp"
-#include "app/native_plugins.hpp"
+#include "app/linux/glib_util.hpp"
+#include "app/linux/native_plugins.hpp"
+#include "app/linux/window_self_test.hpp"
 #include "app/start_path.hpp"
-#include "app/window_self_test.hpp"
 #include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/json_writer.hpp"

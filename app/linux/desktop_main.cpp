@@ -14,12 +14,12 @@
 
 #include "app/app_context.hpp"
 #include "app/door_arguments.hpp"
-#include "app/glib_util.hpp"
+#include "app/linux/glib_util.hpp"
+#include "app/linux/native_plugins.hpp"
+#include "app/linux/window_door.hpp"
+#include "app/linux/window_self_test.hpp"
 #include "app/loopback_door.hpp"
-#include "app/native_plugins.hpp"
 #include "app/usage.hpp"
-#include "app/window_door.hpp"
-#include "app/window_self_test.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
 

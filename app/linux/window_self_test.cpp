@@ -1,4 +1,4 @@
-#include "app/window_self_test.hpp"
+#include "app/linux/window_self_test.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/glib_util.hpp"
+#include "app/linux/glib_util.hpp"
 
 namespace quillbay {
 namespace {
