@@ -9,7 +9,7 @@
 
 #include "core/apps/app_info.hpp"
 #include "core/apps/catalogue.hpp"
-#include "core/apps/uninstall_entry.hpp"
+#include "core/platform/portable/uninstall_entry.hpp"
 #include "tests/support/temp_tree.hpp"
 
 namespace quillbay {

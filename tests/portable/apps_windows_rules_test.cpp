@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/apps/program_file.hpp"
-#include "core/apps/registry_value.hpp"
 #include "core/apps/windows_places.hpp"
+#include "core/platform/portable/registry_value.hpp"
 
 namespace quillbay {
 namespace {

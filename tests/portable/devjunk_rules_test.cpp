@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/devjunk/developer_junk_rules.hpp"
 #include "core/devjunk/junk_rules.hpp"
 #include "core/devjunk/project_rule_match.hpp"
-#include "core/platform/developer_junk_rules.hpp"
 
 namespace quillbay {
 namespace {
@@ -132,9 +132,9 @@ TEST(JunkRules, LinuxTablesKeepTheWindowsTextsForTheSameTools) {
         EXPECT_EQ(lin.project_rules[i].refetch, win.project_rules[i].refetch);
     }
 #ifdef _WIN32
-    EXPECT_EQ(&platform::developer_junk_rules(), &windows_junk_rules());
+    EXPECT_EQ(&developer_junk_rules(), &windows_junk_rules());
 #else
-    EXPECT_EQ(&platform::developer_junk_rules(), &linux_junk_rules());
+    EXPECT_EQ(&developer_junk_rules(), &linux_junk_rules());
 #endif
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shell/explorer_command.hpp"
+#include "core/platform/portable/explorer_command.hpp"
 
 namespace quillbay {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/platform/portable/load_average_rules.hpp"
+#include "core/platform/portable/windows_system_rules.hpp"
 #include "core/system/battery_rules.hpp"
-#include "core/system/load_average_rules.hpp"
 #include "core/system/sampling_rules.hpp"
-#include "core/system/windows_system_rules.hpp"
 
 namespace quillbay {
 namespace {

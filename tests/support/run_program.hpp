@@ -28,7 +28,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/shell/windows_command_line.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 #include "temp_tree.hpp"
 
 #ifndef _WIN32

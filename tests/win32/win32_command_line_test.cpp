@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/shell/windows_command_line.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 
 namespace quillbay {
 namespace {

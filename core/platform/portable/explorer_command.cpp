@@ -1,4 +1,4 @@
-#include "core/shell/explorer_command.hpp"
+#include "core/platform/portable/explorer_command.hpp"
 
 namespace quillbay {
 

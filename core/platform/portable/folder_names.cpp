@@ -1,4 +1,4 @@
-#include "core/storage/folder_names.hpp"
+#include "core/platform/portable/folder_names.hpp"
 
 namespace quillbay {
 namespace detail {

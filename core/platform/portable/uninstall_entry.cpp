@@ -1,6 +1,6 @@
-#include "core/apps/uninstall_entry.hpp"
+#include "core/platform/portable/uninstall_entry.hpp"
 
-#include "core/apps/app_text.hpp"
+#include "core/text/trim_spaces.hpp"
 
 namespace quillbay {
 namespace {

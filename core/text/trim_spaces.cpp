@@ -1,4 +1,4 @@
-#include "core/apps/app_text.hpp"
+#include "core/text/trim_spaces.hpp"
 
 namespace quillbay {
 

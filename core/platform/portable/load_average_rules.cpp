@@ -1,4 +1,4 @@
-#include "core/system/load_average_rules.hpp"
+#include "core/platform/portable/load_average_rules.hpp"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 
 #include "core/devjunk/junk_rules.hpp"
 
-namespace quillbay::platform {
+namespace quillbay {
 
 const JunkRuleTables& developer_junk_rules();
 
-}  // namespace quillbay::platform
+}  // namespace quillbay

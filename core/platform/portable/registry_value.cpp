@@ -1,4 +1,4 @@
-#include "core/apps/registry_value.hpp"
+#include "core/platform/portable/registry_value.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/system/windows_system_rules.hpp"
+#include "core/platform/portable/windows_system_rules.hpp"
 
 #include <algorithm>
 #include <limits>

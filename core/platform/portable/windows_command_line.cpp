@@ -1,4 +1,4 @@
-#include "core/shell/windows_command_line.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 
 namespace quillbay {
 
