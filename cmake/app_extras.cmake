@@ -16,8 +16,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/page.cmake)
 # ---- the program ------------------------------------------------------------------------------
 file(GLOB qb_desktop_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/*.cpp"
   "${CMAKE_SOURCE_DIR}/app/linux/*.cpp")
+# The program's own start and its command line door stay out of the module.
 list(REMOVE_ITEM qb_desktop_sources "${CMAKE_SOURCE_DIR}/app/main.cpp"
-  "${CMAKE_SOURCE_DIR}/app/cli.cpp")
+  "${CMAKE_SOURCE_DIR}/app/cli.cpp" "${CMAKE_SOURCE_DIR}/app/linux/entry.cpp")
+target_sources(quillbay PRIVATE "${CMAKE_SOURCE_DIR}/app/linux/entry.cpp")
 add_library(quillbay_desktop MODULE ${qb_desktop_sources})
 set_target_properties(quillbay_desktop PROPERTIES
   OUTPUT_NAME quillbay-desktop
@@ -29,17 +31,3 @@ target_link_libraries(quillbay_desktop PRIVATE quillbay_core quillbay_page PkgCo
   PkgConfig::QB_GTK Boost::headers PkgConfig::QB_GIO_UNIX)
 # Building the program builds the doors it loads.
 add_dependencies(quillbay quillbay_desktop)
-
-# ---- tests of app/ code -----------------------------------------------------------------------
-# The test executable is defined after this file is included; add to it once it exists.
-function(quillbay_app_tests)
-  if(TARGET quillbay_tests)
-    target_sources(quillbay_tests PRIVATE ${QUILLBAY_APP_TESTED_SOURCES})
-    target_link_libraries(quillbay_tests PRIVATE quillbay_page PkgConfig::QB_BROTLI_ENC)
-    find_program(QB_XVFB_RUN xvfb-run)
-    if(QB_XVFB_RUN)
-      target_compile_definitions(quillbay_tests PRIVATE QUILLBAY_XVFB_RUN="${QB_XVFB_RUN}")
-    endif()
-  endif()
-endfunction()
-cmake_language(DEFER CALL quillbay_app_tests)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/shell/explorer_command.hpp"
+#include "core/platform/portable/explorer_command.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/windows_argv.hpp"
 

@@ -8,9 +8,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/apps/app_text.hpp"
-#include "core/apps/registry_value.hpp"
-#include "core/apps/uninstall_entry.hpp"
+#include "core/platform/portable/registry_value.hpp"
+#include "core/platform/portable/uninstall_entry.hpp"
+#include "core/text/trim_spaces.hpp"
 #include "core/text/utf8.hpp"
 #include "fuzz/fuzz_check.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/shell/windows_command_line.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 #include "fuzz/fuzz_check.hpp"
 #include "fuzz/windows_argv.hpp"
 

@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "app/glib_util.hpp"
+#include "app/linux/glib_util.hpp"
 
 namespace quillbay {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app_mode_browser.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay {
 namespace {

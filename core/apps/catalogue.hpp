@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/apps/app_info.hpp"
-#include "core/apps/uninstall_entry.hpp"
+#include "core/platform/portable/uninstall_entry.hpp"
 
 namespace quillbay {
 

@@ -10,8 +10,8 @@
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
+#include "core/platform/portable/folder_names.hpp"
 #include "core/platform/text_case.hpp"
-#include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/apps/app_text.hpp"
 #include "core/apps/path_components.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/text/trim_spaces.hpp"
 
 namespace quillbay {
 

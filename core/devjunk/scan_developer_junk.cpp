@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/apps/path_components.hpp"
+#include "core/devjunk/developer_junk_rules.hpp"
 #include "core/devjunk/group_junk_items.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/parallel.hpp"
-#include "core/platform/developer_junk_rules.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/storage/measure_path.hpp"
@@ -91,7 +91,7 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
 }
 
 std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root) {
-    return scan_developer_junk(root, platform::home_folder(), platform::developer_junk_rules());
+    return scan_developer_junk(root, platform::home_folder(), developer_junk_rules());
 }
 
 }  // namespace quillbay

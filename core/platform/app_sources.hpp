@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/apps/uninstall_entry.hpp"
+#include "core/platform/portable/uninstall_entry.hpp"
 
 namespace quillbay::platform {
 

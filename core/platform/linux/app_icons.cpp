@@ -12,7 +12,7 @@
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
-#include "core/storage/folder_names.hpp"
+#include "core/platform/portable/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {

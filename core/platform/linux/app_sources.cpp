@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
+#include "core/platform/portable/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {

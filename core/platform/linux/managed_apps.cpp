@@ -12,7 +12,6 @@
 #include <climits>
 #include <unordered_map>
 
-#include "core/apps/app_text.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/read_file.hpp"
@@ -21,8 +20,9 @@
 #include "core/platform/linux/texts/flatpak_metadata.hpp"
 #include "core/platform/linux/texts/snap_yaml.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
+#include "core/platform/portable/folder_names.hpp"
 #include "core/platform/resolved_path.hpp"
-#include "core/storage/folder_names.hpp"
+#include "core/text/trim_spaces.hpp"
 
 namespace quillbay::platform {
 namespace {

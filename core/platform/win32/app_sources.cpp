@@ -8,10 +8,10 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/apps/registry_value.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/portable/folder_names.hpp"
+#include "core/platform/portable/registry_value.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/storage/folder_names.hpp"
 
 namespace quillbay::platform {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/paths/windows_path.hpp"
+#include "core/platform/portable/explorer_command.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/shell/explorer_command.hpp"
 
 namespace quillbay::platform {
 namespace {

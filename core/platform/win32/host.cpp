@@ -10,8 +10,8 @@
 #include <cwchar>
 #include <string>
 
+#include "core/platform/portable/windows_system_rules.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/system/windows_system_rules.hpp"
 
 extern "C" NTSYSAPI NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW version);
 

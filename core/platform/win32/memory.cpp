@@ -6,7 +6,7 @@
 // After windows.h, which it needs.
 #include <psapi.h>
 
-#include "core/system/windows_system_rules.hpp"
+#include "core/platform/portable/windows_system_rules.hpp"
 
 namespace quillbay::platform {
 

@@ -12,8 +12,8 @@
 
 #include <iphlpapi.h>
 
+#include "core/platform/portable/windows_system_rules.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/system/windows_system_rules.hpp"
 
 namespace quillbay::platform {
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "core/platform/portable/windows_command_line.hpp"
 #include "core/platform/win32/process_access.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/shell/windows_command_line.hpp"
 
 namespace quillbay::platform {
 namespace {

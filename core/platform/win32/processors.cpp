@@ -17,9 +17,9 @@
 #include <stop_token>
 #include <thread>
 
+#include "core/platform/portable/load_average_rules.hpp"
+#include "core/platform/portable/windows_system_rules.hpp"
 #include "core/platform/win32/wide_text.hpp"
-#include "core/system/load_average_rules.hpp"
-#include "core/system/windows_system_rules.hpp"
 
 namespace quillbay::platform {
 namespace {

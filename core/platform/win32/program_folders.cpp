@@ -5,7 +5,7 @@
 
 #include "core/apps/program_file.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/storage/folder_names.hpp"
+#include "core/platform/portable/folder_names.hpp"
 
 namespace quillbay::platform {
 

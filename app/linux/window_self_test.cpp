@@ -1,0 +1,167 @@
+#include "app/linux/window_self_test.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/linux/glib_util.hpp"
+
+namespace quillbay {
+namespace {
+
+// Under QUILLBAY_SELFTEST=1 the window proves itself once the page has loaded: from inside the
+// page it sends one command that resolves and one that rejects through the message handler, then
+// opens a message box and a folder picker whose buttons the self test presses, and reads what the
+// page's own bridge received; the result is printed and the program exits.
+constexpr const char* kSelfTest = R"js(
+// The view may report the load finished while the document is still running its scripts.
+if (document.readyState !== 'complete') {
+  await new Promise((loaded) => window.addEventListener('load', loaded, { once: true }));
+}
+const q = window.__quillbay;
+const handler = window.webkit?.messageHandlers?.quillbay;
+if (!q || !handler) return { bridge: false, page: !!q, handler: !!handler, title: document.title };
+let next = 2000000000;
+const call = (cmd, args) => new Promise((settled) => {
+  const id = next++;
+  const { resolve, reject } = q;
+  const done = (outcome) => { q.resolve = resolve; q.reject = reject; settled(outcome); };
+  q.resolve = (i, v) => (i === id ? done({ resolved: v }) : resolve.call(q, i, v));
+  q.reject = (i, t) => (i === id ? done({ rejected: t }) : reject.call(q, i, t));
+  handler.postMessage({ id, cmd, args });
+});
+const root = document.getElementById('root');
+if (root && root.childElementCount === 0) {
+  await new Promise((drawn) => {
+    const seen = new MutationObserver(() => { if (root.childElementCount > 0) { seen.disconnect(); drawn(); } });
+    seen.observe(root, { childList: true });
+  });
+}
+const styled = [...document.styleSheets].some((s) => { try { return s.cssRules.length > 0; } catch { return false; } });
+return {
+  bridge: true,
+  href: location.href,
+  title: document.title,
+  styled,
+  drawn: root ? root.childElementCount : 0,
+  platform: await call('platform', {}),
+  unknown: await call('no_such_command', {}),
+  message: await call('plugin:dialog|message', {
+    message: 'Self test', title: 'Quillbay', kind: 'warning',
+    buttons: { OkCancelCustom: ['Move to Trash', 'Keep'] },
+  }),
+  folder: await call('plugin:dialog|open', { options: { directory: true, multiple: false } }),
+  drag: await call('plugin:window|start_dragging', {}),
+};
+)js";
+
+void press(GtkDialog* dialog, int response) {
+    // On the next turn, once the dialog is up, as a user would.
+    run_on_main([held = share_object(dialog), response] {
+        GtkWidget* button = gtk_dialog_get_widget_for_response(held.get(), response);
+        if (button) gtk_button_clicked(GTK_BUTTON(button));
+    });
+}
+
+}  // namespace
+
+WindowSelfTest::WindowSelfTest(GtkWidget* window, WebKitWebView* view)
+    : window_(window), view_(view) {}
+
+void WindowSelfTest::arm() {
+    // Not a measure of anything: only keeps a broken page from hanging whoever runs the test.
+    g_timeout_add_seconds(
+        90,
+        +[](gpointer p) -> gboolean {
+            static_cast<WindowSelfTest*>(p)->finish("timed out", false);
+            return G_SOURCE_REMOVE;
+        },
+        this);
+    webkit_settings_set_enable_write_console_messages_to_stdout(webkit_web_view_get_settings(view_),
+                                                                TRUE);
+    g_signal_connect(view_, "load-changed",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer p) {
+                         if (event != WEBKIT_LOAD_FINISHED) return;
+                         webkit_web_view_call_async_javascript_function(
+                             view, kSelfTest, -1, nullptr, nullptr, "quillbay://app/selftest.js",
+                             nullptr, &WindowSelfTest::on_done, p);
+                     }),
+                     this);
+    g_signal_connect(view_, "load-failed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error,
+                                    gpointer p) -> gboolean {
+                         static_cast<WindowSelfTest*>(p)->finish(
+                             std::string("load failed: ") + uri + ": " + error->message, false);
+                         return FALSE;
+                     }),
+                     this);
+    g_signal_connect(view_, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer p) {
+                         static_cast<WindowSelfTest*>(p)->finish("web process ended", false);
+                     }),
+                     this);
+}
+
+void WindowSelfTest::on_done(GObject* view, GAsyncResult* result, gpointer self_ptr) {
+    auto* self = static_cast<WindowSelfTest*>(self_ptr);
+    GError* raw = nullptr;
+    GObjectPtr<JSCValue> value(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw));
+    if (!value) {
+        GErrorPtr error(raw);
+        return self->finish(std::string("script failed: ") + error->message, false);
+    }
+    GCharPtr json(jsc_value_to_json(value.get(), 0));
+    std::string report = json ? json.get() : "null";
+    // Passed when a call came back resolved and another rejected, both through the page.
+    auto seen = nlohmann::json::parse(report, nullptr, false);
+    bool passed = seen.is_object() && seen.value("bridge", false) &&
+                  seen["platform"].contains("resolved") && seen["unknown"].contains("rejected");
+    if (seen.is_object()) {
+        auto* window = GTK_WINDOW(self->window_);
+        int width = 0, height = 0;
+        gtk_window_get_size(window, &width, &height);
+        seen["window"] = {{"name", gtk_widget_get_name(self->window_)},
+                          {"title", gtk_window_get_title(window)},
+                          {"width", width},
+                          {"height", height},
+                          {"resizable", gtk_window_get_resizable(window) != FALSE}};
+        report = seen.dump();
+    }
+    self->finish(report, passed);
+}
+
+void WindowSelfTest::finish(const std::string& report, bool passed) {
+    if (done_) return;
+    done_ = true;
+    std::cout << "selftest: " << report << std::endl;
+    exit_status_ = passed ? 0 : 1;
+    gtk_widget_destroy(window_);
+}
+
+bool self_test_requested() {
+    const char* s = std::getenv("QUILLBAY_SELFTEST");
+    return s && std::string_view(s) == "1";
+}
+
+DialogShown self_test_dialog_answerer() {
+    return [](GtkDialog* dialog) {
+        if (!GTK_IS_FILE_CHOOSER(dialog)) return press(dialog, 1);  // the second button
+        const char* folder = std::getenv("QUILLBAY_SELFTEST_FOLDER");
+        if (!folder) return press(dialog, GTK_RESPONSE_CANCEL);
+        // Choose once the picker shows the folder.
+        g_signal_connect(dialog, "current-folder-changed",
+                         G_CALLBACK(+[](GtkFileChooser* chooser, gpointer) {
+                             g_signal_handlers_disconnect_matched(chooser, G_SIGNAL_MATCH_DATA, 0,
+                                                                  0, nullptr, nullptr, nullptr);
+                             press(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+                         }),
+                         nullptr);
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder);
+    };
+}
+
+}  // namespace quillbay

@@ -1,0 +1,213 @@
+// Every move of a user's item moves the item that was checked: through links and ".." as the
+// system resolves them, while the test's own threads swap a folder on the path for a link, and
+// for names that are not UTF-8. In this process, with HOME and XDG_DATA_HOME in the test's
+// temporary folder, so the trash written to is the test's own.
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/apps/application_detail.hpp"
+#include "core/apps/uninstall_application.hpp"
+#include "core/bridge/json_writer.hpp"
+#include "core/platform/linux/owned_fd.hpp"
+#include "core/storage/delete_to_trash.hpp"
+#include "tests/support/run_program.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_tree.hpp"
+
+namespace quillbay {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::OwnedFd;
+
+class TrashMoves : public ::testing::Test {
+  protected:
+    TrashMoves() {
+        where_.home = home_;
+        where_.leftover_places = {{tree_.path("home/.config"), "Settings"},
+                                  {tree_.path("home/.cache"), "Cache"}};
+        where_.removal_folders = {tree_.path("home/.config"), tree_.path("home/.cache")};
+        where_.packages = {tree_.path("no-status"), tree_.path("no-info"), tree_.path("no-apps")};
+    }
+
+    // The bytes of `name` in the open folder `fd`, or nothing when it is not there.
+    static std::optional<std::string> read_at(int fd, const std::string& name) {
+        OwnedFd file(::openat(fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file.valid()) return std::nullopt;
+        std::string out(64, '\0');
+        auto n = ::read(file.get(), out.data(), out.size());
+        out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        return out;
+    }
+    static void write_at(int fd, const std::string& name, const std::string& text) {
+        OwnedFd file(::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        ASSERT_TRUE(file.valid());
+        ASSERT_EQ(::write(file.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    static OwnedFd open_folder(const std::string& path) {
+        return OwnedFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+
+    // Every item in the trash whose content is `text`.
+    std::vector<std::string> trashed_with(const std::string& text) const {
+        std::vector<std::string> found;
+        const fs::path files = tree_.path("data/Trash/files");
+        if (!fs::exists(files)) return found;
+        for (const auto& e : fs::recursive_directory_iterator(files))
+            if (e.is_regular_file() && testing::slurp(e.path()) == text)
+                found.push_back(e.path().string());
+        return found;
+    }
+
+    testing::TempTree tree_;
+    std::string home_ = tree_.dir("home");
+    testing::ScopedEnv home_env_{"HOME", home_};
+    testing::ScopedEnv data_env_{"XDG_DATA_HOME", tree_.path("data")};
+    platform::AppLocations where_;
+};
+
+// "x" leads three folders down; the system then climbs from there, while tidying the text
+// would climb from "x"'s own folder and land outside the home.
+TEST_F(TrashMoves, DotDotAfterALinkMovesWhatTheSystemResolvesInBothCommands) {
+    tree_.dir("home/.cache/d1/d2/d3");
+    tree_.symlink("home/.cache/x", tree_.path("home/.cache/d1/d2/d3"));
+    tree_.file("outside/v.txt", 700);
+    const std::string target = tree_.path("home/.cache/x/../../../outside/v.txt");
+
+    tree_.file("home/.cache/outside/v.txt", 30);
+    auto freed = uninstall_application("", {target}, where_);
+    ASSERT_TRUE(freed.has_value()) << freed.error();
+    EXPECT_EQ(*freed, 30u);
+    EXPECT_FALSE(fs::exists(tree_.path("home/.cache/outside/v.txt")));
+    EXPECT_EQ(fs::file_size(tree_.path("outside/v.txt")), 700u);
+    // Restored to where it really was.
+    EXPECT_NE(testing::slurp(tree_.path("data/Trash/info/v.txt.trashinfo"))
+                  .find("\nPath=" + tree_.path("home/.cache/outside/v.txt") + "\n"),
+              std::string::npos);
+
+    tree_.file("home/.cache/outside/v.txt", 40);
+    auto moved = delete_to_trash({target});
+    ASSERT_TRUE(moved.has_value()) << moved.error();
+    EXPECT_EQ(*moved, 40u);
+    EXPECT_FALSE(fs::exists(tree_.path("home/.cache/outside/v.txt")));
+    EXPECT_EQ(fs::file_size(tree_.path("outside/v.txt")), 700u);
+
+    // Where the system's resolution does lead out of the allowed folders, the uninstall says so
+    // and moves nothing.
+    tree_.symlink("home/.cache/out", tree_.path("outside"));
+    tree_.file("home/.config/nova/settings", 5);
+    const std::string leaving = tree_.path("home/.cache/out/../outside/v.txt");
+    auto refused = uninstall_application(tree_.path("home/.config/nova"), {leaving}, where_);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), "Refusing to remove " + leaving +
+                                   ": it is outside the program and app data folders.");
+    EXPECT_EQ(fs::file_size(tree_.path("outside/v.txt")), 700u);
+    EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings")));
+}
+
+// The test's own thread swaps a folder on the path with a link to a folder the move must never
+// take from, as fast as it can, while the commands run again and again. Whatever each call
+// answers, the item on the far side of the link never moves.
+TEST_F(TrashMoves, AFolderSwappedForALinkMeanwhileNeverLetsAnOutsideItemMove) {
+    struct Case {
+        const char* what;
+        std::string far_side;  // where the link leads
+        bool uninstall;
+    };
+    // For the uninstall the far side lies outside every allowed folder; for the plain move, in
+    // the trash itself, which nothing moves out of.
+    const Case cases[] = {
+        {"uninstall", tree_.path("outside"), true},
+        {"delete to trash", tree_.path("data/Trash/files"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tree_.path("home/.config"));
+        fs::remove_all(tree_.path("data"));
+        fs::remove_all(tree_.path("outside"));
+        tree_.file("home/.config/App/item", 6);
+        fs::create_directories(c.far_side);
+        {
+            OwnedFd far(open_folder(c.far_side));
+            write_at(far.get(), "item", "far away");
+        }
+        tree_.symlink("home/.config/App.swap", c.far_side);
+        OwnedFd real(open_folder(tree_.path("home/.config/App")));
+        OwnedFd far(open_folder(c.far_side));
+        const std::string app = tree_.path("home/.config/App");
+        const std::string swap = tree_.path("home/.config/App.swap");
+        if (::renameat2(AT_FDCWD, app.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE) != 0)
+            GTEST_SKIP() << "this file system cannot exchange names";
+        ::renameat2(AT_FDCWD, app.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            while (!stop.load(std::memory_order_relaxed))
+                ::renameat2(AT_FDCWD, app.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE);
+        });
+        int moved = 0, kept = 0;
+        const std::string target = app + "/item";
+        // Until a good number of moves went through (each one a chance for the swap to come
+        // between the check and the move), or long enough that the scheduler gave none.
+        for (int i = 0; i < 5000 && moved < 200; ++i) {
+            if (!read_at(real.get(), "item")) write_at(real.get(), "item", "inside");
+            auto answer = c.uninstall ? uninstall_application("", {target}, where_)
+                                      : delete_to_trash({target});
+            answer ? ++moved : ++kept;
+            if (read_at(far.get(), "item") != "far away") break;
+        }
+        stop = true;
+        swapper.join();
+        RecordProperty(std::string(c.uninstall ? "uninstall" : "delete") + "_moved", moved);
+        RecordProperty(std::string(c.uninstall ? "uninstall" : "delete") + "_kept", kept);
+
+        EXPECT_EQ(read_at(far.get(), "item"), "far away") << "moved after " << moved << " moves";
+        if (c.uninstall) {
+            EXPECT_EQ(trashed_with("far away"), std::vector<std::string>{});
+        }
+    }
+}
+
+// A leftover named in bytes that are not UTF-8 reaches the page as text with U+FFFD in it; it is
+// offered only when that text takes the uninstall back to that one entry, and then it moves.
+TEST_F(TrashMoves, LeftoversNamedInBytesThatAreNotUtf8AreOfferedOnlyWhereTheyCanBeMoved) {
+    tree_.file("home/.config/nova\xff/settings", 120);
+    tree_.file("home/.cache/nova\xfe", 10);
+    tree_.file("home/.cache/nova\xfd", 20);
+
+    auto related = find_leftovers({"nova"}, where_.leftover_places, removal_folders(where_));
+    ASSERT_EQ(related.size(), 3u);
+    std::vector<std::string> offered, shown_kept;
+    for (const auto& r : related)
+        (r.removable ? offered : shown_kept).push_back(to_valid_utf8(r.path));
+    const std::string config_shown = tree_.path("home/.config/nova\xEF\xBF\xBD");
+    const std::string cache_shown = tree_.path("home/.cache/nova\xEF\xBF\xBD");
+    EXPECT_EQ(offered, (std::vector<std::string>{config_shown}));
+    EXPECT_EQ(shown_kept, (std::vector<std::string>{cache_shown, cache_shown}));
+
+    auto freed = uninstall_application("", offered, where_);
+    ASSERT_TRUE(freed.has_value()) << freed.error();
+    EXPECT_EQ(*freed, 120u);
+    EXPECT_FALSE(fs::exists(tree_.path("home/.config/nova\xff")));
+
+    auto refused = uninstall_application("", {cache_shown}, where_);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), cache_shown + " names more than one item; rename it first");
+    EXPECT_TRUE(fs::exists(tree_.path("home/.cache/nova\xfe")));
+    EXPECT_TRUE(fs::exists(tree_.path("home/.cache/nova\xfd")));
+}
+
+}  // namespace
+}  // namespace quillbay
