@@ -51,7 +51,7 @@ TEST(ScanDirectory, WindowsLookingNamesAreOrdinaryNamesHere) {
     EXPECT_EQ(share->hits[0].path, drive + "/\\\\host");
 
     // Missing names are missing, whatever they would mean on Windows.
-    for (const std::string missing :
+    for (const std::string& missing :
          {t.path("Q:"), t.path("Q:\\x"), t.path("\\\\qb-host\\share")}) {
         auto r = scan_directory(missing);
         ASSERT_FALSE(r) << missing;

@@ -503,7 +503,7 @@ TEST(Win32WholeComputer, ScanAndSearchStartAtTheSystemDrivesRoot) {
 
     // Every Windows has win.ini in its own folder, right below the root; "C:" alone is that
     // drive's root too, and its hits are written from it.
-    for (const std::string scope : {std::string(), root.substr(0, 2)}) {
+    for (const std::string& scope : {std::string(), root.substr(0, 2)}) {
         auto found = search_files("win.ini", scope);
         ASSERT_TRUE(found) << found.error();
         ASSERT_FALSE(found->hits.empty()) << scope;
@@ -519,9 +519,9 @@ TEST(Win32WholeComputer, ScanAndSearchStartAtTheSystemDrivesRoot) {
 TEST(Win32WholeComputer, UnreachablePlacesAnswerAsMissingFolders) {
     const std::string long_missing =
         "C:\\qb-no-such-folder\\" + std::string(150, 'a') + "\\" + std::string(150, 'b');
-    for (const std::string path : {std::string("Q:\\"), std::string("Q:\\no\\such"),
-                                   std::string("Q:"), std::string("\\\\qb-no-such-host\\share"),
-                                   std::string("\\\\qb-no-such-host\\share\\x"), long_missing}) {
+    for (const std::string& path : {std::string("Q:\\"), std::string("Q:\\no\\such"),
+                                    std::string("Q:"), std::string("\\\\qb-no-such-host\\share"),
+                                    std::string("\\\\qb-no-such-host\\share\\x"), long_missing}) {
         auto scanned = scan_directory(path);
         ASSERT_FALSE(scanned) << path;
         EXPECT_EQ(scanned.error(), "Path does not exist: " + path);
