@@ -45,10 +45,13 @@ std::wstring windows_folder() {
     return folder;
 }
 
-// The process behind the desktop window, opened so that it can be named as the parent of what
-// is started; empty where there is none to ask.
+// The process behind the shell's window, opened so that it can be named as the parent of what
+// is started; without a shell window (Wine runs none), the one behind the desktop window, which
+// is Wine's own Explorer there and a system process Windows lets no one open. Empty where there
+// is none to ask.
 win32::OwnedHandle shell_process() {
-    const HWND shell = GetShellWindow();
+    HWND shell = GetShellWindow();
+    if (!shell) shell = GetDesktopWindow();
     if (!shell) return {};
     DWORD pid = 0;
     GetWindowThreadProcessId(shell, &pid);
