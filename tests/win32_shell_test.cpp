@@ -260,11 +260,17 @@ TEST(Win32Reveal, KeepsNoHandleAndNoProcessOfItsOwn) {
     const fs::path item = fs::temp_directory_path() /
                           (L"quillbay reveal " + std::to_wstring(GetCurrentProcessId()) + L".txt");
     write_file(item, "x");
-    std::set<DWORD> before;
-    for (const auto& [pid, parent] : explorers()) before.insert(pid);
+    const auto running = [] {
+        std::set<DWORD> pids;
+        for (const auto& [pid, parent] : explorers()) pids.insert(pid);
+        return pids;
+    };
+    const std::set<DWORD> before = running();
 
-    // The first start may load what later ones reuse.
+    // The first start may load what later ones reuse; under Wine it also starts Wine's desktop,
+    // which may not yet be there to be named as Explorer's parent.
     ASSERT_TRUE(platform::show_in_file_manager(utf8(item)));
+    const std::set<DWORD> warmed = running();
     DWORD handles_before = 0;
     ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_before));
     for (int i = 0; i < 4; ++i) {
@@ -277,8 +283,10 @@ TEST(Win32Reveal, KeepsNoHandleAndNoProcessOfItsOwn) {
     EXPECT_LE(handles_after, handles_before + 2);
 
     const auto now = explorers();
-    for (const auto& [pid, parent] : now)
+    for (const auto& [pid, parent] : now) {
+        if (warmed.contains(pid)) continue;
         EXPECT_NE(parent, GetCurrentProcessId()) << "explorer " << pid << " runs as our child";
+    }
 
     // Where Explorer stays to show its window (Wine), the copies this test started are closed.
     std::set<DWORD> parents;
