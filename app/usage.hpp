@@ -22,15 +22,18 @@ inline constexpr std::string_view kUsage =
     "       quillbay call --list            list the commands and their arguments\n"
     "       quillbay --help | --version\n";
 
-// What search_files does with an empty "scope", which is the page's whole-computer search.
+// What scan_directory does with an empty "path" and search_files with an empty "scope": the
+// page's whole-computer scan and search.
 inline constexpr std::string_view kSearchScopeNote =
 #ifdef _WIN32
-    "search_files with an empty \"scope\" searches the whole PC from the system drive's root\n"
-    "(C:\\); the other drives are searched by giving their root as the scope.\n";
+    "scan_directory with an empty \"path\" scans, and search_files with an empty \"scope\"\n"
+    "searches the whole PC from the system drive's root (C:\\, or the drive SystemDrive names);\n"
+    "the other drives are scanned or searched by giving their root (D:\\) as the path or scope.\n";
 #else
-    "search_files with an empty \"scope\" searches the whole computer from /, the one tree that\n"
-    "holds every disk; it keeps out of /proc, /sys and the other virtual file systems and does\n"
-    "not enter mounts that are not local disks (network shares, tmpfs, snap images).\n";
+    "scan_directory with an empty \"path\" scans, and search_files with an empty \"scope\"\n"
+    "searches the whole computer from /, the one tree that holds every disk; both keep out of\n"
+    "/proc, /sys and the other virtual file systems and do not enter mounts that are not local\n"
+    "disks (network shares, tmpfs, snap images).\n";
 #endif
 
 // Reports a command line the doors cannot read, with the usage, and answers the exit status 2.

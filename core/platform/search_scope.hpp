@@ -1,13 +1,13 @@
 #pragma once
-// What "search everywhere" means on this platform: the folder a search with no scope starts from.
+// What "the whole computer" means on this platform: the folder that the whole-computer scan and
+// the search with no scope start from.
 
-#include <optional>
 #include <string>
 
 namespace quillbay::platform {
 
-// The root of the whole computer where one exists; a platform that searches the user's own
-// folder instead answers that folder, or nothing when it cannot be found.
-std::optional<std::string> default_search_root();
+// "/" where one tree holds every disk; the system drive's root ("C:\", after the SystemDrive
+// variable) where each drive is a tree of its own.
+std::string whole_computer_root();
 
 }  // namespace quillbay::platform

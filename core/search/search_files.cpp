@@ -200,7 +200,7 @@ void rank_hits(std::vector<SearchHit>& hits, std::size_t keep) {
 
 std::expected<SearchResult, std::string> search_files(std::string_view query,
                                                       std::string_view scope) {
-    auto root = search_root(scope, platform::default_search_root());
+    auto root = search_root(scope, platform::whole_computer_root());
     if (!root) return std::unexpected(root.error());
 
     SearchResult result;

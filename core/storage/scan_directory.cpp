@@ -9,6 +9,7 @@
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
+#include "core/platform/search_scope.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/walk/folder_walk.hpp"
 #include "core/walk/skip_rule.hpp"
@@ -192,8 +193,10 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth,
     return b;
 }
 
-std::expected<ScanResult, std::string> scan_directory(const std::string& given) {
+std::expected<ScanResult, std::string> scan_directory(const std::string& requested) {
     const auto start = std::chrono::steady_clock::now();
+    // No path is the whole computer, as for the search: the core knows where that starts.
+    const std::string given = requested.empty() ? platform::whole_computer_root() : requested;
     // A path shown with U+FFFD for a name that is not UTF-8 still reaches that entry.
     const std::string path = platform::reachable_path(given);
     if (!platform::path_metadata(path, /*follow_links=*/true))

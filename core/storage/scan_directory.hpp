@@ -26,6 +26,7 @@ std::optional<BuiltNode> build_node(
     std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
 
 // The answer of `scan_directory`, or "Path does not exist: {path}" / "Failed to scan: {path}".
+// An empty path scans the whole computer (`platform::whole_computer_root`).
 std::expected<ScanResult, std::string> scan_directory(const std::string& path);
 
 }  // namespace quillbay

@@ -235,10 +235,10 @@ TEST(CommandLine, AThreadThatCannotStartIsTheCommandsFailure) {
     EXPECT_TRUE(run.err.starts_with("Scan task failed: ")) << run.err;
 }
 
-// The page's whole-computer search sends an empty scope; here that is the root of the one tree, and
-// the help says so.
+// The page's whole-computer scan and search send an empty path and scope; here that is the root
+// of the one tree, and the help says so.
 TEST(CommandLine, AnEmptySearchScopeSearchesFromTheRoot) {
-    EXPECT_EQ(platform::default_search_root(), "/");
+    EXPECT_EQ(platform::whole_computer_root(), "/");
     auto help = run_program({QUILLBAY_BIN, "--help"});
     EXPECT_NE(help.out.find("searches the whole computer from /,"), std::string::npos) << help.out;
 }

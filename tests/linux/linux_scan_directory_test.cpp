@@ -1,4 +1,5 @@
-// Scanning on Linux: virtual file systems, and a chain of folders far deeper than any path.
+// Scanning on Linux: virtual file systems, names that would be drives or separators on Windows,
+// and a chain of folders far deeper than any path.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/search/search_files.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/scan_directory.hpp"
 #include "tests/support/temp_tree.hpp"
@@ -24,6 +26,36 @@ TEST(ScanDirectory, VirtualFileSystemsAreNeverWalked) {
         auto r = scan_directory(path);
         ASSERT_FALSE(r.has_value()) << path;
         EXPECT_EQ(r.error(), std::string("Failed to scan: ") + path);
+    }
+}
+
+// A drive letter, a backslash or a share's leading pair are parts of ordinary names here: the
+// scan and the search reach such names as they are and write "/" between them.
+TEST(ScanDirectory, WindowsLookingNamesAreOrdinaryNamesHere) {
+    TempTree t;
+    const std::string drive = t.dir("C:");
+    std::filesystem::create_directories(t.path("C:") + "/\\\\host");
+    t.file("C:/back\\slash.bin", 70'000);
+    auto scanned = scan_directory(drive);
+    ASSERT_TRUE(scanned) << scanned.error();
+    EXPECT_EQ(scanned->tree.name, "C:");
+    ASSERT_EQ(scanned->tree.children.size(), 1u);
+    EXPECT_EQ(scanned->tree.children[0].path, drive + "/back\\slash.bin");
+    auto found = search_files("slash", drive);
+    ASSERT_TRUE(found) << found.error();
+    ASSERT_EQ(found->hits.size(), 1u);
+    EXPECT_EQ(found->hits[0].path, drive + "/back\\slash.bin");
+    auto share = search_files("host", drive);
+    ASSERT_TRUE(share);
+    ASSERT_EQ(share->hits.size(), 1u);
+    EXPECT_EQ(share->hits[0].path, drive + "/\\\\host");
+
+    // Missing names are missing, whatever they would mean on Windows.
+    for (const std::string& missing :
+         {t.path("Q:"), t.path("Q:\\x"), t.path("\\\\qb-host\\share")}) {
+        auto r = scan_directory(missing);
+        ASSERT_FALSE(r) << missing;
+        EXPECT_EQ(r.error(), "Path does not exist: " + missing);
     }
 }
 

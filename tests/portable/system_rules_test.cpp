@@ -21,6 +21,7 @@
 #include "core/system/process_traffic.hpp"
 #include "core/system/sampling_rules.hpp"
 #include "core/system/system_stats.hpp"
+#include "core/platform/portable/taskkill_command.hpp"
 
 namespace quillbay {
 namespace {
@@ -289,6 +290,30 @@ TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
         EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);
     EXPECT_EQ(could_not_stop_text(77),
               "Could not stop process 77. It may need administrator rights.");
+}
+
+// Quit asks (the close message to the process's windows); Force ends the process at once.
+TEST(ProcessStop, TaskkillAsksUnlessForced) {
+    struct Case {
+        std::string program;
+        std::uint32_t pid;
+        bool force;
+        std::optional<std::string> line;
+    };
+    const std::string taskkill = "C:\\Windows\\system32\\taskkill.exe";
+    const Case cases[] = {
+        {taskkill, 4242, false, "\"" + taskkill + "\" /PID 4242"},
+        {taskkill, 4242, true, "\"" + taskkill + "\" /PID 4242 /F"},
+        {taskkill, 4294967295u, true, "\"" + taskkill + "\" /PID 4294967295 /F"},
+        {"D:\\Win Dows\\system32\\taskkill.exe", 8, false,
+         "\"D:\\Win Dows\\system32\\taskkill.exe\" /PID 8"},
+        // A program path that cannot travel on a command line starts nothing.
+        {"C:\\x\"y\\taskkill.exe", 8, true, std::nullopt},
+        {"", 8, false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(taskkill_command_line(c.program, c.pid, c.force), c.line)
+            << c.program << " " << c.pid << " " << c.force;
 }
 
 // ---- the battery ------------------------------------------------------------------------------

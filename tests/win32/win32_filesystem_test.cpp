@@ -17,8 +17,10 @@
 
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
+#include "core/platform/search_scope.hpp"
 #include "core/platform/volume.hpp"
 #include "core/platform/win32/wide_text.hpp"
+#include "core/search/search_files.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/scan_directory.hpp"
 #include "core/storage/trash_refusal.hpp"
@@ -460,6 +462,91 @@ TEST(Win32Volume, SystemDriveChoosesTheVolume) {
     if (auto label = platform::volume_label("C:\\")) {
         EXPECT_FALSE(label->empty());
     }
+}
+
+// Every path of the tree, root first.
+std::vector<std::string> tree_paths(const ScanNode& root) {
+    std::vector<std::string> out;
+    std::vector<const ScanNode*> work{&root};
+    while (!work.empty()) {
+        const ScanNode* node = work.back();
+        work.pop_back();
+        out.push_back(node->path);
+        for (const auto& child : node->children) work.push_back(&child);
+    }
+    return out;
+}
+
+// The whole-PC scan and search start at the system drive's root, with Windows paths throughout.
+TEST(Win32WholeComputer, ScanAndSearchStartAtTheSystemDrivesRoot) {
+    wchar_t saved[64] = {};
+    const DWORD had = ::GetEnvironmentVariableW(L"SystemDrive", saved, 64);
+    ::SetEnvironmentVariableW(L"SystemDrive", L"D:");
+    EXPECT_EQ(platform::whole_computer_root(), "D:\\");
+    ::SetEnvironmentVariableW(L"SystemDrive", nullptr);
+    EXPECT_EQ(platform::whole_computer_root(), "C:\\");
+    ::SetEnvironmentVariableW(L"SystemDrive", had > 0 ? saved : nullptr);
+    const std::string root = platform::whole_computer_root();
+    ASSERT_EQ(root, platform::system_volume().root);
+
+    auto scanned = scan_directory("");
+    ASSERT_TRUE(scanned) << scanned.error();
+    EXPECT_EQ(scanned->tree.path, root);
+    EXPECT_EQ(scanned->tree.name, root);
+    EXPECT_TRUE(scanned->tree.is_dir);
+    EXPECT_FALSE(scanned->tree.children.empty());
+    for (const auto& path : tree_paths(scanned->tree)) {
+        EXPECT_TRUE(path.starts_with(root)) << path;
+        EXPECT_EQ(path.find('/'), std::string::npos) << path;
+        EXPECT_EQ(path.find("\\\\"), std::string::npos) << path;
+    }
+
+    // Every Windows has win.ini in its own folder, right below the root; "C:" alone is that
+    // drive's root too, and its hits are written from it.
+    for (const std::string& scope : {std::string(), root.substr(0, 2)}) {
+        auto found = search_files("win.ini", scope);
+        ASSERT_TRUE(found) << found.error();
+        ASSERT_FALSE(found->hits.empty()) << scope;
+        for (const auto& hit : found->hits) {
+            EXPECT_TRUE(hit.path.starts_with(root)) << hit.path;
+            EXPECT_EQ(hit.path.find('/'), std::string::npos) << hit.path;
+        }
+    }
+}
+
+// Places that do not exist or cannot be reached answer as a missing folder: the scan says the
+// path does not exist, the search finds nothing and was not cut short.
+TEST(Win32WholeComputer, UnreachablePlacesAnswerAsMissingFolders) {
+    const std::string long_missing =
+        "C:\\qb-no-such-folder\\" + std::string(150, 'a') + "\\" + std::string(150, 'b');
+    for (const std::string& path : {std::string("Q:\\"), std::string("Q:\\no\\such"),
+                                    std::string("Q:"), std::string("\\\\qb-no-such-host\\share"),
+                                    std::string("\\\\qb-no-such-host\\share\\x"), long_missing}) {
+        auto scanned = scan_directory(path);
+        ASSERT_FALSE(scanned) << path;
+        EXPECT_EQ(scanned.error(), "Path does not exist: " + path);
+        auto found = search_files("a", path);
+        ASSERT_TRUE(found) << path;
+        EXPECT_TRUE(found->hits.empty()) << path;
+        EXPECT_EQ(found->scanned, 0u) << path;
+        EXPECT_FALSE(found->truncated) << path;
+    }
+}
+
+TEST_F(Win32Tree, ScopesPastMaxPathAreSearched) {
+    std::wstring deep;
+    for (int i = 0; i < 3; ++i) {
+        deep += (i ? L"\\" : L"") + std::wstring(100, wchar_t(L'a' + i));
+        folder(deep);
+    }
+    file(deep + L"\\needle.txt", 10);
+    const std::string scope = text_at(to_utf8(deep));
+    ASSERT_GT(scope.size(), 260u);
+    auto found = search_files("needle", scope);
+    ASSERT_TRUE(found) << found.error();
+    ASSERT_EQ(found->hits.size(), 1u);
+    EXPECT_EQ(found->hits[0].path, scope + "\\needle.txt");
+    EXPECT_EQ(found->hits[0].size, 10u);
 }
 
 }  // namespace

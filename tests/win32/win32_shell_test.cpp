@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/platform/file_manager.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/platform/trash.hpp"
 #include "core/platform/user_folders.hpp"
@@ -231,6 +237,69 @@ TEST_F(Win32Trash, LeavesInPlaceWhatItCannotMove) {
     }
     EXPECT_EQ(read_file(root_ / L"a.txt"), "a");
     EXPECT_EQ(read_file(root_ / L"b.txt"), "b");
+}
+
+// The running processes named explorer.exe, each with its parent's id.
+std::vector<std::pair<DWORD, DWORD>> explorers() {
+    std::vector<std::pair<DWORD, DWORD>> out;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return out;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        if (_wcsicmp(entry.szExeFile, L"explorer.exe") == 0)
+            out.emplace_back(entry.th32ProcessID, entry.th32ParentProcessID);
+    CloseHandle(snapshot);
+    return out;
+}
+
+// Revealing starts Explorer and keeps nothing of it: no handle is left open and no Explorer runs
+// as the program's own child, however often it is asked.
+TEST(Win32Reveal, KeepsNoHandleAndNoProcessOfItsOwn) {
+    const fs::path item = fs::temp_directory_path() /
+                          (L"quillbay reveal " + std::to_wstring(GetCurrentProcessId()) + L".txt");
+    write_file(item, "x");
+    const auto running = [] {
+        std::set<DWORD> pids;
+        for (const auto& [pid, parent] : explorers()) pids.insert(pid);
+        return pids;
+    };
+    const std::set<DWORD> before = running();
+
+    // The first start may load what later ones reuse; under Wine it also starts Wine's desktop,
+    // which may not yet be there to be named as Explorer's parent.
+    ASSERT_TRUE(platform::show_in_file_manager(utf8(item)));
+    const std::set<DWORD> warmed = running();
+    DWORD handles_before = 0;
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_before));
+    for (int i = 0; i < 4; ++i) {
+        auto shown = platform::show_in_file_manager(utf8(item));
+        ASSERT_TRUE(shown) << shown.error();
+    }
+    DWORD handles_after = 0;
+    ASSERT_TRUE(GetProcessHandleCount(GetCurrentProcess(), &handles_after));
+    // Each start that kept its two handles would add eight.
+    EXPECT_LE(handles_after, handles_before + 2);
+
+    const auto now = explorers();
+    for (const auto& [pid, parent] : now) {
+        if (warmed.contains(pid)) continue;
+        EXPECT_NE(parent, GetCurrentProcessId()) << "explorer " << pid << " runs as our child";
+    }
+
+    // Where Explorer stays to show its window (Wine), the copies this test started are closed.
+    std::set<DWORD> parents;
+    for (const auto& [pid, parent] : now) parents.insert(parent);
+    for (const auto& [pid, parent] : now) {
+        if (before.contains(pid) || parents.contains(pid)) continue;
+        if (HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
+            TerminateProcess(h, 0);
+            CloseHandle(h);
+        }
+    }
+    std::error_code ignored;
+    fs::remove(item, ignored);
 }
 
 }  // namespace

@@ -167,8 +167,12 @@ TEST(Win32ProcessStop, StopsOnlyTheProcessThatWasChecked) {
               platform::StopOutcome::not_running);
     EXPECT_TRUE(child.running());
 
-    // The gentle and the forced stop are the same stop.
+    // Quit asks: ping has no window to take the close message, so it was asked and runs on.
     EXPECT_EQ(platform::stop_process(child.pid(), stat->start_ticks, false),
+              platform::StopOutcome::stopped);
+    EXPECT_FALSE(child.ends_within(1'000));
+    // Force ends it.
+    EXPECT_EQ(platform::stop_process(child.pid(), stat->start_ticks, true),
               platform::StopOutcome::stopped);
     EXPECT_TRUE(child.ends_within(10'000));
 

@@ -37,6 +37,45 @@ describe('platform words and start-up failures', () => {
     }
   });
 
+  test('on Windows Scan Full PC asks the core for the whole PC and shows the drive it answers', async () => {
+    const sent = [];
+    const tree = {
+      name: 'C:\\',
+      path: 'C:\\',
+      size: 3 << 20,
+      is_dir: true,
+      file_count: 2,
+      category: 6,
+      children: [
+        { name: 'Windows', path: 'C:\\Windows', size: 2 << 20, is_dir: true, file_count: 1, category: 6 },
+        { name: 'pagefile.sys', path: 'C:\\pagefile.sys', size: 1 << 20, is_dir: false, file_count: 1, category: 7 },
+      ],
+    };
+    const categories = ['video', 'audio', 'image', 'document', 'developer', 'archive', 'app', 'other'].map((key) => ({ key, bytes: key === 'app' ? 2 << 20 : key === 'other' ? 1 << 20 : 0, count: 1 }));
+    const s = await openSession(undefined, {
+      beforeLoad: async (page) => {
+        await overrideCommands(page, { platform: { body: 'windows' } });
+        await page.route('**/call', async (route) => {
+          const { cmd, args } = JSON.parse(route.request().postData() ?? '{}');
+          if (cmd !== 'scan_directory') return route.fallback();
+          sent.push(args.path);
+          await route.fulfill({ contentType: 'application/json', body: JSON.stringify({ tree, categories, elapsed_ms: 1 }) });
+        });
+      },
+    });
+    try {
+      const view = storage(s.page);
+      await view.getByRole('button', { name: 'Scan Full PC' }).click();
+      await view.getByRole('navigation', { name: 'Breadcrumb' }).getByText('C:\\', { exact: true }).waitFor();
+      assert.deepEqual(sent, ['']);
+      await view.getByRole('tab', { name: 'List' }).click();
+      await view.locator('tbody tr', { hasText: 'pagefile.sys' }).waitFor();
+      assert.equal(await view.locator('.fact', { hasText: 'Folder' }).locator('[title]').getAttribute('title'), 'C:\\');
+    } finally {
+      await s.close();
+    }
+  });
+
   test('a failing platform call still draws the page, in the default words', async () => {
     const s = await openSession(undefined, {
       beforeLoad: (page) => overrideCommands(page, { platform: failing('no platform') }),

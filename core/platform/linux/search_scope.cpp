@@ -4,8 +4,8 @@ namespace quillbay::platform {
 
 // One tree holds every file here, so "the whole computer" is simply the root; the mount rules
 // keep the walk out of /proc, /sys and the like.
-std::optional<std::string> default_search_root() {
-    return std::string("/");
+std::string whole_computer_root() {
+    return "/";
 }
 
 }  // namespace quillbay::platform

@@ -1,14 +1,14 @@
-// A search with no scope searches the user's profile folder on Windows: there is no one root of
-// the whole computer, and the drives hold the system's own folders besides the user's files.
+// Each drive is a tree of its own and none holds the others, so "the whole computer" is the
+// drive Windows runs from, the one whose capacity the page shows: the same root as disk_stats.
 
 #include "core/platform/search_scope.hpp"
 
-#include "core/platform/home_folder.hpp"
+#include "core/platform/volume.hpp"
 
 namespace quillbay::platform {
 
-std::optional<std::string> default_search_root() {
-    return home_folder();
+std::string whole_computer_root() {
+    return system_volume().root;
 }
 
 }  // namespace quillbay::platform

@@ -97,6 +97,10 @@ describe('folderLine', () => {
     ['/notes.txt', '/home/ana', '/'],
     ['notes.txt', '/home/ana', '/'],
     ['/home/ana/x', '', '/home/ana'],
+    // The whole-PC search answers hits at the drive's root.
+    ['C:\\pagefile.sys', 'C:\\Users\\ana', 'C:\\'],
+    ['D:/notes.txt', '', 'D:/'],
+    ['C:\\Windows\\win.ini', 'C:\\Users\\ana', 'C:\\Windows'],
   ])('%s with home %j is %j', (path, home, line) => {
     expect(folderLine(path, home)).toBe(line);
   });

@@ -57,6 +57,8 @@ export function summarize(shown: readonly SearchHit[], result: SearchResult): Su
 export function folderLine(path: string, home: string): string {
   const cut = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
   const folder = cut > 0 ? path.slice(0, cut) : '/';
+  // A hit at a drive's root lives in "C:\", not in "C:" (which names that drive's current folder).
+  if (/^[A-Za-z]:$/.test(folder)) return folder + path[cut];
   return shortenHome(folder, home);
 }
 

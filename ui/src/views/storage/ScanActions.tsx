@@ -1,6 +1,7 @@
 // The three ways to start a scan, at the top of the sidebar.
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
+import { WHOLE_COMPUTER_PATH } from './storageModel';
 
 export function ScanActions({
   words,
@@ -17,7 +18,7 @@ export function ScanActions({
 }) {
   return (
     <div class="scan-actions">
-      <button type="button" class="btn primary" disabled={scanning} onClick={() => onScan('/')}>
+      <button type="button" class="btn primary" disabled={scanning} onClick={() => onScan(WHOLE_COMPUTER_PATH)}>
         <Icon name="display" />
         Scan Full {words.machine}
       </button>

@@ -5,6 +5,10 @@ import type { IconName } from '../../kit/icons';
 import type { PlatformId, PlatformWords } from '../../platform';
 import type { ScanNode, UserFolders } from '../../types';
 
+/** The path "Scan Full …" sends: empty, so the core starts from the whole computer's root ("/", or
+ *  the system drive's "C:\\" on Windows) and the answer's paths are that system's own. */
+export const WHOLE_COMPUTER_PATH = '';
+
 /** Category that holds most of the children's bytes; ties go to the category met first. */
 export function dominantCategory(children: readonly ScanNode[]): number {
   if (children.length === 0) return 7;
