@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/shell/windows_command_line.hpp"
+#include "core/platform/portable/windows_command_line.hpp"
 
 namespace quillbay {
 
