@@ -3,6 +3,7 @@
 // ever looks at a raw answer. Dialogs and links are here too: in the window they are commands, in a
 // browser the page answers them itself.
 import { callCommand, errorText, inNativeWindow } from './bridge';
+import type { SystemReason } from './platform';
 import type {
   AppDetail,
   AppIcons,
@@ -125,6 +126,8 @@ const count = (v: unknown): number => {
   return Number.isFinite(n) && n > 0 ? n : 0;
 };
 
+const SYSTEM_REASONS: readonly SystemReason[] = ['os', 'update', 'component', 'hidden', 'packaged'];
+
 /** One application of a listing or a detail, or null when the value is not one. */
 export function readAppInfo(v: unknown): AppInfo | null {
   if (!v || typeof v !== 'object') return null;
@@ -138,6 +141,7 @@ export function readAppInfo(v: unknown): AppInfo | null {
     size: count(o.size),
     file_count: count(o.file_count),
     system: o.system === true,
+    system_reason: o.system === true && SYSTEM_REASONS.includes(o.system_reason as SystemReason) ? (o.system_reason as SystemReason) : null,
     modified: o.modified == null || !Number.isFinite(modified) ? null : modified,
     source: text(o.source),
   };

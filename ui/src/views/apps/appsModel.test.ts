@@ -26,6 +26,7 @@ const app = (name: string, size: number, extra: Partial<AppInfo> = {}): AppInfo 
   size,
   file_count: 10,
   system: false,
+  system_reason: null,
   modified: 1_700_000_000,
   source: '',
   ...extra,
