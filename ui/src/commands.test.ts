@@ -143,6 +143,12 @@ describe('application readers', () => {
       appstream_id: null,
     });
     expect(readAppDetail({ app, remove_with: { command: '' } }).remove_with).toBeNull();
+    expect(readAppDetail({ app, remove_with: { command: '', appstream_id: '' } }).remove_with).toBeNull();
+    // A registered program without a folder: no command, the system's list of installed apps.
+    expect(readAppDetail({ app, remove_with: { command: '', appstream_id: 'ms-settings:appsfeatures' } }).remove_with).toEqual({
+      command: '',
+      appstream_id: 'ms-settings:appsfeatures',
+    });
   });
 
   it('reads data left behind and the software manager', () => {

@@ -155,8 +155,10 @@ const timeOrNull = (v: unknown): number | null => {
 function readSystemRemoval(v: unknown): SystemRemoval | null {
   if (!v || typeof v !== 'object') return null;
   const o = v as Record<string, unknown>;
-  if (typeof o.command !== 'string' || o.command === '') return null;
-  return { command: o.command, appstream_id: typeof o.appstream_id === 'string' && o.appstream_id !== '' ? o.appstream_id : null };
+  const id = typeof o.appstream_id === 'string' && o.appstream_id !== '' ? o.appstream_id : null;
+  // Without a command the system's own list removes it, so there must be that list to open.
+  if (typeof o.command !== 'string' || (o.command === '' && id === null)) return null;
+  return { command: o.command, appstream_id: id };
 }
 
 /** The answer to `left_behind`; entries without a path are left out. */
