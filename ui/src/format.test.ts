@@ -155,6 +155,9 @@ describe('paths', () => {
     ['/a/b/c/d', '', 'a/…/c/d'],
     ['/home/ann/Projects/site/assets/img', '/home/ann', '~/…/assets/img'],
     ['/home/ann/Projects/site', '/home/ann', '~/Projects/site'],
+    ['C:\\Users\\ann\\Projects\\site\\assets\\img', 'C:\\Users\\ann', 'Projects\\…\\assets\\img'],
+    ['C:\\Users\\ann\\Projects\\site', 'C:\\Users\\ann', 'Projects\\site'],
+    ['D:\\Media\\Films\\2024\\x', 'C:\\Users\\ann', 'D:\\…\\2024\\x'],
   ])('shortenPath(%s, %s) is %s', (path, home, text) => {
     expect(shortenPath(path, home)).toBe(text);
   });

@@ -102,9 +102,12 @@ function profileRelative(path: string, home: string): string {
 
 export function shortenPath(path: string, home: string): string {
   const short = shortenHome(path, home);
-  const pieces = short.split('/').filter((p) => p !== '');
+  // Below a Windows home, paths are cut at either separator and written with the backslash.
+  const windows = isWindowsPath(home);
+  const sep = windows ? '\\' : '/';
+  const pieces = short.split(windows ? /[\\/]/ : '/').filter((p) => p !== '');
   if (pieces.length <= 3) return short;
-  return `${pieces[0]}/…/${pieces.slice(-2).join('/')}`;
+  return `${pieces[0]}${sep}…${sep}${pieces.slice(-2).join(sep)}`;
 }
 
 /** Fill level colour of a volume: red from 90 %, orange from 75 %, else the accent. */
