@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/apps/app_origin.hpp"
+#include "core/platform/portable/system_reason.hpp"
 #include "core/bridge/json_writer.hpp"
 
 namespace quillbay {
@@ -25,6 +26,8 @@ struct AppInfo {
     // Other names it goes by (package, menu entry id, program, window class...), for finding
     // what it left behind; never written.
     std::vector<std::string> names{};
+    // Why a `system` application is the system's (written as the page's "system_reason").
+    SystemReason system_reason = SystemReason::none;
 
     bool operator==(const AppInfo&) const = default;
 };

@@ -11,6 +11,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/portable/folder_names.hpp"
+#include "core/platform/software_manager.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
 
@@ -21,6 +22,11 @@ std::expected<AppInfo, std::string> find_application(const std::vector<AppInfo>&
     for (const auto& app : apps)
         if (app.path == key || app.bundle_id == key) return app;
     return std::unexpected(std::string("That application is no longer installed."));
+}
+
+bool registered_without_folder(const AppInfo& app) {
+    return !app.system && app.origin.manager == AppManager::none && app.path.empty() &&
+           !app.bundle_id.empty();
 }
 
 void sort_leftovers(std::vector<RelatedPath>& related) {
@@ -101,9 +107,15 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
                                   totals.file_count, removable});
     }
     sort_leftovers(detail.related);
-    if (detail.app.origin.manager != AppManager::none)
+    if (detail.app.origin.manager != AppManager::none) {
         detail.remove_with =
             SystemRemoval{removal_command(detail.app.origin), detail.app.origin.appstream_id};
+    } else if (registered_without_folder(detail.app)) {
+        // Its files are nowhere the program can take them from; the system's own list removes
+        // it, by its own uninstaller, which the program never runs itself.
+        if (auto address = platform::installed_apps_address())
+            detail.remove_with = SystemRemoval{"", *address};
+    }
     detail.total_size = detail.app.size;
     for (const auto& r : detail.related) detail.total_size += r.size;
     return detail;

@@ -24,6 +24,10 @@ std::vector<RelatedPath> find_leftovers(
     const RemovalFolders& removal,
     const std::function<bool(const std::string&)>& excluded = nullptr);
 
+// A registered application whose install folder is unknown or gone: only what it left elsewhere
+// can go; the application itself stays for the system's own list to remove.
+bool registered_without_folder(const AppInfo& app);
+
 // Sorts by size, largest first (stable), then drops an entry whose path repeats the one before.
 void sort_leftovers(std::vector<RelatedPath>& related);
 

@@ -5,6 +5,8 @@
 
 #include "core/apps/path_components.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/path_style.hpp"
+#include "core/platform/resolved_path.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
 
@@ -26,6 +28,8 @@ AppInfo app_from_entry(const UninstallEntry& entry, const std::optional<Location
     app.bundle_id = entry.key_name;
     app.version = entry.version;
     app.system = entry.system;
+    app.system_reason =
+        system_reason_of(entry.marks, location.has_value() && location->in_system_folder);
     if (location && location->is_folder) {
         app.path = *entry.install_location;
         app.size = location->size;
@@ -38,10 +42,22 @@ AppInfo app_from_entry(const UninstallEntry& entry, const std::optional<Location
     return app;
 }
 
-AppInfo app_from_entry(const UninstallEntry& entry) {
+bool in_system_folder(const std::string& location, const std::vector<std::string>& system_folders) {
+    const bool fold = platform::path_style() == platform::PathStyle::windows;
+    auto as_compared = [fold](const std::string& p) { return fold ? platform::lower_case(p) : p; };
+    const std::string real = as_compared(platform::resolve_path(location).value_or(location));
+    return std::any_of(system_folders.begin(), system_folders.end(), [&](const std::string& f) {
+        const std::string folder = as_compared(f);
+        return same_path(real, folder) || lies_strictly_below(real, folder);
+    });
+}
+
+AppInfo app_from_entry(const UninstallEntry& entry,
+                       const std::vector<std::string>& system_folders) {
     std::optional<LocationFacts> location;
     if (entry.install_location) {
         location.emplace();
+        location->in_system_folder = in_system_folder(*entry.install_location, system_folders);
         if (auto m = platform::path_metadata(*entry.install_location, true)) {
             location->modified = m->modified;
             if (m->kind == platform::EntryKind::folder) {
@@ -70,6 +86,7 @@ std::vector<AppInfo> packaged_apps(const std::vector<PackagedItem>& items) {
         app.path = item.path;
         app.bundle_id = family;
         app.system = true;
+        app.system_reason = SystemReason::packaged;
         app.modified = item.modified;
         out.push_back(std::move(app));
     }

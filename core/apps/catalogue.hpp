@@ -20,13 +20,20 @@ struct LocationFacts {
     std::uint64_t size = 0;  // its measurement, when a folder
     std::uint64_t file_count = 0;
     std::optional<std::int64_t> modified;  // when its metadata could be read
+    bool in_system_folder = false;         // lies in the system's own folder
 };
 
 // An entry as listed: its measured folder, or its estimated size when there is no folder.
 AppInfo app_from_entry(const UninstallEntry& entry, const std::optional<LocationFacts>& location);
 
-// The same, reading and measuring the install location on disk.
-AppInfo app_from_entry(const UninstallEntry& entry);
+// The same, reading and measuring the install location on disk; `system_folders` are the
+// system's own folders, resolved.
+AppInfo app_from_entry(const UninstallEntry& entry,
+                       const std::vector<std::string>& system_folders = {});
+
+// True when `location` is or lies below one of the resolved `system_folders`, compared as this
+// system compares names (Windows: without letter case).
+bool in_system_folder(const std::string& location, const std::vector<std::string>& system_folders);
 
 // A packaged application's entry as listed: named after the family's last dotted part.
 struct PackagedItem {

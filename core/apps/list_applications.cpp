@@ -7,6 +7,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/managed_apps.hpp"
 #include "core/platform/program_folders.hpp"
+#include "core/platform/resolved_path.hpp"
 #include "core/storage/measure_path.hpp"
 
 namespace quillbay {
@@ -20,8 +21,18 @@ struct ToMeasure {
 
 std::vector<AppInfo> catalogue(const platform::AppLocations& where, bool measure) {
     auto entries = remove_repeats(platform::registered_applications(where.packages));
+    // Read once for every entry: only an install location in the system's folder makes a marked
+    // entry part of the system.
+    const auto system_folders =
+        entries.empty() ? std::vector<std::string>{} : platform::protected_system_folders();
     std::vector<AppInfo> apps = parallel_map(entries, [&](const UninstallEntry& e) {
-        return measure ? app_from_entry(e) : app_from_entry(e, std::nullopt);
+        if (measure) return app_from_entry(e, system_folders);
+        std::optional<LocationFacts> location;
+        if (e.install_location) {
+            location.emplace();
+            location->in_system_folder = in_system_folder(*e.install_location, system_folders);
+        }
+        return app_from_entry(e, location);
     });
 
     std::vector<AppInfo> from_packages;

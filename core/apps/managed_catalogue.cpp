@@ -70,6 +70,7 @@ AppInfo app_from_package(const platform::PackageApp& package) {
     app.size = static_cast<std::uint64_t>(chosen.installed_size_kib.value_or(0)) * 1024;
     app.file_count = package.file_count;
     app.system = is_system_package(chosen);
+    if (app.system) app.system_reason = SystemReason::os;
     app.modified = package.installed;
     app.origin = {AppManager::dpkg, chosen.name, false,
                   appstream_id_of_menu_entry(package.entry.id)};

@@ -40,6 +40,20 @@ bool lies_in_git_folder(std::string_view path) {
     return std::ranges::find(kept, ".git") != kept.end();
 }
 
+// The tables write their paths with "/"; each piece is joined with this system's separator, so
+// a found folder reads as the system writes paths (C:\Users\ann\AppData\Local\Temp).
+std::string below_home(const std::string& home, std::string_view relative) {
+    std::string path = home;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (end > start) platform::append_to_path(path, relative.substr(start, end - start));
+        start = end + 1;
+    }
+    return path;
+}
+
 template <class T>
 void append_found(std::vector<JunkItem>& items, std::vector<std::optional<T>>& found) {
     for (auto& item : found)
@@ -54,16 +68,15 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     if (!home) return std::unexpected(std::string(kNoHomeDirectoryText));
     const std::string walk_root = root.empty() ? *home : std::string(root);
 
-    // The relative path is appended as written, so its "/" stays whatever the platform's
-    // separator is. A link is followed to see whether a folder stands there, but the measure
-    // never follows one, as every size in the program.
+    // A link is followed to see whether a folder stands there, but the measure never follows
+    // one, as every size in the program.
     // Read once: hundreds of found folders would otherwise each read it again.
     const auto mounts = platform::MountTable::read();
     std::vector<std::size_t> rows(tables.locations.size());
     std::iota(rows.begin(), rows.end(), std::size_t{0});
     auto fixed = parallel_map(rows, [&](std::size_t row) -> std::optional<JunkItem> {
         const CacheLocation& location = tables.locations[row];
-        const std::string path = platform::join_path(*home, location.relative_path);
+        const std::string path = below_home(*home, location.relative_path);
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
         return item_of(path, measure_path(path, mounts), location.label, location.note,

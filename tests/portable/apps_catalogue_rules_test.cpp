@@ -95,6 +95,53 @@ TEST(UninstallEntryValues, TrimsTheNameAndReadsVersionAndSize) {
     EXPECT_EQ(e->estimated_size_kib, 2048u);
 }
 
+// Each reason says something different to the user: only an entry that lives in the system's
+// own folder is part of the system, whatever its marks.
+TEST(SystemReasons, FromTheMarksAndWhereTheEntryLives) {
+    using R = SystemReason;
+    struct Case {
+        const char* what;
+        RegistryValues values;
+        bool in_system_folder;
+        R reason;
+    };
+    const std::string name = "Tool";
+    auto with = [&](RegistryValues v) {
+        v.emplace("DisplayName", name);
+        return v;
+    };
+    const Case cases[] = {
+        {"no marks", with({}), false, R::none},
+        {"no marks, in the system folder", with({}), true, R::none},
+        {"hidden component", with({{"SystemComponent", std::uint32_t{1}}}), false, R::hidden},
+        {"hidden component in the system folder", with({{"SystemComponent", std::uint32_t{1}}}),
+         true, R::os},
+        {"part of another program", with({{"ParentKeyName", std::string("Suite")}}), false,
+         R::component},
+        {"an update", with({{"ReleaseType", std::string("Update")}}), false, R::update},
+        {"an update that names its parent",
+         with({{"ReleaseType", std::string("Hotfix")}, {"ParentKeyName", std::string("Suite")}}),
+         false, R::update},
+        {"a hidden part of another program",
+         with({{"SystemComponent", std::uint32_t{1}}, {"ParentKeyName", std::string("S")}}), false,
+         R::component},
+    };
+    for (const auto& c : cases) {
+        auto e = uninstall_entry_from_values("key", c.values);
+        ASSERT_TRUE(e) << c.what;
+        e->install_location = "somewhere";
+        LocationFacts facts;
+        facts.in_system_folder = c.in_system_folder;
+        AppInfo app = app_from_entry(*e, facts);
+        EXPECT_EQ(app.system_reason, c.reason) << c.what;
+        EXPECT_EQ(app.system, c.reason != R::none) << c.what;
+    }
+    // Without a location nothing places it in the system's folder.
+    auto hidden = uninstall_entry_from_values(
+        "key", {{"DisplayName", name}, {"SystemComponent", std::uint32_t{1}}});
+    EXPECT_EQ(app_from_entry(*hidden, std::nullopt).system_reason, R::hidden);
+}
+
 UninstallEntry entry(std::string key, std::string name, std::string version) {
     UninstallEntry e;
     e.key_name = std::move(key);
@@ -160,6 +207,7 @@ TEST(CataloguePackaged, FamilyNameAndRepeatsPerFolder) {
     EXPECT_EQ(apps[0].bundle_id, "Vendor.Editor");
     EXPECT_EQ(apps[0].path, "A/Vendor.Editor_x1y2z3");
     EXPECT_TRUE(apps[0].system);
+    EXPECT_EQ(apps[0].system_reason, SystemReason::packaged);
     EXPECT_EQ(apps[0].size, 0u);
     EXPECT_EQ(apps[0].modified, 5);
     EXPECT_EQ(apps[1].name, "exe");
@@ -235,7 +283,16 @@ TEST(AppInfoJson, MembersInOrderAndNullTime) {
     write_json(w, a);
     EXPECT_EQ(w.str(),
               R"({"name":"Name \"x\"","path":"/opt/x","bundle_id":"","version":"","size":5,)"
-              R"("file_count":2,"system":false,"modified":null,"source":""})");
+              R"("file_count":2,"system":false,"system_reason":null,"modified":null,"source":""})");
+    // The reason is written only for a system application.
+    a.system_reason = SystemReason::hidden;
+    JsonWriter unmarked;
+    write_json(unmarked, a);
+    EXPECT_NE(unmarked.str().find(R"("system":false,"system_reason":null,)"), std::string::npos);
+    a.system = true;
+    JsonWriter marked;
+    write_json(marked, a);
+    EXPECT_NE(marked.str().find(R"("system":true,"system_reason":"hidden",)"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/apps/app_detail.hpp"
 #include "core/apps/app_leftovers.hpp"
+#include "core/apps/application_detail.hpp"
 #include "core/apps/left_behind.hpp"
 #include "core/apps/managed_catalogue.hpp"
 #include "core/apps/search_terms.hpp"
@@ -76,9 +77,10 @@ TEST(PackageApps, JudgedAndSizedByThePackageProvidingTheProgram) {
 
     JsonWriter w;
     write_json(w, app);
-    EXPECT_EQ(w.str(), R"({"name":"Vim","path":"","bundle_id":"vim","version":"1.0","size":250880,)"
-                       R"("file_count":12,"system":true,"modified":1700000000,)"
-                       R"("source":"Debian package vim-common"})");
+    EXPECT_EQ(w.str(),
+              R"({"name":"Vim","path":"","bundle_id":"vim","version":"1.0","size":250880,)"
+              R"("file_count":12,"system":true,"system_reason":"os","modified":1700000000,)"
+              R"("source":"Debian package vim-common"})");
 }
 
 TEST(PackageApps, EveryNameTheyGoByBecomesATerm) {
@@ -170,6 +172,36 @@ TEST(AppDetailJson, HowTheSystemRemovesAManagedApplication) {
     JsonWriter no_id;
     write_json(no_id, detail);
     EXPECT_TRUE(no_id.str().ends_with(R"("appstream_id":null}})"));
+}
+
+// Only a registered program whose folder is unknown keeps its own files out of reach: its
+// leftovers can go, and the system's list removes it.
+TEST(RegisteredWithoutFolder, OnlyRegisteredProgramsWithNoFolderAndNoOtherOwner) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string bundle_id;
+        bool system;
+        AppManager manager;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"registered, no folder", "", "{GUID}", false, AppManager::none, true},
+        {"registered with a folder", "C:\\Program Files\\Tool", "{GUID}", false, AppManager::none,
+         false},
+        {"a system entry", "", "KB1", true, AppManager::none, false},
+        {"a package manager's", "", "vim", false, AppManager::dpkg, false},
+        {"a folder registered nowhere", "/opt/Tool", "", false, AppManager::none, false},
+        {"nothing to know it by", "", "", false, AppManager::none, false},
+    };
+    for (const auto& c : cases) {
+        AppInfo app;
+        app.path = c.path;
+        app.bundle_id = c.bundle_id;
+        app.system = c.system;
+        app.origin.manager = c.manager;
+        EXPECT_EQ(registered_without_folder(app), c.expected) << c.what;
+    }
 }
 
 TEST(OwnMenuItems, EntriesStartingTheAppAndIconsNoOtherEntryShows) {

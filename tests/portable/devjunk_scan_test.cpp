@@ -29,10 +29,10 @@ using testing::project_file;
 using testing::scan;
 using testing::TempTree;
 
-// A fixed location as the scan names it: the home folder, this system's separator, and the
-// relative path as written, its "/" kept.
+// A fixed location as the scan names it: the home folder and every name of the relative path,
+// each joined by this system's separator (never a Windows path with "/" in it).
 std::string under_home(const TempTree& home, const std::string& rel) {
-    return home.root() + testing::separator + rel;
+    return home.root() + testing::separator + testing::native_separators(rel);
 }
 
 // Every item as "kind: path relative to the fixture" (or its full path where it lies elsewhere),
@@ -324,7 +324,7 @@ TEST(DeveloperJunkScan, GroupsTwoLocationsOfOneKindLargestFirst) {
     EXPECT_EQ(r.groups[0].items[1].path, under_home(home, ".local/share/NuGet/http-cache"));
 }
 
-TEST(DeveloperJunkScan, WindowsTablesJoinTheRelativePathAsWrittenAndCountNestedFoldersTwice) {
+TEST(DeveloperJunkScan, WindowsTablesJoinEveryNameBySeparatorAndCountNestedFoldersTwice) {
     TempTree home;
     home.file("AppData/Roaming/npm-cache/x", 5);
     home.file("AppData/Local/npm-cache/x", 9);
@@ -340,6 +340,11 @@ TEST(DeveloperJunkScan, WindowsTablesJoinTheRelativePathAsWrittenAndCountNestedF
     ASSERT_EQ(r.groups[2].items.size(), 2u);
     EXPECT_EQ(r.groups[2].items[0].path, under_home(home, "AppData/Local/npm-cache"));
     EXPECT_EQ(r.groups[2].items[1].path, under_home(home, "AppData/Roaming/npm-cache"));
+    EXPECT_EQ(r.groups[0].items[0].path, under_home(home, "AppData/Local/Temp"));
+    // One separator throughout, whichever system reads it.
+    const char other = testing::separator == '/' ? '\\' : '/';
+    for (const auto& g : r.groups)
+        for (const auto& i : g.items) EXPECT_EQ(i.path.find(other), std::string::npos) << i.path;
     EXPECT_EQ(r.total, 101u + 100u + 14u);
 }
 

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/apps/application_detail.hpp"
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
 #include "core/apps/removal_rule.hpp"
@@ -157,6 +159,50 @@ TEST_F(RegistryFixture, ThreeViewsInOrderWithValuesOfEachType) {
     std::vector<std::string> listed;
     for (const auto& app : list_applications(where)) listed.push_back(app.bundle_id);
     EXPECT_EQ(listed, (std::vector<std::string>{"Editor64", "Hotfix", "User"}));
+}
+
+// Only what lives in the Windows folder is said to ship with Windows; a hidden entry the user's
+// own installer wrote elsewhere is not. A registered program without an install folder keeps
+// itself: its detail hands it to Settings' list of installed apps.
+TEST_F(RegistryFixture, SystemReasonsAndProgramsWithoutAFolder) {
+    using platform::RegistryRoot;
+    using platform::RegistryView;
+    HKEY cu = HKEY_CURRENT_USER;
+    const auto windows_folder = platform::protected_system_folders();
+    ASSERT_FALSE(windows_folder.empty());
+    const std::string user_folder =
+        (std::filesystem::temp_directory_path() / ("qb-reasons-" + narrow(name_))).string();
+    std::filesystem::create_directories(user_folder);
+
+    text(cu, 0, "InWindows", L"DisplayName", L"Windows Part");
+    number(cu, 0, "InWindows", L"SystemComponent", 1);
+    // Written in another letter case than the system names its folder.
+    std::string upper = windows_folder[0] + "\\SYSTEM32";
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text(cu, 0, "InWindows", L"InstallLocation", wide(upper));
+    text(cu, 0, "UserHidden", L"DisplayName", L"User Hidden");
+    number(cu, 0, "UserHidden", L"SystemComponent", 1);
+    text(cu, 0, "UserHidden", L"InstallLocation", wide(user_folder));
+    text(cu, 0, "Plugin", L"DisplayName", L"Plugin");
+    text(cu, 0, "Plugin", L"ParentKeyName", L"Suite");
+    text(cu, 0, "NoFolder", L"DisplayName", L"No Folder");
+    number(cu, 0, "NoFolder", L"EstimatedSize", 4096);
+
+    platform::AppLocations where;
+    where.packages.uninstall_keys = {key(RegistryRoot::current_user, RegistryView::none)};
+    std::vector<std::string> rows;
+    for (const auto& app : list_applications(where))
+        rows.push_back(app.bundle_id + "|" + std::string(system_reason_text(app.system_reason)));
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"InWindows|os", "NoFolder|", "Plugin|component",
+                                              "UserHidden|hidden"}));
+
+    auto detail = application_detail("NoFolder", where);
+    ASSERT_TRUE(detail) << detail.error();
+    ASSERT_TRUE(detail->remove_with);
+    EXPECT_EQ(detail->remove_with->command, "");
+    EXPECT_EQ(detail->remove_with->appstream_id, "ms-settings:appsfeatures");
+    std::filesystem::remove_all(user_folder);
 }
 
 TEST_F(RegistryFixture, MissingUninstallKeyGivesNothing) {

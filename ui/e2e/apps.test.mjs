@@ -236,7 +236,7 @@ describe('choosing and uninstalling', () => {
     await page.waitForTimeout(1800);
     assert.equal(await view.locator('.app-name').textContent(), 'OtherApp');
     assert.equal(await view.locator('.stage-title-main').textContent(), 'OtherApp');
-    assert.equal(await view.locator('.stage-title-sub').textContent(), 'no bundle id');
+    assert.equal(await view.locator('.stage-title-sub').textContent(), 'installed by hand');
     await view.getByText('Nothing outside the install folder. This app keeps to itself.').waitFor();
     assert.equal(await view.locator('.stat', { hasText: 'Frees on uninstall' }).locator('.stat-sub').textContent(), '0 of 0 selected');
   });
@@ -458,3 +458,143 @@ describe('data left behind by applications that are gone', () => {
   });
 });
 
+
+// The core's answers of a Windows machine, in place of this one's: registered programs with and
+// without an install folder, the kinds of entry Windows keeps apart, and a folder registered
+// nowhere.
+describe('on Windows', () => {
+  const MB = 1024 * KB;
+  const home = 'C:\\Users\\ann';
+  const app = (name, extra) => ({
+    name,
+    path: '',
+    bundle_id: '',
+    version: '1.0',
+    size: MB,
+    file_count: 0,
+    system: false,
+    system_reason: null,
+    modified: 1_700_000_000,
+    source: '',
+    ...extra,
+  });
+  const listing = [
+    app('Sketch Studio', { bundle_id: '{7A1C0F2E}', size: 4 * MB }),
+    app('Editor', { path: 'C:\\Program Files\\Editor', bundle_id: 'Editor', size: 120 * MB, file_count: 1 }),
+    app('Portable Tool', { path: 'C:\\Program Files\\Portable Tool', size: 8 * MB, file_count: 12 }),
+    app('Sync Helper', { path: `${home}\\AppData\\Local\\SyncHelper`, bundle_id: 'SyncHelper', system: true, system_reason: 'hidden' }),
+    app('Update KB501 for Editor', { bundle_id: 'KB501', system: true, system_reason: 'update' }),
+    app('Calculator', { path: `${home}\\AppData\\Local\\Microsoft\\WindowsApps\\Microsoft.WindowsCalculator_8wekyb3d8bbwe`, bundle_id: 'Microsoft.WindowsCalculator', system: true, system_reason: 'packaged', size: 0 }),
+  ];
+  const leftover = (rel, kind, size) => ({ path: `${home}\\${rel}`, kind, size, file_count: 1, removable: true });
+  const details = {
+    '{7A1C0F2E}': {
+      related: [leftover('AppData\\Roaming\\Sketch Studio', 'Roaming data', 2 * MB), leftover('AppData\\Local\\Temp\\sketch-studio.log', 'Temporary files', 30 * KB)],
+      remove_with: { command: '', appstream_id: 'ms-settings:appsfeatures' },
+    },
+    'C:\\Program Files\\Editor': { related: [], remove_with: null },
+    'C:\\Program Files\\Portable Tool': { related: [], remove_with: null },
+    [`${home}\\AppData\\Local\\SyncHelper`]: { related: [], remove_with: null },
+  };
+  const calls = [];
+  let s;
+  before(async () => {
+    s = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.route('**/call', async (route) => {
+          const { cmd, args } = JSON.parse(route.request().postData() ?? '{}');
+          calls.push({ cmd, args });
+          const answer = (body) => route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(body) });
+          if (cmd === 'platform') return answer('windows');
+          if (cmd === 'home_dir') return answer(home);
+          if (cmd === 'list_applications') return answer(listing);
+          if (cmd === 'application_icons') return answer({});
+          if (cmd === 'software_manager') return answer({ id: 'ms-settings:appsfeatures', name: 'Settings' });
+          if (cmd === 'open_software_manager') return answer(null);
+          if (cmd === 'uninstall_application') return answer(2 * MB);
+          if (cmd === 'application_detail') {
+            const a = listing.find((x) => (x.path || x.bundle_id) === args.path);
+            const d = details[args.path] ?? { related: [], remove_with: null };
+            return answer({ app: a, ...d, total_size: a.size + d.related.reduce((t, r) => t + r.size, 0) });
+          }
+          return route.continue();
+        }),
+    });
+    await openApps(s.page, 'Sketch Studio');
+  });
+  after(async () => s?.close());
+
+  test('the list speaks of install folders, never bundles', async () => {
+    const view = apps(s.page);
+    assert.match(await view.locator('.sidebar-footer').textContent(), /in install folders/);
+    assert.doesNotMatch(await view.textContent(), /bundle/i);
+    assert.deepEqual(await rowNames(s.page), ['Editor', 'Portable Tool', 'Sketch Studio']);
+  });
+
+  test('a registered program without an install folder gives up its leftovers and goes to Settings', async () => {
+    const { page } = s;
+    const view = apps(page);
+    await row(page, 'Sketch Studio').click();
+    const detail = view.locator('.app-detail');
+    await detail.locator('.app-name', { hasText: 'Sketch Studio' }).waitFor();
+    // Labels below the profile read as Windows users write them.
+    assert.deepEqual(await detail.locator('.tick-row-path').allTextContents(), ['AppData\\Roaming\\Sketch Studio', 'AppData\\Local\\Temp\\sketch-studio.log']);
+    const frees = view.locator('.stat', { hasText: 'Frees on removal' });
+    assert.equal(await frees.locator('.stat-value').textContent(), '2.0 MB');
+    assert.equal(await view.locator('.stat', { hasText: 'Frees on uninstall' }).count(), 0);
+    const remove = detail.getByRole('button', { name: 'Remove leftovers' });
+    assert.ok(await remove.isEnabled());
+    await detail.getByText('itself stays installed. Remove it from the list of installed apps in Settings:').waitFor();
+    await screenshot(page, 'apps-windows-registered-without-folder');
+
+    await detail.getByRole('button', { name: 'Open in Settings' }).click();
+    await page.waitForFunction(() => true);
+    await expectCall('open_software_manager', { id: 'ms-settings:appsfeatures' });
+
+    await remove.click();
+    await view.getByText(/^Removed 2 leftover items of Sketch Studio and freed 2\.0 MB to the Recycle Bin\. Sketch Studio itself stays installed\.$/).waitFor();
+    const sent = calls.filter((c) => c.cmd === 'uninstall_application');
+    assert.deepEqual(sent.at(-1).args, { appPath: '', relatedPaths: details['{7A1C0F2E}'].related.map((r) => r.path) });
+  });
+
+  test('a folder registered nowhere says so; one file is one file', async () => {
+    const { page } = s;
+    const view = apps(page);
+    await row(page, 'Editor').click();
+    await view.locator('.app-name', { hasText: 'Editor' }).waitFor();
+    assert.match(await view.locator('.app-meta').textContent(), /^Version 1\.0 · 1 file · installed /);
+    await view.getByText('Nothing outside the install folder. This app keeps to itself.').waitFor();
+    await row(page, 'Portable Tool').click();
+    await view.locator('.app-name', { hasText: 'Portable Tool' }).waitFor();
+    assert.equal(await view.locator('.stage-title-sub').textContent(), 'not registered with Windows');
+    assert.equal(await view.locator('.app-path').textContent(), 'C:\\Program Files\\Portable Tool');
+    assert.ok(await view.getByRole('button', { name: 'Uninstall' }).isEnabled());
+  });
+
+  test('an entry Windows keeps apart says why, and none claims to ship with Windows', async () => {
+    const { page } = s;
+    const view = apps(page);
+    await view.getByRole('button', { name: 'System' }).click();
+    await row(page, 'Sync Helper').click();
+    await view.locator('.app-name', { hasText: 'Sync Helper' }).waitFor();
+    const banner = view.locator('.system-banner');
+    assert.equal(
+      await banner.textContent(),
+      "Its installer keeps this off Windows' list of installed apps. It's listed so you can see what it costs; it came with another program or feature and goes when that one is removed.",
+    );
+    assert.equal(await view.locator('.stat', { hasText: 'Frees on uninstall' }).locator('.stat-sub').textContent(), 'goes with what installed it');
+    assert.equal(await view.locator('.app-path').textContent(), 'AppData\\Local\\SyncHelper');
+    assert.ok(await view.getByRole('button', { name: 'Uninstall' }).isDisabled());
+    await screenshot(page, 'apps-windows-hidden-component');
+    await row(page, 'Update KB501 for Editor').click();
+    await view.locator('.app-name', { hasText: 'Update KB501 for Editor' }).waitFor();
+    assert.match(await banner.textContent(), /^This is an update to another program\./);
+    assert.doesNotMatch(await view.textContent(), /ships with Windows|protected by Windows/);
+    await view.getByRole('button', { name: 'System' }).click();
+  });
+
+  async function expectCall(cmd, args) {
+    for (let i = 0; i < 50 && !calls.some((c) => c.cmd === cmd); i++) await new Promise((r) => setTimeout(r, 50));
+    assert.deepEqual(calls.filter((c) => c.cmd === cmd).at(-1)?.args, args);
+  }
+});

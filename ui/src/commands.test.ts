@@ -93,12 +93,15 @@ describe('application readers', () => {
   it('reads a listing, filling gaps and dropping what is not an application', () => {
     const apps = readApplications([
       { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5 },
-      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, modified: null, source: 'Debian package firefox-esr' },
+      { name: 'Firefox', path: '', bundle_id: 'firefox-esr', version: '', size: 7, file_count: 0, system: true, system_reason: 'os', modified: null, source: 'Debian package firefox-esr' },
+      // A reason is kept only for a system application, and only one the page knows.
+      { name: 'Hidden', path: '', bundle_id: 'h', system: true, system_reason: 'sideways' },
+      { name: 'Plain', path: '', bundle_id: 'p', system: false, system_reason: 'update' },
       null,
       'junk',
     ]);
     expect(apps).toEqual([
-      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, modified: 5, source: '' },
+      { name: 'Zed', path: '/opt/zed', bundle_id: 'dev.zed', version: '1', size: 10, file_count: 2, system: false, system_reason: null, modified: 5, source: '' },
       {
         name: 'Firefox',
         path: '',
@@ -107,9 +110,12 @@ describe('application readers', () => {
         size: 7,
         file_count: 0,
         system: true,
+        system_reason: 'os',
         modified: null,
         source: 'Debian package firefox-esr',
       },
+      { name: 'Hidden', path: '', bundle_id: 'h', version: '', size: 0, file_count: 0, system: true, system_reason: null, modified: null, source: '' },
+      { name: 'Plain', path: '', bundle_id: 'p', version: '', size: 0, file_count: 0, system: false, system_reason: null, modified: null, source: '' },
     ]);
     expect(() => readApplications({})).toThrow();
   });
@@ -137,6 +143,12 @@ describe('application readers', () => {
       appstream_id: null,
     });
     expect(readAppDetail({ app, remove_with: { command: '' } }).remove_with).toBeNull();
+    expect(readAppDetail({ app, remove_with: { command: '', appstream_id: '' } }).remove_with).toBeNull();
+    // A registered program without a folder: no command, the system's list of installed apps.
+    expect(readAppDetail({ app, remove_with: { command: '', appstream_id: 'ms-settings:appsfeatures' } }).remove_with).toEqual({
+      command: '',
+      appstream_id: 'ms-settings:appsfeatures',
+    });
   });
 
   it('reads data left behind and the software manager', () => {

@@ -3,6 +3,7 @@
 // ever looks at a raw answer. Dialogs and links are here too: in the window they are commands, in a
 // browser the page answers them itself.
 import { callCommand, errorText, inNativeWindow } from './bridge';
+import type { SystemReason } from './platform';
 import type {
   AppDetail,
   AppIcons,
@@ -125,6 +126,8 @@ const count = (v: unknown): number => {
   return Number.isFinite(n) && n > 0 ? n : 0;
 };
 
+const SYSTEM_REASONS: readonly SystemReason[] = ['os', 'update', 'component', 'hidden', 'packaged'];
+
 /** One application of a listing or a detail, or null when the value is not one. */
 export function readAppInfo(v: unknown): AppInfo | null {
   if (!v || typeof v !== 'object') return null;
@@ -138,6 +141,7 @@ export function readAppInfo(v: unknown): AppInfo | null {
     size: count(o.size),
     file_count: count(o.file_count),
     system: o.system === true,
+    system_reason: o.system === true && SYSTEM_REASONS.includes(o.system_reason as SystemReason) ? (o.system_reason as SystemReason) : null,
     modified: o.modified == null || !Number.isFinite(modified) ? null : modified,
     source: text(o.source),
   };
@@ -151,8 +155,10 @@ const timeOrNull = (v: unknown): number | null => {
 function readSystemRemoval(v: unknown): SystemRemoval | null {
   if (!v || typeof v !== 'object') return null;
   const o = v as Record<string, unknown>;
-  if (typeof o.command !== 'string' || o.command === '') return null;
-  return { command: o.command, appstream_id: typeof o.appstream_id === 'string' && o.appstream_id !== '' ? o.appstream_id : null };
+  const id = typeof o.appstream_id === 'string' && o.appstream_id !== '' ? o.appstream_id : null;
+  // Without a command the system's own list removes it, so there must be that list to open.
+  if (typeof o.command !== 'string' || (o.command === '' && id === null)) return null;
+  return { command: o.command, appstream_id: id };
 }
 
 /** The answer to `left_behind`; entries without a path are left out. */

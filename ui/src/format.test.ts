@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   batteryColor,
+  countOf,
   formatAgo,
   formatBytes,
   formatCount,
@@ -10,6 +11,7 @@ import {
   formatUptime,
   formatWatts,
   levelColor,
+  joinBelow,
   shortenHome,
   shortenPath,
 } from './format';
@@ -123,14 +125,52 @@ describe('paths', () => {
     expect(shortenHome(path, home)).toBe(text);
   });
 
+  // Below a Windows profile a path reads as Windows users write it: relative, without "~".
+  it.each([
+    ['C:\\Users\\ann\\Desktop', 'C:\\Users\\ann', 'Desktop'],
+    ['C:\\Users\\ann\\AppData\\Local\\Temp', 'C:\\Users\\ann', 'AppData\\Local\\Temp'],
+    ['c:\\users\\ANN\\Music', 'C:\\Users\\ann', 'Music'],
+    ['C:\\Users\\ann\\Music', 'C:\\Users\\ann\\', 'Music'],
+    // The profile itself, a sibling sharing its start and anything outside it show in full.
+    ['C:\\Users\\ann', 'C:\\Users\\ann', 'C:\\Users\\ann'],
+    ['C:\\Users\\anna\\x', 'C:\\Users\\ann', 'C:\\Users\\anna\\x'],
+    ['D:\\Games', 'C:\\Users\\ann', 'D:\\Games'],
+    ['\\\\server\\home\\ann\\Documents', '\\\\server\\home\\ann', 'Documents'],
+  ])('on Windows shortenHome(%s, %s) is %s', (path, home, text) => {
+    expect(shortenHome(path, home)).toBe(text);
+  });
+
+  it.each([
+    ['/home/ann', 'Desktop', '/home/ann/Desktop'],
+    ['/', '.cache', '/.cache'],
+    ['C:\\Users\\ann', 'AppData/Local/Temp', 'C:\\Users\\ann\\AppData\\Local\\Temp'],
+    ['C:\\', 'Desktop', 'C:\\Desktop'],
+  ])('joinBelow(%s, %s) is %s', (home, rel, path) => {
+    expect(joinBelow(home, rel)).toBe(path);
+  });
+
   it.each([
     ['C:\\Users\\ann\\Projects\\a\\b', '', 'C:\\Users\\ann\\Projects\\a\\b'],
     ['/a/b/c', '', '/a/b/c'],
     ['/a/b/c/d', '', 'a/…/c/d'],
     ['/home/ann/Projects/site/assets/img', '/home/ann', '~/…/assets/img'],
     ['/home/ann/Projects/site', '/home/ann', '~/Projects/site'],
+    ['C:\\Users\\ann\\Projects\\site\\assets\\img', 'C:\\Users\\ann', 'Projects\\…\\assets\\img'],
+    ['C:\\Users\\ann\\Projects\\site', 'C:\\Users\\ann', 'Projects\\site'],
+    ['D:\\Media\\Films\\2024\\x', 'C:\\Users\\ann', 'D:\\…\\2024\\x'],
   ])('shortenPath(%s, %s) is %s', (path, home, text) => {
     expect(shortenPath(path, home)).toBe(text);
+  });
+});
+
+describe('countOf', () => {
+  it.each([
+    [0, '0 files'],
+    [1, '1 file'],
+    [2, '2 files'],
+    [1234, `${(1234).toLocaleString()} files`],
+  ])('%s reads %s', (n, text) => {
+    expect(countOf(n, 'file', 'files')).toBe(text);
   });
 });
 

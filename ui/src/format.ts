@@ -18,6 +18,11 @@ export function formatCount(n: number | null | undefined): string {
   return countFormat.format(n ?? 0);
 }
 
+/** A count with its noun, singular for one: "1 file", "1,234 files". */
+export function countOf(n: number, one: string, many: string): string {
+  return `${formatCount(n)} ${n === 1 ? one : many}`;
+}
+
 export function formatRate(n: number | null | undefined): string {
   return `${formatBytes(n)}/s`;
 }
@@ -60,16 +65,49 @@ export function formatWatts(w: number | null | undefined, signed = false): strin
   return `${signed && r > 0 ? '+' : ''}${text} W`;
 }
 
+/** True for a Windows path: one that starts with a drive (C:\) or a share (\\server). The home
+ *  folder the core names tells the page which way its paths are written. */
+export function isWindowsPath(path: string): boolean {
+  return /^[A-Za-z]:[\\/]/.test(path) || path.startsWith('\\\\');
+}
+
+/** The separator paths below `home` are written with. */
+export function separatorFor(home: string): string {
+  return isWindowsPath(home) ? '\\' : '/';
+}
+
+/** `relative` (written with "/") below `home`, with the separator the home's system writes. */
+export function joinBelow(home: string, relative: string): string {
+  const sep = separatorFor(home);
+  const base = home.endsWith('/') || home.endsWith('\\') ? home.slice(0, -1) : home;
+  return [base, ...relative.split('/').filter((p) => p !== '')].join(sep);
+}
+
 export function shortenHome(path: string, home: string): string {
+  if (home && isWindowsPath(home)) return profileRelative(path, home);
   if (home && path.startsWith(home)) return `~${path.slice(home.length)}`;
   return path;
 }
 
+/** A path below a Windows profile as its users write it: relative to the profile, without "~"
+ *  (AppData\Local\Temp). Names are compared without letter case, as Windows does, and only
+ *  whole names: the profile itself, and anything outside it, shows in full. */
+function profileRelative(path: string, home: string): string {
+  const base = home.replace(/[\\/]+$/, '');
+  if (path.length <= base.length + 1 || path.slice(0, base.length).toLowerCase() !== base.toLowerCase()) return path;
+  const sep = path[base.length];
+  if (sep !== '\\' && sep !== '/') return path;
+  return path.slice(base.length + 1);
+}
+
 export function shortenPath(path: string, home: string): string {
   const short = shortenHome(path, home);
-  const pieces = short.split('/').filter((p) => p !== '');
+  // Below a Windows home, paths are cut at either separator and written with the backslash.
+  const windows = isWindowsPath(home);
+  const sep = windows ? '\\' : '/';
+  const pieces = short.split(windows ? /[\\/]/ : '/').filter((p) => p !== '');
   if (pieces.length <= 3) return short;
-  return `${pieces[0]}/…/${pieces.slice(-2).join('/')}`;
+  return `${pieces[0]}${sep}…${sep}${pieces.slice(-2).join(sep)}`;
 }
 
 /** Fill level colour of a volume: red from 90 %, orange from 75 %, else the accent. */

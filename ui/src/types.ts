@@ -1,4 +1,5 @@
 // Records the core answers with, as the page reads them.
+import type { SystemReason } from './platform';
 
 export type CategoryKey =
   | 'video'
@@ -83,6 +84,8 @@ export interface AppInfo {
   size: number;
   file_count: number;
   system: boolean;
+  /** Why a `system` application is the system's; null when it is not, or the core does not say. */
+  system_reason: SystemReason | null;
   /** Seconds since 1970, or null when unknown. */
   modified: number | null;
   /** Where a package manager's application comes from ("Debian package chromium",
@@ -91,11 +94,13 @@ export interface AppInfo {
   source: string;
 }
 
-/** How the system's own tools remove an application a package manager installed. */
+/** How the system's own tools remove an application the program leaves in place: one a package
+ *  manager installed, or (Windows) a registered program without an install folder. */
 export interface SystemRemoval {
-  /** The exact command to run. */
+  /** The exact command to run; "" where the system's list of installed apps removes it. */
   command: string;
-  /** What a software manager knows the application by, or null when it cannot be pointed at it. */
+  /** What a software manager knows the application by (on Windows the address of Settings' list
+   *  of installed apps), or null when it cannot be pointed at it. */
   appstream_id: string | null;
 }
 

@@ -70,3 +70,13 @@ std::expected<void, std::string> open_in_software_manager(const std::string& app
 }
 
 }  // namespace quillbay::platform
+
+namespace quillbay::platform {
+
+// A package manager's application is handed over by its own id; nothing is registered here
+// without files the program can reach.
+std::optional<std::string> installed_apps_address() {
+    return std::nullopt;
+}
+
+}  // namespace quillbay::platform

@@ -30,13 +30,14 @@ std::optional<UninstallEntry> uninstall_entry_from_values(const std::string& key
 
     if (const auto* component = number_value(values, "SystemComponent");
         component && *component == 1)
-        entry.system = true;
-    if (string_value(values, "ParentKeyName") != nullptr) entry.system = true;
+        entry.marks.system_component = true;
+    if (string_value(values, "ParentKeyName") != nullptr) entry.marks.has_parent = true;
     if (const auto* release = string_value(values, "ReleaseType")) {
         // Exact words only: installers that write them in other letter cases are not updates.
         for (const char* word : {"Security Update", "ServicePack", "Update", "Hotfix"})
-            if (*release == word) entry.system = true;
+            if (*release == word) entry.marks.is_update = true;
     }
+    entry.system = entry.marks.any();
     if (const auto* location = string_value(values, "InstallLocation")) {
         std::string_view l = trim_spaces(*location);
         while (!l.empty() && l.front() == '"') l.remove_prefix(1);

@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "core/platform/portable/system_reason.hpp"
+
 namespace quillbay {
 
 struct UninstallEntry {
@@ -16,7 +18,8 @@ struct UninstallEntry {
     std::string version;       // empty when absent
     std::optional<std::string> install_location;
     std::optional<std::uint32_t> estimated_size_kib;
-    bool system = false;
+    bool system = false;  // any of the marks
+    SystemMarks marks{};
 
     bool operator==(const UninstallEntry&) const = default;
 };

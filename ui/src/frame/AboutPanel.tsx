@@ -43,7 +43,7 @@ export function AboutPanel({ words, onClose }: { words: PlatformWords; onClose: 
           <b>Storage</b>: a fast scan of every file, exact totals per file type, zoom and filter, reveal or trash
         </li>
         <li>
-          <b>Apps</b>: every bundle plus the support files it left behind, removed together and only ever to the{' '}
+          <b>Apps</b>: every {words.appFolder.own} plus the support files it left behind, removed together and only ever to the{' '}
           {words.trash}
         </li>
         <li>

@@ -91,7 +91,9 @@ describe('folderLine', () => {
   it.each<[string, string, string]>([
     ['/home/ana/notes.txt', '/home/ana', '~'],
     ['/home/ana/Documents/notes.txt', '/home/ana', '~/Documents'],
-    ['C:\\Users\\ana\\notes.txt', 'C:\\Users\\ana', '~'],
+    // Windows users write no "~": the profile itself in full, what lies below it relative to it.
+    ['C:\\Users\\ana\\notes.txt', 'C:\\Users\\ana', 'C:\\Users\\ana'],
+    ['C:\\Users\\ana\\Documents\\notes.txt', 'C:\\Users\\ana', 'Documents'],
     ['C:\\data/mixed\\notes.txt', '', 'C:\\data/mixed'],
     ['/srv/data/notes.txt', '/home/ana', '/srv/data'],
     ['/notes.txt', '/home/ana', '/'],

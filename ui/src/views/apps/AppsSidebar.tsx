@@ -76,7 +76,7 @@ export function AppsSidebar({
             size={lb.items && lb.items.length > 0 ? lb.items.reduce((s, i) => s + i.size, 0) : null}
           />
         )}
-        {a.loading && !a.apps && <ChooserStatus spinner>Reading application bundles…</ChooserStatus>}
+        {a.loading && !a.apps && <ChooserStatus spinner>{words.appFolder.reading}</ChooserStatus>}
         {a.apps && a.shown.length === 0 && <ChooserStatus>No applications match.</ChooserStatus>}
         {a.shown.map((app) => {
           const key = appKey(app);
@@ -94,7 +94,7 @@ export function AppsSidebar({
         })}
       </ChooserList>
       <div class="sidebar-footer">
-        <ListSummary count={appsCountText(a.apps ? a.shown.length : null)} sub={`${formatBytes(a.shownTotal)} in bundles`} />
+        <ListSummary count={appsCountText(a.apps ? a.shown.length : null)} sub={`${formatBytes(a.shownTotal)} in ${words.appFolder.many}`} />
         <AboutLink onOpen={onOpenAbout} />
       </div>
     </>

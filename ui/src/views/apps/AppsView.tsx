@@ -35,7 +35,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
         <header class="stage-bar">
           <div class="stage-title">
             <span class="stage-title-main">{leftBehindChosen ? 'Left behind' : a.detail ? a.detail.app.name : 'Applications'}</span>
-            {a.detail && !leftBehindChosen && <span class="stage-title-sub mono">{a.detail.app.bundle_id || 'no bundle id'}</span>}
+            {a.detail && !leftBehindChosen && <span class="stage-title-sub mono">{a.detail.app.bundle_id || words.appFolder.noId}</span>}
           </div>
         </header>
         <MessageBanner message={a.message} onDismiss={a.dismissMessage} />
@@ -45,7 +45,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
           ) : !chosen ? (
             <Placeholder
               title="Pick an application"
-              hint="Choose one on the left to see its bundle, every support file it has left around the system, and what removing it would free."
+              hint={`Choose one on the left to see its ${words.appFolder.own}, every support file it has left around the system, and what removing it would free.`}
             />
           ) : a.detailLoading ? (
             <Placeholder spinner hint="Measuring support files…" />

@@ -3,11 +3,11 @@
 import { formatBytes, shortenHome } from '../../format';
 import { Icon } from '../../kit/icons';
 import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
-import type { PlatformWords } from '../../platform';
+import { systemAppWords, type PlatformWords } from '../../platform';
 import type { AppDetail } from '../../types';
 import { AppIcon } from './AppIcon';
 import { appKey, detailMeta, locationsText, tickedFigures } from './appsModel';
-import { freesOnRemoval, isManaged, keepsToItselfText } from './managedModel';
+import { freesOnRemoval, isManaged, keepsOwnFiles, keepsToItselfText } from './managedModel';
 import { SystemRemoval } from './SystemRemoval';
 import type { AppsState } from './useApps';
 import { Stat } from '../../kit/Stat';
@@ -15,8 +15,11 @@ import { Stat } from '../../kit/Stat';
 export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: AppDetail; words: PlatformWords; home: string }) {
   const { app, related } = detail;
   const sys = app.system;
-  // A package manager's application: its own files stay with it, only its leftovers go.
-  const managed = isManaged(app);
+  // What keeps a system application in place, in words true of its reason.
+  const sysWords = systemAppWords(words, app.system_reason);
+  // A package manager's application, or a registered one without a folder: its own files stay,
+  // only its leftovers go.
+  const managed = keepsOwnFiles(app);
   const ticks = tickedFigures(detail, a.ticked);
   return (
     <DetailColumn class="app-detail">
@@ -25,7 +28,7 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <div class="app-head-text">
           <h2 class="app-name">{app.name}</h2>
           <div class="app-meta">{detailMeta(app)}</div>
-          {managed && <div class="app-source">{app.source}</div>}
+          {isManaged(app) && <div class="app-source">{app.source}</div>}
           {app.path !== '' && (
             <button type="button" class="app-path" title={app.path} onClick={() => a.reveal(app.path)}>
               {shortenHome(app.path, home)}
@@ -50,7 +53,7 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
             disabled={a.removing || sys || (managed && ticks.count === 0)}
             title={
               sys
-                ? words.systemApps.cantRemove
+                ? sysWords.cantRemove
                 : managed
                   ? `Move the ticked leftovers to the ${words.trash}; the app itself stays installed`
                   : `Move the app and the ticked support files to the ${words.trash}`
@@ -70,16 +73,16 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
         <Stat
           label={managed && !sys ? 'Frees on removal' : 'Frees on uninstall'}
           value={formatBytes(freesOnRemoval(detail, a.ticked))}
-          sub={sys ? words.systemApps.protectedBy : `${ticks.count} of ${related.length} selected`}
+          sub={sys ? sysWords.protectedBy : `${ticks.count} of ${related.length} selected`}
         />
       </div>
 
       {sys && (
         <div class="banner fda system-banner" role="note">
           <span class="banner-text">
-            <strong>{words.systemApps.bannerLead}</strong>
-            {words.systemApps.bannerRest}
-            <code>{words.systemApps.bannerFolder}</code>.
+            <strong>{sysWords.bannerLead}</strong>
+            {sysWords.bannerRest}
+            {sysWords.bannerFolder && <code>{sysWords.bannerFolder}</code>}.
           </span>
         </div>
       )}

@@ -26,6 +26,7 @@ const app = (name: string, size: number, extra: Partial<AppInfo> = {}): AppInfo 
   size,
   file_count: 10,
   system: false,
+  system_reason: null,
   modified: 1_700_000_000,
   source: '',
   ...extra,
@@ -158,6 +159,8 @@ describe('texts', () => {
     ['many files', app('A', 1, { file_count: 1234 }), new RegExp(`^Version 1\\.0 · ${(1234).toLocaleString()} files · installed \\S`)],
     ['no files and no version', app('A', 1, { file_count: 0, version: '' }), /^0 files · installed \S/],
     ['no date', app('A', 1, { file_count: 2, modified: 0 }), /· 2 files · installed -$/],
+    // Registered without a folder: nothing was counted, so no count is claimed.
+    ['nothing counted', app('A', 1, { path: '', bundle_id: '{G}', file_count: 0 }), /^Version 1\.0 · installed \S/],
   ])('detail meta of %s', (_, a, meta) => {
     expect(detailMeta(a)).toMatch(meta);
   });

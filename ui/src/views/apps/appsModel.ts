@@ -101,10 +101,12 @@ export function rowMeta(app: AppInfo): string {
   return `${app.system ? 'System · ' : ''}${app.version || '-'}${app.source ? ` · ${app.source}` : ''}`;
 }
 
-/** The line under the detail's name: version when known, files, and when it was installed. */
+/** The line under the detail's name: version when known, files, and when it was installed. An
+ *  application without a folder whose files nobody counted claims no count. */
 export function detailMeta(app: AppInfo): string {
   const version = app.version === '' ? '' : `Version ${app.version} · `;
-  return `${version}${formatCount(app.file_count)} ${plural(app.file_count, 'file', 'files')} · installed ${formatDate(app.modified)}`;
+  const files = app.path === '' && app.file_count === 0 ? '' : `${formatCount(app.file_count)} ${plural(app.file_count, 'file', 'files')} · `;
+  return `${version}${files}installed ${formatDate(app.modified)}`;
 }
 
 /** The fallback icon's letter: the first character of the trimmed name, in upper case. */

@@ -11,6 +11,7 @@ const app = (name: string, extra: Partial<AppInfo> = {}): AppInfo => ({
   size: 100,
   file_count: 1,
   system: false,
+  system_reason: null,
   modified: 0,
   source: '',
   ...extra,

@@ -4,6 +4,7 @@ import type { AppDetail, AppInfo, LeftBehind, RelatedPath } from '../../types';
 import { initialTicks } from './appsModel';
 import {
   freesOnRemoval,
+  keepsOwnFiles,
   keepsToItselfText,
   leftBehindQuestion,
   leftBehindRemovedText,
@@ -23,6 +24,7 @@ const app = (extra: Partial<AppInfo> = {}): AppInfo => ({
   size: 300_000_000,
   file_count: 100,
   system: false,
+  system_reason: null,
   modified: 1_700_000_000,
   source: 'Debian package chromium',
   ...extra,
@@ -39,8 +41,10 @@ describe("a package manager's application", () => {
   it.each([
     ['linux', { source: 'Debian package chromium' }, 'Nothing outside the package. This app keeps to itself.'],
     ['linux', { source: '', path: '/opt/tool' }, 'Nothing outside the install folder. This app keeps to itself.'],
-    ['windows', { source: '' }, 'Nothing outside the install folder. This app keeps to itself.'],
-    ['darwin', { source: '' }, 'Nothing outside the bundle. This app keeps to itself.'],
+    ['windows', { source: '', path: 'C:\\Program Files\\Tool' }, 'Nothing outside the install folder. This app keeps to itself.'],
+    // Registered without a folder: there is no folder to be outside of.
+    ['windows', { source: '', path: '', bundle_id: '{GUID}' }, 'No leftovers found. This app keeps to itself.'],
+    ['darwin', { source: '', path: '/Applications/Tool.app' }, 'Nothing outside the bundle. This app keeps to itself.'],
   ])('on %s, with %j, says %s', (platform, extra, text) => {
     expect(keepsToItselfText(app(extra), platformWords(platform))).toBe(text);
   });
@@ -50,7 +54,9 @@ describe("a package manager's application", () => {
     expect(freesOnRemoval(d, initialTicks(d))).toBe(701_024);
     // The ticks of an entry the rule refuses do not count.
     expect(freesOnRemoval(d, new Set(['/var/lib/chromium']))).toBe(0);
-    expect(freesOnRemoval(detail({ source: '' }), new Set())).toBe(300_000_000);
+    expect(freesOnRemoval(detail({ source: '', path: '/opt/chromium' }), new Set())).toBe(300_000_000);
+    // A registered program without a folder: its own size stays where it is.
+    expect(freesOnRemoval(detail({ source: '', path: '', bundle_id: '{GUID}' }), initialTicks(d))).toBe(701_024);
     expect(freesOnRemoval(detail({ system: true }), initialTicks(d))).toBe(0);
   });
 
@@ -65,6 +71,18 @@ describe("a package manager's application", () => {
     expect(leftoversRemovedText('Chromium', 1, 1536, linux)).toBe(
       'Removed 1 leftover item of Chromium and freed 1.5 KB to the Trash. Chromium itself stays installed.',
     );
+  });
+});
+
+describe('applications whose own files stay', () => {
+  it.each<[string, Partial<AppInfo>, boolean]>([
+    ['a package manager\'s', { source: 'Debian package vim', path: '' }, true],
+    ['registered, no folder', { source: '', path: '', bundle_id: '{GUID}' }, true],
+    ['registered, with a folder', { source: '', path: 'C:\\Program Files\\Tool', bundle_id: '{GUID}' }, false],
+    ['a folder registered nowhere', { source: '', path: '/opt/tool', bundle_id: '' }, false],
+    ['a system entry without a folder', { source: '', path: '', bundle_id: 'KB1', system: true }, false],
+  ])('%s: %j keeps its own files: %s', (_what, extra, keeps) => {
+    expect(keepsOwnFiles(app(extra))).toBe(keeps);
   });
 });
 

@@ -16,8 +16,22 @@ export function isManaged(app: AppInfo): boolean {
   return app.source !== '';
 }
 
+/** A registered program whose install folder is unknown (many Windows installers write none):
+ *  the system knows it by its identifier alone, so nothing of its own can be taken. */
+export function registeredWithoutFolder(app: AppInfo): boolean {
+  return !app.system && app.source === '' && app.path === '' && app.bundle_id !== '';
+}
+
+/** The program takes none of the application's own files: a package manager's application, or
+ *  a registered one without a folder. Only its leftovers go; the system's tools remove it. */
+export function keepsOwnFiles(app: AppInfo): boolean {
+  return isManaged(app) || registeredWithoutFolder(app);
+}
+
 /** What the detail says when nothing was found outside the application's own files. */
 export function keepsToItselfText(app: AppInfo, words: PlatformWords): string {
+  // Its own files are nowhere the program can see, so there is no folder to be outside of.
+  if (registeredWithoutFolder(app)) return 'No leftovers found. This app keeps to itself.';
   const own = isManaged(app) ? words.appFolder.package : words.appFolder.folder;
   return `Nothing outside the ${own}. This app keeps to itself.`;
 }
@@ -28,9 +42,9 @@ function leftoversSize(detail: AppDetail, ticked: ReadonlySet<string>): number {
   return detail.related.reduce((sum, r) => (sent.has(r.path) ? sum + r.size : sum), 0);
 }
 
-/** What removing frees: a managed application's ticked leftovers only, since the app itself stays. */
+/** What removing frees: only the ticked leftovers of an application whose own files stay. */
 export function freesOnRemoval(detail: AppDetail, ticked: ReadonlySet<string>): number {
-  if (detail.app.system || !isManaged(detail.app)) return freesOnUninstall(detail, ticked);
+  if (detail.app.system || !keepsOwnFiles(detail.app)) return freesOnUninstall(detail, ticked);
   return leftoversSize(detail, ticked);
 }
 

@@ -18,12 +18,12 @@ import type { AppDetail } from '../../types';
 import type { AppSort } from './appsModel';
 import { appKey, removedText, shownApps, supportPathsToRemove, totalSize, uninstallQuestion } from './appsModel';
 import { appsReducer, iconKeys, INITIAL_APPS } from './appsState';
-import { LEFT_BEHIND, isManaged, leftoversQuestion, leftoversRemovedText } from './managedModel';
+import { LEFT_BEHIND, keepsOwnFiles, leftoversQuestion, leftoversRemovedText } from './managedModel';
 
 export function useApps({ active, words, onDiskChanged }: { active: boolean; words: PlatformWords; onDiskChanged: () => void }) {
   const [state, dispatch] = useReducer(appsReducer, INITIAL_APPS);
   const { apps, filter, sort, includeSystem, chosen, detail, ticked, removing } = state;
-  /** The software manager is asked once, when the first package manager's application is chosen:
+  /** The software manager is asked once, when the first application whose own files stay is chosen:
    *  the question starts a program, which the list and the other applications never wait for. */
   const managerAsked = useRef(false);
   const loadedOnce = useRef(false);
@@ -84,7 +84,7 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
       dispatch({ type: 'chosen', key });
       // The "Left behind" entry has no application behind it.
       if (key === '' || key === LEFT_BEHIND) return;
-      if (!managerAsked.current && apps?.some((x) => appKey(x) === key && isManaged(x))) {
+      if (!managerAsked.current && apps?.some((x) => appKey(x) === key && keepsOwnFiles(x))) {
         managerAsked.current = true;
         void softwareManager().then((manager) => dispatch({ type: 'manager', manager }));
       }
@@ -93,7 +93,8 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
     [chosen, fetchDetail, apps],
   );
 
-  /** A package manager's application: only the ticked leftovers go; the app itself stays. */
+  /** A package manager's application, or a registered one without a folder: only the ticked
+   *  leftovers go; the app itself stays. */
   const removeLeftovers = async (d: AppDetail) => {
     const { title, message: question } = leftoversQuestion(d, ticked, words);
     const { app } = d;
@@ -119,7 +120,8 @@ export function useApps({ active, words, onDiskChanged }: { active: boolean; wor
 
   const uninstall = async () => {
     if (!detail || detail.app.system || removing) return;
-    if (isManaged(detail.app)) return removeLeftovers(detail);
+    // Its own files stay: an uninstall would only ever answer "Nothing to remove.".
+    if (keepsOwnFiles(detail.app)) return removeLeftovers(detail);
     const { title, message: question } = uninstallQuestion(detail, ticked, words);
     const { app } = detail;
     await confirmAndTrash({

@@ -84,7 +84,11 @@ describe('texts', () => {
   it.each([
     ['/home/u/web/node_modules', 'web/node_modules'],
     ['/home/u/AppData/Local/Temp/NuGetScratch', 'Temp/NuGetScratch'],
-    ['C:\\Users\\u\\web\\node_modules', 'C:\\Users\\u\\web\\node_modules'],
+    // A Windows path in its own separator, whatever a folder name holds.
+    ['C:\\Users\\u\\web\\node_modules', 'web\\node_modules'],
+    ['C:\\Users\\u\\AppData\\Local\\Temp', 'Local\\Temp'],
+    ['C:\\Users\\u\\AppData/Local/Temp', 'Local\\Temp'],
+    ['/home/u/odd\\name', 'u/odd\\name'],
     ['/target', '/target'],
   ])('item name of %s', (path, name) => {
     expect(itemName(path)).toBe(name);

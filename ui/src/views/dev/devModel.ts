@@ -1,6 +1,6 @@
 // The Dev view's rules: what is ticked and what it adds up to, which group shows after a scan, what
 // a clean sends and asks, and the texts built from them. Pure functions only.
-import { formatBytes, formatCount } from '../../format';
+import { formatBytes, formatCount, isWindowsPath } from '../../format';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup, JunkItem, JunkScanResult } from '../../types';
 
@@ -65,9 +65,12 @@ export function shownAfterScan(result: JunkScanResult, shown: string | null): st
   return result.groups[0]?.kind ?? null;
 }
 
-/** The last two pieces of a path split at "/"; a path without "/" shows whole. */
+/** The last two pieces of a path, joined by the separator it is written with (a Windows path by
+ *  a backslash, so AppData\Local\Temp reads Local\Temp); a path of one piece shows whole. */
 export function itemName(path: string): string {
-  return path.split('/').slice(-2).join('/');
+  const windows = isWindowsPath(path);
+  const pieces = path.split(windows ? /[\\/]/ : '/');
+  return pieces.slice(-2).join(windows ? '\\' : '/');
 }
 
 export function reclaimableText(groups: number): string {

@@ -1,5 +1,5 @@
 // The foot of the sidebar: the selected tile with its actions, or a hint, then the About link.
-import { formatBytes, formatCount } from '../../format';
+import { countOf, formatBytes } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
@@ -27,7 +27,7 @@ export function SelectionFooter({
           </div>
           <div class="selection-line">
             {formatBytes(selected.size)}
-            {selected.is_dir && ` · ${formatCount(selected.file_count)} files`}
+            {selected.is_dir && ` · ${countOf(selected.file_count, 'file', 'files')}`}
           </div>
           <div class="selection-actions">
             <button type="button" class="btn" title={`Show this in ${words.fileManager}`} onClick={() => onReveal(selected.path)}>

@@ -173,6 +173,18 @@ describe('placeTargets', () => {
       ['Trash', '/home/anna/.local/share/Trash', false],
     ]);
   });
+
+  it('joins Windows places with the backslash, never a mixed path', () => {
+    const paths = placeTargets(placesFor('windows'), 'C:\\Users\\anna', null).map((t) => t.path);
+    expect(paths).toEqual([
+      'C:\\Users\\anna\\Downloads',
+      'C:\\Users\\anna\\Desktop',
+      'C:\\Users\\anna\\Documents',
+      'C:\\Users\\anna\\Videos',
+      'C:\\Users\\anna\\Pictures',
+      'C:\\Users\\anna\\AppData\\Local\\Temp',
+    ]);
+  });
 });
 
 describe('removal questions', () => {

@@ -1,6 +1,6 @@
 // Pure rules of the Storage view: filtering a tree by category, list sorting, the places list and
 // the texts of its questions. Reading the scan answer is the commands module's (readScanResult).
-import { formatBytes } from '../../format';
+import { formatBytes, joinBelow } from '../../format';
 import type { IconName } from '../../kit/icons';
 import type { PlatformId, PlatformWords } from '../../platform';
 import type { ScanNode, UserFolders } from '../../types';
@@ -145,13 +145,13 @@ export interface PlaceTarget extends Place {
 
 /**
  * Where each place leads: the desktop's own folder when `folders` places it, else the place's
- * folder below `home`. Without `folders` (not answered yet, or a system without them) every place
+ * folder below `home`, joined as the home's system writes paths. Without `folders` (not answered yet, or a system without them) every place
  * is offered.
  */
 export function placeTargets(places: readonly Place[], home: string, folders: UserFolders | null): PlaceTarget[] {
   return places.map((p) => {
     const own = p.folder && folders ? folders[p.folder] : null;
-    return own ? { ...p, path: own.path, missing: !own.exists } : { ...p, path: `${home}/${p.rel}`, missing: false };
+    return own ? { ...p, path: own.path, missing: !own.exists } : { ...p, path: joinBelow(home, p.rel), missing: false };
   });
 }
 
