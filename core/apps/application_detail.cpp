@@ -7,12 +7,12 @@
 #include "core/apps/list_applications.hpp"
 #include "core/apps/path_components.hpp"
 #include "core/apps/search_terms.hpp"
-#include "core/bridge/json_writer.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 

@@ -13,6 +13,7 @@
 #include "core/platform/text_case.hpp"
 #include "core/storage/folder_names.hpp"
 #include "core/storage/measure_path.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 namespace {

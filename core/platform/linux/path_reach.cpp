@@ -14,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/bridge/json_writer.hpp"
 #include "core/paths/names_nothing.hpp"
 #include "core/platform/linux/owned_fd.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay::platform {
 namespace {
