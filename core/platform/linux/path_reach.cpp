@@ -166,11 +166,4 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     return item;
 }
 
-std::optional<std::string> real_path(const std::string& path) {
-    if (names_nothing(path)) return std::nullopt;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real) return std::nullopt;
-    return std::string(real.get());
-}
-
 }  // namespace quillbay::platform
