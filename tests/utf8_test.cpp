@@ -78,9 +78,14 @@ TEST(Utf8IllFormed, EveryReaderReplacesEachMaximalSubpartOnce) {
         {"just past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"F5 and above start nothing", "\xF5\x80\xF8\xFC\xFE\xFF",
          u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {"stray continuation bytes", "a\x80\xBFb", u"a\uFFFD\uFFFDb"},
+        {"stray continuation bytes",
+         "a\x80\xBF"
+         "b",
+         u"a\uFFFD\uFFFDb"},
         {"the standard's own example",
-         "a\xF1\x80\x80\xE1\x80\xC2b\x80c\x80\xBF"
+         "a\xF1\x80\x80\xE1\x80\xC2"
+         "b\x80"
+         "c\x80\xBF"
          "d",
          u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
         {"well-formed at every length edge",

@@ -13,12 +13,7 @@ void append_json_string(std::string& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const auto step = read_utf8(text, i);
-            if (step.valid)
-                out.append(text.substr(i, step.length));
-            else
-                append_utf8(kReplacementCharacter, out);
-            i += step.length;
+            i += append_valid_utf8(text, i, out);
             continue;
         }
         ++i;

@@ -2,6 +2,15 @@
 
 namespace quillbay {
 
+std::size_t append_valid_utf8(std::string_view text, std::size_t at, std::string& out) {
+    const auto step = read_utf8(text, at);
+    if (step.valid)
+        out.append(text.substr(at, step.length));
+    else
+        append_utf8(kReplacementCharacter, out);
+    return step.length;
+}
+
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         // Runs of ASCII, most of every path and name, skip the decoder.
@@ -31,14 +40,7 @@ std::string to_valid_utf8(std::string_view bytes) {
     if (is_valid_utf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + 8);
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto step = read_utf8(bytes, i);
-        if (step.valid)
-            out.append(bytes.substr(i, step.length));
-        else
-            append_utf8(kReplacementCharacter, out);
-        i += step.length;
-    }
+    for (std::size_t i = 0; i < bytes.size();) i += append_valid_utf8(bytes, i, out);
     return out;
 }
 

@@ -62,6 +62,10 @@ constexpr Utf8Step read_utf8(std::string_view text, std::size_t at,
     return {cp, length, true};
 }
 
+// Appends the character starting at `text[at]`, or U+FFFD for an ill-formed stretch there, and
+// answers how many bytes it took.
+std::size_t append_valid_utf8(std::string_view text, std::size_t at, std::string& out);
+
 // True when `text` is well-formed UTF-8 throughout.
 bool is_valid_utf8(std::string_view text);
 

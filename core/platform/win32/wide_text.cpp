@@ -32,22 +32,24 @@ std::string to_utf8(std::wstring_view wide) {
     return utf8_from_utf16(as_units(wide), Utf8Surrogates::refused);
 }
 
+std::optional<std::wstring> full_path_name(const std::wstring& path) {
+    const DWORD need = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (need == 0) return std::nullopt;
+    std::wstring full(need, L'\0');
+    const DWORD got = ::GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
+    if (got == 0 || got >= need) return std::nullopt;
+    full.resize(got);
+    return full;
+}
+
 std::wstring wide_path(std::string_view utf8_path) {
     std::string path = windows_separators(utf8_path);
     const auto kind = windows_path_kind(path);
     const bool relative = kind == WindowsPathKind::relative || kind == WindowsPathKind::rooted ||
                           (kind == WindowsPathKind::drive_relative && path.size() > 2);
     if (relative && utf16_length(path) >= long_path_from) {
-        const std::wstring given = to_wide(path);
-        const DWORD need = ::GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-        if (need > 0) {
-            std::wstring full(need, L'\0');
-            const DWORD got = ::GetFullPathNameW(given.c_str(), need, full.data(), nullptr);
-            if (got > 0 && got < need) {
-                full.resize(got);
-                path = to_utf8(full);
-            }
-        }
+        // In the exact form, so a name that is not valid UTF-16 still reaches its item.
+        if (auto full = full_path_name(to_wide(path))) path = to_exact_utf8(*full);
     }
     return to_wide(windows_call_path(path));
 }
@@ -55,15 +57,7 @@ std::wstring wide_path(std::string_view utf8_path) {
 std::wstring absolute_long_path(std::string_view utf8_path) {
     std::wstring path = wide_path(utf8_path);
     if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
-    const DWORD need = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (need > 0) {
-        std::wstring full(need, L'\0');
-        const DWORD got = ::GetFullPathNameW(path.c_str(), need, full.data(), nullptr);
-        if (got > 0 && got < need) {
-            full.resize(got);
-            path = std::move(full);
-        }
-    }
+    if (auto full = full_path_name(path)) path = std::move(*full);
     if (path.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + path.substr(2);
     return L"\\\\?\\" + path;
 }
