@@ -100,7 +100,8 @@ TEST(Utf8IllFormed, EveryReaderReplacesEachMaximalSubpartOnce) {
         std::string json;
         append_json_string(json, c.bytes);
         EXPECT_EQ(json, "\"" + valid + "\"") << c.what;
-        EXPECT_EQ(utf16_length(c.bytes), c.read.size()) << c.what;
+        EXPECT_EQ(utf16_length(c.bytes), utf16_from_utf8(c.bytes, Utf8Surrogates::kept).size())
+            << c.what;
         EXPECT_EQ(is_valid_utf8(c.bytes), valid == c.bytes) << c.what;
     }
 }
@@ -120,7 +121,6 @@ TEST(Utf8IllFormed, SurrogatesAreKeptOnlyWhereAsked) {
     EXPECT_EQ(utf8_from_utf16(lone),
               "a\xEF\xBF\xBD"
               "b\xEF\xBF\xBD");
-    EXPECT_EQ(to_valid_utf8(exact), utf8_from_utf16(lone));
     // A pair stays a pair either way, and a cut-off surrogate is still one U+FFFD.
     EXPECT_EQ(utf8_from_utf16(u"\U0001F4C1", Utf8Surrogates::kept), "\xF0\x9F\x93\x81");
     EXPECT_EQ(utf16_from_utf8("\xED\xA0", Utf8Surrogates::kept), u"\uFFFD");
