@@ -3,7 +3,6 @@
 
 #include "core/platform/linux/personal_folders.hpp"
 
-#include <cstdlib>
 
 #include "core/platform/environment.hpp"
 #include "core/platform/linux/read_file.hpp"

@@ -6,7 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 
 #include "core/platform/environment.hpp"
 #include "core/platform/home_folder.hpp"
