@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "core/bridge/call_envelope.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/json_writer.hpp"
+#include "core/platform/environment.hpp"
 
 namespace quillbay {
 namespace {
@@ -85,8 +85,8 @@ class WindowDoor {
                                          "user-content-manager", content_.get(), nullptr));
         if (!view_) return std::unexpected("cannot create the web view");
         auto* settings = webkit_web_view_get_settings(view_);
-        webkit_settings_set_enable_developer_extras(settings,
-                                                    std::getenv("QUILLBAY_DEVTOOLS") != nullptr);
+        webkit_settings_set_enable_developer_extras(
+            settings, platform::environment_variable("QUILLBAY_DEVTOOLS").has_value());
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&WindowDoor::on_decide_policy), this);
         g_signal_connect(
@@ -233,9 +233,9 @@ class WindowDoor {
 }  // namespace
 
 bool open_display(int& argc, char**& argv) {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    const auto x11 = platform::environment_variable("DISPLAY");
+    const auto wayland = platform::environment_variable("WAYLAND_DISPLAY");
+    if ((!x11 || x11->empty()) && (!wayland || wayland->empty())) return false;
     return gtk_init_check(&argc, &argv);
 }
 

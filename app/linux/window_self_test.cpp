@@ -1,6 +1,5 @@
 #include "app/linux/window_self_test.hpp"
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/linux/glib_util.hpp"
+#include "core/platform/environment.hpp"
 
 namespace quillbay {
 namespace {
@@ -143,14 +143,13 @@ void WindowSelfTest::finish(const std::string& report, bool passed) {
 }
 
 bool self_test_requested() {
-    const char* s = std::getenv("QUILLBAY_SELFTEST");
-    return s && std::string_view(s) == "1";
+    return platform::environment_variable("QUILLBAY_SELFTEST") == "1";
 }
 
 DialogShown self_test_dialog_answerer() {
     return [](GtkDialog* dialog) {
         if (!GTK_IS_FILE_CHOOSER(dialog)) return press(dialog, 1);  // the second button
-        const char* folder = std::getenv("QUILLBAY_SELFTEST_FOLDER");
+        const auto folder = platform::environment_variable("QUILLBAY_SELFTEST_FOLDER");
         if (!folder) return press(dialog, GTK_RESPONSE_CANCEL);
         // Choose once the picker shows the folder.
         g_signal_connect(dialog, "current-folder-changed",
@@ -160,7 +159,7 @@ DialogShown self_test_dialog_answerer() {
                              press(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
                          }),
                          nullptr);
-        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder);
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder->c_str());
     };
 }
 

@@ -9,47 +9,27 @@
 #include <vector>
 
 #include "app/app_mode_browser.hpp"
+#include "core/platform/environment.hpp"
 #include "core/platform/portable/windows_command_line.hpp"
+#include "core/platform/win32/known_folder.hpp"
+#include "core/platform/win32/registry.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay {
 namespace {
 
-using platform::win32::to_utf8;
 using platform::win32::to_wide;
 
-std::string environment(const wchar_t* name) {
-    DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0) return {};
-    std::wstring value(size, L'\0');
-    DWORD n = GetEnvironmentVariableW(name, value.data(), size);
-    value.resize(n < size ? n : 0);
-    return to_utf8(value);
-}
-
-// The default value of a program's App Paths key. Asked for as text, a REG_EXPAND_SZ value comes
-// expanded (asking for REG_EXPAND_SZ itself would mean unexpanded).
+// The default value of a program's App Paths key.
 std::string app_path(HKEY root, const wchar_t* program) {
     std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
     key += program;
-    DWORD bytes = 0;
-    const DWORD types = RRF_RT_REG_SZ;
-    if (RegGetValueW(root, key.c_str(), nullptr, types, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
-        return {};
-    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-    if (RegGetValueW(root, key.c_str(), nullptr, types, nullptr, value.data(), &bytes) !=
-        ERROR_SUCCESS)
-        return {};
-    value.resize(wcsnlen(value.c_str(), value.size()));
-    return to_utf8(value);
+    return platform::win32::registry_text(root, key, L"").value_or("");
 }
 
 std::string local_app_data() {
-    PWSTR path = nullptr;
-    std::string out;
-    if (SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path) == S_OK) out = to_utf8(path);
-    CoTaskMemFree(path);
-    return out.empty() ? environment(L"LOCALAPPDATA") : out;
+    if (auto folder = platform::known_folder(FOLDERID_LocalAppData)) return *folder;
+    return platform::environment_variable("LOCALAPPDATA").value_or("");
 }
 
 bool is_program(const std::string& path) {
@@ -71,8 +51,8 @@ std::expected<OwnedHandle, std::string> open_app_window(const std::string& url,
     for (const wchar_t* program : {L"msedge.exe", L"chrome.exe"})
         for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
             places.app_paths.push_back(app_path(root, program));
-    places.program_files = environment(L"ProgramFiles");
-    places.program_files_x86 = environment(L"ProgramFiles(x86)");
+    places.program_files = platform::environment_variable("ProgramFiles").value_or("");
+    places.program_files_x86 = platform::environment_variable("ProgramFiles(x86)").value_or("");
     places.local_app_data = local_app_data();
 
     auto browser = pick_browser(browser_candidates(places), is_program);

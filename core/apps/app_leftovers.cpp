@@ -4,7 +4,7 @@
 
 #include "core/apps/path_components.hpp"
 #include "core/platform/filesystem.hpp"
-#include "core/platform/resolved_path.hpp"
+#include "core/platform/real_path.hpp"
 
 namespace quillbay {
 namespace {
@@ -21,11 +21,11 @@ bool at_or_inside(std::string_view path, std::string_view app) {
 
 std::function<bool(const std::string&)> app_folder_test(const std::string& app_path) {
     if (app_path.empty()) return [](const std::string&) { return false; };
-    auto resolved_app = platform::resolve_path(app_path);
+    auto resolved_app = platform::real_path(app_path);
     return [app_path, resolved_app](const std::string& path) {
         if (at_inside_or_holding(path, app_path)) return true;
         if (!resolved_app) return false;
-        auto resolved = platform::resolve_path(path);
+        auto resolved = platform::real_path(path);
         return resolved && at_inside_or_holding(*resolved, *resolved_app);
     };
 }

@@ -7,13 +7,13 @@
 #include "core/apps/list_applications.hpp"
 #include "core/apps/path_components.hpp"
 #include "core/apps/search_terms.hpp"
-#include "core/bridge/json_writer.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/portable/folder_names.hpp"
 #include "core/platform/software_manager.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 

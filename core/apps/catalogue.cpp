@@ -6,6 +6,7 @@
 #include "core/apps/path_components.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_style.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/platform/resolved_path.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
@@ -45,7 +46,7 @@ AppInfo app_from_entry(const UninstallEntry& entry, const std::optional<Location
 bool in_system_folder(const std::string& location, const std::vector<std::string>& system_folders) {
     const bool fold = platform::path_style() == platform::PathStyle::windows;
     auto as_compared = [fold](const std::string& p) { return fold ? platform::lower_case(p) : p; };
-    const std::string real = as_compared(platform::resolve_path(location).value_or(location));
+    const std::string real = as_compared(platform::real_path(location).value_or(location));
     return std::any_of(system_folders.begin(), system_folders.end(), [&](const std::string& f) {
         const std::string folder = as_compared(f);
         return same_path(real, folder) || lies_strictly_below(real, folder);

@@ -13,6 +13,7 @@
 #include "core/platform/portable/folder_names.hpp"
 #include "core/platform/text_case.hpp"
 #include "core/storage/measure_path.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 namespace {

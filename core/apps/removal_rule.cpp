@@ -4,6 +4,7 @@
 
 #include "core/apps/catalogue.hpp"
 #include "core/apps/path_components.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/platform/resolved_path.hpp"
 
 namespace quillbay {
@@ -17,7 +18,7 @@ bool is_or_holds_one(const std::string& path, const std::vector<std::string>& fo
 }
 
 void add_resolved(std::vector<std::string>& to, const std::string& folder) {
-    auto resolved = platform::resolve_path(folder);
+    auto resolved = platform::real_path(folder);
     if (resolved) to.push_back(std::move(*resolved));
 }
 
@@ -47,12 +48,11 @@ RemovalFolders removal_folders(const platform::AppLocations& where) {
     f.protected_folders = platform::protected_system_folders();
     // What a package manager deployed stays with it, even inside the user's own folders.
     for (const auto& folder : where.managed_folders)
-        if (auto resolved = platform::resolve_path(folder))
-            f.protected_folders.push_back(*resolved);
+        if (auto resolved = platform::real_path(folder)) f.protected_folders.push_back(*resolved);
     std::vector<std::string> wanted = where.removal_folders;
     for (const auto& root : program_roots(where.program_root_candidates)) wanted.push_back(root);
     for (const auto& folder : wanted) {
-        auto resolved = platform::resolve_path(folder);
+        auto resolved = platform::real_path(folder);
         // A home at a root would put the whole system below an allowed folder.
         if (!resolved || platform::names_file_system_root(*resolved)) continue;
         f.allowed.push_back(std::move(*resolved));

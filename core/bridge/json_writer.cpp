@@ -3,79 +3,20 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/text/utf8.hpp"
+
 namespace quillbay {
-namespace {
-
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// One piece of text: a valid UTF-8 sequence, or an invalid stretch that stands for one U+FFFD.
-struct Piece {
-    std::size_t length;
-    bool valid;
-};
-
-// The piece starting at s[i]. An invalid stretch is the longest start of a well-formed sequence
-// found there, or a single byte, so a sequence cut short costs one U+FFFD, as in every common
-// UTF-8 decoder.
-Piece next_piece(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {1, true};
-    std::size_t len;
-    // The second byte's range depends on the first: it rules out overlong forms, surrogates and
-    // code points past U+10FFFF.
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        if (b0 == 0xE0) lo = 0xA0;
-        if (b0 == 0xED) hi = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        if (b0 == 0xF0) lo = 0x90;
-        if (b0 == 0xF4) hi = 0x8F;
-    } else {
-        return {1, false};
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        if (i + k >= s.size()) return {k, false};
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return {k, false};
-    }
-    return {len, true};
-}
-
-template <class Emit>
-void for_each_valid_piece(std::string_view s, Emit emit) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const Piece p = next_piece(s, i);
-        if (p.valid)
-            emit(s.substr(i, p.length), false);
-        else
-            emit(kReplacement, true);
-        i += p.length;
-    }
-}
-
-}  // namespace
-
-std::string to_valid_utf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for_each_valid_piece(bytes, [&](std::string_view piece, bool) { out.append(piece); });
-    return out;
-}
 
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
-    for_each_valid_piece(text, [&](std::string_view piece, bool replaced) {
-        if (replaced || piece.size() > 1) {
-            out.append(piece);
-            return;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            i += append_valid_utf8(text, i, out);
+            continue;
         }
-        const char c = piece[0];
+        ++i;
         switch (c) {
             case '"':
                 out.append("\\\"");
@@ -107,7 +48,7 @@ void append_json_string(std::string& out, std::string_view text) {
                     out.push_back(c);
                 }
         }
-    });
+    }
     out.push_back('"');
 }
 

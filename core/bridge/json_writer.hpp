@@ -50,7 +50,4 @@ class JsonWriter {
 // Appends `text` as a quoted JSON string; bytes that are not valid UTF-8 become U+FFFD.
 void append_json_string(std::string& out, std::string_view text);
 
-// The text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string to_valid_utf8(std::string_view bytes);
-
 }  // namespace quillbay

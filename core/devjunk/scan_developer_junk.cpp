@@ -15,6 +15,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/storage/measure_path.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/text/utf16.hpp"
+
 namespace quillbay {
 
 namespace {
@@ -86,15 +88,6 @@ std::string windows_separators(std::string_view path) {
         out.push_back(c);
     }
     return out;
-}
-
-std::size_t utf16_length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte
-        units += c >= 0xF0 ? 2 : 1;        // four-byte sequences lie past the 16-bit plane
-    }
-    return units;
 }
 
 std::string windows_call_path(std::string_view path) {

@@ -28,9 +28,6 @@ WindowsPathKind windows_path_kind(std::string_view path);
 // A path in the \\?\ or \\.\ form is taken exactly as written apart from its slashes.
 std::string windows_separators(std::string_view path);
 
-// How many UTF-16 units the UTF-8 text takes.
-std::size_t utf16_length(std::string_view utf8);
-
 // The path a Win32 call takes: separators as above, a bare drive ("C:") as its root ("C:\"), and
 // an absolute path from `long_path_from` units on in the long form: "." and ".." resolved by the
 // text (the long form no longer does it), then "\\?\C:\..." or "\\?\UNC\server\share\...".

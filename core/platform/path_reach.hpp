@@ -44,7 +44,4 @@ struct ReachError {
 // folder (the entry literally so named included); a trailing separator does not follow a link.
 std::expected<ReachedItem, ReachError> reach_item(const std::string& path);
 
-// The absolute path with every link and "." or ".." resolved, when the item exists.
-std::optional<std::string> real_path(const std::string& path);
-
 }  // namespace quillbay::platform

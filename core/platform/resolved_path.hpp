@@ -1,15 +1,11 @@
 #pragma once
-// Final paths for the removal safety rule.
+// What the removal safety rule knows of this system's paths once they are resolved (by
+// `real_path`).
 
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace quillbay::platform {
-
-// The path with every link followed and every "." and ".." taken away; nothing when the path does
-// not exist or cannot be reached.
-std::optional<std::string> resolve_path(const std::string& path);
 
 // The system's own folders (resolved), below which nothing is ever removed.
 std::vector<std::string> protected_system_folders();

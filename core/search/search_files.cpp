@@ -11,6 +11,7 @@
 #include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/text/utf8.hpp"
 #include "core/walk/folder_walk.hpp"
 
 namespace quillbay {

@@ -1,6 +1,7 @@
 #include "core/storage/delete_to_trash.hpp"
 
 #include "core/platform/home_folder.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/storage/trash_refusal.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/bridge/json_writer.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/bridge/json_writer.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay {
 namespace {

@@ -2,39 +2,45 @@
 
 namespace quillbay {
 
+std::size_t append_valid_utf8(std::string_view text, std::size_t at, std::string& out) {
+    const auto step = read_utf8(text, at);
+    if (step.valid)
+        out.append(text.substr(at, step.length));
+    else
+        append_utf8(kReplacementCharacter, out);
+    return step.length;
+}
+
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII, most of every path and name, skip the decoder.
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto step = read_utf8(text, i);
+        if (!step.valid) return false;
+        i += step.length;
+    }
+    return true;
+}
+
 std::vector<char32_t> utf8_code_points(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    auto follows = [&](std::size_t at) { return at < text.size() && (byte(at) & 0xC0) == 0x80; };
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = byte(i);
-        char32_t cp = kReplacementCharacter;
-        std::size_t length = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if (c >= 0xC2 && c < 0xE0 && follows(i + 1)) {
-            cp = ((c & 0x1Fu) << 6) | (byte(i + 1) & 0x3Fu);
-            length = 2;
-        } else if (c >= 0xE0 && c < 0xF0 && follows(i + 1) && follows(i + 2)) {
-            cp = ((c & 0x0Fu) << 12) | ((byte(i + 1) & 0x3Fu) << 6) | (byte(i + 2) & 0x3Fu);
-            length = 3;
-        } else if (c >= 0xF0 && c < 0xF5 && follows(i + 1) && follows(i + 2) && follows(i + 3)) {
-            cp = ((c & 0x07u) << 18) | ((byte(i + 1) & 0x3Fu) << 12) |
-                 ((byte(i + 2) & 0x3Fu) << 6) | (byte(i + 3) & 0x3Fu);
-            length = 4;
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are no characters.
-        const bool valid = length <= 2 ||
-                           (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
-                           (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
-        if (!valid) {
-            cp = kReplacementCharacter;
-            length = 1;
-        }
-        out.push_back(cp);
-        i += length;
+        const auto step = read_utf8(text, i);
+        out.push_back(step.code_point);
+        i += step.length;
     }
+    return out;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+    if (is_valid_utf8(bytes)) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t i = 0; i < bytes.size();) i += append_valid_utf8(bytes, i, out);
     return out;
 }
 

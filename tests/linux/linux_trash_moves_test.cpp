@@ -19,9 +19,9 @@
 
 #include "core/apps/application_detail.hpp"
 #include "core/apps/uninstall_application.hpp"
-#include "core/bridge/json_writer.hpp"
 #include "core/platform/linux/owned_fd.hpp"
 #include "core/storage/delete_to_trash.hpp"
+#include "core/text/utf8.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_tree.hpp"

@@ -7,6 +7,7 @@
 
 #include "core/paths/windows_path.hpp"
 #include "core/platform/windows_entry_kind.hpp"
+#include "core/text/utf16.hpp"
 
 namespace quillbay {
 namespace {

@@ -22,6 +22,7 @@
 #include "core/platform/app_locations.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/program_folders.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/platform/resolved_path.hpp"
 
 namespace quillbay {
@@ -402,18 +403,18 @@ TEST(Win32ResolvedPath, PlainFinalPathsOfFoldersFilesAndMixedSeparators) {
     TempFolder tmp;
     const std::string folder = tmp.dir("target");
     const std::string file = tmp.file("target\\notes.txt");
-    auto resolved = platform::resolve_path(folder);
+    auto resolved = platform::real_path(folder);
     ASSERT_TRUE(resolved.has_value());
     EXPECT_FALSE(resolved->starts_with("\\\\?\\")) << *resolved;
     EXPECT_EQ(*resolved, folder);
-    EXPECT_EQ(platform::resolve_path(file), file);
+    EXPECT_EQ(platform::real_path(file), file);
 
     std::string mixed = folder;
     std::replace(mixed.begin(), mixed.end(), '\\', '/');
-    EXPECT_EQ(platform::resolve_path(mixed + "/./notes.txt"), file);
-    EXPECT_EQ(platform::resolve_path(folder + "\\..\\target"), folder);
-    EXPECT_EQ(platform::resolve_path(tmp.path("missing")), std::nullopt);
-    EXPECT_EQ(platform::resolve_path(""), std::nullopt);
+    EXPECT_EQ(platform::real_path(mixed + "/./notes.txt"), file);
+    EXPECT_EQ(platform::real_path(folder + "\\..\\target"), folder);
+    EXPECT_EQ(platform::real_path(tmp.path("missing")), std::nullopt);
+    EXPECT_EQ(platform::real_path(""), std::nullopt);
 
     // Past MAX_PATH: made through the verbatim prefix, answered without it.
     std::string deep = folder;
@@ -433,7 +434,7 @@ TEST(Win32ResolvedPath, PlainFinalPathsOfFoldersFilesAndMixedSeparators) {
     CloseHandle(h);
     if (probe_size == 0)
         GTEST_SKIP() << "this system names no final path past MAX_PATH: " << probe_error;
-    EXPECT_EQ(platform::resolve_path(deep), deep);
+    EXPECT_EQ(platform::real_path(deep), deep);
 }
 
 TEST(Win32ResolvedPath, SymbolicLinksLeadToTheirTargets) {
@@ -450,10 +451,10 @@ TEST(Win32ResolvedPath, SymbolicLinksLeadToTheirTargets) {
     if (through == INVALID_HANDLE_VALUE)
         GTEST_SKIP() << "this system makes symbolic links but opens nothing through them";
     CloseHandle(through);
-    EXPECT_EQ(platform::resolve_path(link), target);
-    EXPECT_EQ(platform::resolve_path(link + "\\"), target);
+    EXPECT_EQ(platform::real_path(link), target);
+    EXPECT_EQ(platform::real_path(link + "\\"), target);
     // The link itself, opened without following, is no way around the rule.
-    EXPECT_EQ(platform::resolve_path(tmp.path("link\\..\\target")), target);
+    EXPECT_EQ(platform::real_path(tmp.path("link\\..\\target")), target);
 }
 
 TEST(Win32ResolvedPath, JunctionsLeadToTheirTargets) {
@@ -465,8 +466,8 @@ TEST(Win32ResolvedPath, JunctionsLeadToTheirTargets) {
             GTEST_SKIP() << "this system cannot make junctions (reparse points not supported)";
         FAIL() << "no junction: " << GetLastError();
     }
-    EXPECT_EQ(platform::resolve_path(junction), target);
-    EXPECT_EQ(platform::resolve_path(junction + "\\"), target);
+    EXPECT_EQ(platform::real_path(junction), target);
+    EXPECT_EQ(platform::real_path(junction + "\\"), target);
 }
 
 TEST(Win32RemovalRule, NothingBelowTheWindowsFolder) {

@@ -17,6 +17,7 @@
 
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/platform/search_scope.hpp"
 #include "core/platform/volume.hpp"
 #include "core/platform/win32/wide_text.hpp"

@@ -3,11 +3,12 @@
 
 #include "core/platform/home_folder.hpp"
 
+#include "core/platform/environment.hpp"
+
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 namespace quillbay::platform {
@@ -34,7 +35,7 @@ std::optional<std::string> account_home() {
 
 std::optional<std::string> home_folder() {
     // A relative $HOME would name a different folder from every working directory.
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+    if (auto home = environment_variable("HOME"); home && home->starts_with('/')) return home;
     return account_home();
 }
 

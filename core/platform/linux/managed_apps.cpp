@@ -21,7 +21,7 @@
 #include "core/platform/linux/texts/snap_yaml.hpp"
 #include "core/platform/linux/texts/text_fields.hpp"
 #include "core/platform/portable/folder_names.hpp"
-#include "core/platform/resolved_path.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/text/trim_spaces.hpp"
 
 namespace quillbay::platform {
@@ -134,7 +134,7 @@ std::vector<std::string> program_paths(const std::string& program,
                 out.push_back(std::move(form));
     };
     add(found);
-    if (auto resolved = resolve_path(found)) add(*resolved);
+    if (auto resolved = real_path(found)) add(*resolved);
     return out;
 }
 

@@ -8,15 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "core/bridge/json_writer.hpp"
 #include "core/paths/names_nothing.hpp"
 #include "core/platform/linux/owned_fd.hpp"
+#include "core/text/utf8.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -90,14 +87,6 @@ bool holds_replacement(const std::string& path) {
     return path.find(kReplacement) != std::string::npos;
 }
 
-std::optional<std::string> descriptor_path(int fd) {
-    char buf[PATH_MAX + 1];
-    auto link = "/proc/self/fd/" + std::to_string(fd);
-    ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
-    if (n <= 0 || buf[0] != '/') return std::nullopt;
-    return std::string(buf, static_cast<std::size_t>(n));
-}
-
 // The folder at the absolute `real` path, opened from the root without following any link.
 std::optional<Folder> open_without_links(const std::string& real) {
     auto root = Folder::open("/", /*follow_links=*/false);
@@ -145,7 +134,7 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
                                            : std::string(trimmed.substr(0, slash));
     auto resolved = Folder::open(parent_path);
     if (!resolved) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
-    auto real_parent = descriptor_path(resolved->descriptor());
+    auto real_parent = resolved->real_path();
     if (!real_parent)
         return std::unexpected(ReachError{ReachFailure::missing, "Cannot read the item's folder"});
     // Opened again by its real path with no link followed on the way, and only kept when that is
@@ -164,13 +153,6 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     item.is_folder = meta->kind == EntryKind::folder;
     item.parent = std::move(*parent);
     return item;
-}
-
-std::optional<std::string> real_path(const std::string& path) {
-    if (names_nothing(path)) return std::nullopt;
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-    if (!real) return std::nullopt;
-    return std::string(real.get());
 }
 
 }  // namespace quillbay::platform

@@ -3,8 +3,8 @@
 
 #include "core/platform/linux/personal_folders.hpp"
 
-#include <cstdlib>
 
+#include "core/platform/environment.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/user_dirs.hpp"
 
@@ -18,8 +18,8 @@ constexpr ReadRule kUserDirsFile{.max_bytes = 64u << 10, .follow_link = true};
 
 std::vector<std::string> personal_folders(const std::optional<std::string>& home) {
     std::optional<std::string> config;
-    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v != nullptr && v[0] == '/')
-        config = v;
+    if (auto v = environment_variable("XDG_CONFIG_HOME"); v && v->starts_with('/'))
+        config = std::move(v);
     else if (home)
         config = *home + "/.config";
     UserDirs named;

@@ -1,22 +1,9 @@
 #include "core/platform/resolved_path.hpp"
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
-
-#include "core/paths/names_nothing.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/portable/folder_names.hpp"
 
 namespace quillbay::platform {
-
-std::optional<std::string> resolve_path(const std::string& path) {
-    if (names_nothing(path)) return std::nullopt;
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (!resolved) return std::nullopt;
-    return std::string(resolved.get());
-}
 
 std::vector<std::string> protected_system_folders() {
     std::vector<std::string> out = {"/usr",  "/etc", "/bin", "/sbin", "/boot",

@@ -16,15 +16,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
 
+#include "core/platform/environment.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/platform/linux/owned_fd.hpp"
 #include "core/platform/linux/texts/trash_info.hpp"
 #include "core/platform/linux/trash_folders.hpp"
+#include "core/platform/real_path.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -39,8 +40,8 @@ std::string system_text(int error) {
 
 // $XDG_DATA_HOME when it is absolute, else ~/.local/share: where the home trash lives.
 std::optional<std::string> user_data_folder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        return std::string(data);
+    if (auto data = environment_variable("XDG_DATA_HOME"); data && data->starts_with('/'))
+        return data;
     auto home = home_folder();
     if (!home) return std::nullopt;
     return *home + "/.local/share";
@@ -232,9 +233,7 @@ TrashPlaces trash_places() {
     auto uid = std::to_string(::geteuid());
     std::string home_trash;
     if (auto path = home_trash_path()) {
-        char* real = ::realpath(path->c_str(), nullptr);
-        home_trash = real != nullptr ? std::string(real) : *path;
-        std::free(real);
+        home_trash = real_path(*path).value_or(*path);
     }
     return TrashPlaces{home_trash, ".Trash-" + uid, uid};
 }

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 
+#include "core/platform/environment.hpp"
 #include "core/platform/home_folder.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/user_dirs.hpp"
@@ -22,7 +22,7 @@ constexpr ReadRule kUserDirsFile{.max_bytes = 64u << 10, .follow_link = true};
 // An absolute XDG base folder from the environment, else `fallback` below the home.
 std::optional<std::string> base_folder(const char* variable, const std::optional<std::string>& home,
                                        const char* fallback) {
-    if (const char* v = std::getenv(variable); v != nullptr && v[0] == '/') return v;
+    if (auto v = environment_variable(variable); v && v->starts_with('/')) return v;
     if (!home) return std::nullopt;
     return *home + "/" + fallback;
 }

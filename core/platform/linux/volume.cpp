@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "core/platform/linux/mount_table.hpp"
 #include "core/platform/linux/volume_label.hpp"
+#include "core/platform/real_path.hpp"
 
 namespace quillbay::platform {
 namespace {
@@ -20,16 +20,6 @@ namespace {
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
-struct FreeDeleter {
-    void operator()(char* p) const { std::free(p); }
-};
-
-std::optional<std::string> real_path(const std::string& path) {
-    std::unique_ptr<char, FreeDeleter> resolved(realpath(path.c_str(), nullptr));
-    if (!resolved) return std::nullopt;
-    return std::string(resolved.get());
-}
-
 // The device file mounted as the file system numbered `device`. The last mount of the device
 // wins, as it is the one in view.
 std::optional<std::string> mount_source(std::uint64_t device) {

@@ -5,12 +5,10 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
-
 #include "core/platform/filesystem.hpp"
 #include "core/platform/portable/folder_names.hpp"
 #include "core/platform/portable/registry_value.hpp"
+#include "core/platform/win32/registry.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
@@ -18,17 +16,6 @@ namespace {
 
 using win32::to_utf8;
 using win32::to_wide;
-
-struct KeyCloser {
-    void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using OpenKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
-
-OpenKey open_key(HKEY parent, const std::wstring& path, REGSAM access) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(parent, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return nullptr;
-    return OpenKey(key);
-}
 
 REGSAM access_for(RegistryView view) {
     switch (view) {
@@ -47,26 +34,9 @@ HKEY root_key(RegistryRoot root) {
 }
 
 std::optional<RegistryValue> query_value(HKEY key, const std::wstring& name) {
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    std::vector<std::uint8_t> data;
-    // An installer may rewrite the value between the two calls; read again at its new size.
-    for (int attempt = 0;; ++attempt) {
-        data.resize(size);
-        DWORD got = size;
-        LSTATUS rc = RegQueryValueExW(key, name.c_str(), nullptr, &type,
-                                      data.empty() ? nullptr : data.data(), &got);
-        if (rc == ERROR_MORE_DATA && attempt < 4) {
-            size = got;
-            continue;
-        }
-        if (rc != ERROR_SUCCESS) return std::nullopt;
-        data.resize(got);
-        break;
-    }
-    auto raw = decode_registry_value(type, data);
+    const auto data = win32::registry_data(key, name);
+    if (!data) return std::nullopt;
+    auto raw = decode_registry_value(data->type, data->bytes);
     if (!raw) return std::nullopt;
     if (const auto* text = std::get_if<std::u16string>(&*raw))
         return RegistryValue(to_utf8(
@@ -76,22 +46,16 @@ std::optional<RegistryValue> query_value(HKEY key, const std::wstring& name) {
 
 void read_uninstall_key(const UninstallKey& where, std::vector<UninstallEntry>& out) {
     const REGSAM access = access_for(where.view);
-    OpenKey key = open_key(root_key(where.root), to_wide(where.path), access);
+    const win32::RegistryKey key =
+        win32::open_registry_key(root_key(where.root), to_wide(where.path), access);
     if (!key) return;
     static const std::vector<std::pair<std::string, std::wstring>> kNames = [] {
         std::vector<std::pair<std::string, std::wstring>> names;
         for (const char* n : kUninstallValueNames) names.emplace_back(n, to_wide(n));
         return names;
     }();
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[256];  // a key name has at most 255 characters
-        DWORD length = static_cast<DWORD>(std::size(name));
-        LSTATUS rc =
-            RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (rc == ERROR_MORE_DATA) continue;  // a name that cannot be read: passed over
-        if (rc != ERROR_SUCCESS) break;       // the end of the list, or the key went away
-        std::wstring subkey_name(name, length);
-        OpenKey subkey = open_key(key.get(), subkey_name, access);
+    for (const std::wstring& subkey_name : win32::registry_subkey_names(key.get())) {
+        const win32::RegistryKey subkey = win32::open_registry_key(key.get(), subkey_name, access);
         if (!subkey) continue;
         RegistryValues values;
         for (const auto& [utf8, wide] : kNames)

@@ -25,13 +25,7 @@ namespace {
 // "\\?\" long-path form is given back in its plain form, which Explorer reads.
 std::wstring explorer_path(const std::string& path) {
     const std::wstring wide = win32::to_wide(windows_plain_path(path));
-    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return wide;
-    std::wstring full(n, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-    if (written == 0 || written >= n) return wide;
-    full.resize(written);
-    return full;
+    return win32::full_path_name(wide).value_or(wide);
 }
 
 std::wstring windows_folder() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/platform/portable/windows_system_rules.hpp"
+#include "core/platform/win32/registry.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 extern "C" NTSYSAPI NTSTATUS NTAPI RtlGetVersion(PRTL_OSVERSIONINFOW version);
@@ -40,12 +41,9 @@ std::string dns_host_name() {
 }
 
 std::string product_name() {
-    wchar_t name[256] = {};
-    DWORD size = sizeof name;
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
-                       L"ProductName", RRF_RT_REG_SZ, nullptr, name, &size) != ERROR_SUCCESS)
-        return {};
-    return win32::to_utf8(std::wstring_view(name, ::wcsnlen(name, std::size(name))));
+    return win32::registry_text(HKEY_LOCAL_MACHINE,
+                                L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", L"ProductName")
+        .value_or("");
 }
 
 }  // namespace

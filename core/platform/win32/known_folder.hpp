@@ -10,7 +10,8 @@
 
 namespace quillbay::platform {
 
-// The known folder `id` as the service names it for this user, or nothing when it cannot.
+// The known folder `id` as the service names it for this user, or nothing when it cannot (or
+// names an empty path).
 std::optional<std::string> known_folder(REFKNOWNFOLDERID id);
 
 }  // namespace quillbay::platform

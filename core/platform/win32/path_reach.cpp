@@ -1,6 +1,6 @@
 // Windows path reaching. A name that is not valid UTF-16 reads as U+FFFD in text; such a
 // component is matched against its folder's listing and written back in the exact form the
-// Win32 layer turns into that name again. Real paths come from GetFinalPathNameByHandleW.
+// Win32 layer turns into that name again.
 
 #include "core/platform/path_reach.hpp"
 
@@ -10,6 +10,7 @@
 
 #include "core/paths/names_nothing.hpp"
 #include "core/paths/windows_path.hpp"
+#include "core/platform/real_path.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
@@ -80,33 +81,6 @@ std::pair<Match, std::string> rewrite(const std::string& given, bool strict) {
     return {Match::one, out};
 }
 
-// The path of an open handle in its plain form where it has one.
-std::optional<std::string> final_path(HANDLE h) {
-    std::wstring buf(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD n = ::GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()),
-                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (n > 0 && n < buf.size()) {
-            buf.resize(n);
-            return windows_plain_path(win32::to_exact_utf8(buf));
-        }
-        // Too small: Windows answers the size it needs, Wine only ERROR_MORE_DATA.
-        if (n == 0 && ::GetLastError() != ERROR_MORE_DATA) return std::nullopt;
-        buf.assign(n > 0 ? n + 1 : 32768, L'\0');
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> final_path_of(const std::string& path) {
-    HANDLE h = ::CreateFileW(win32::absolute_long_path(path).c_str(), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    auto out = final_path(h);
-    ::CloseHandle(h);
-    return out;
-}
-
 ReachError missing(DWORD error) {
     return ReachError{ReachFailure::missing, win32::error_text(error)};
 }
@@ -144,7 +118,7 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     if (!parent) return std::unexpected(missing(::GetLastError()));
     auto meta = parent->child_metadata(name);
     if (!meta) return std::unexpected(missing(::GetLastError()));
-    auto real_parent = final_path_of(parent_path);
+    auto real_parent = real_path(parent_path);
     if (!real_parent)
         return std::unexpected(ReachError{ReachFailure::missing, "Cannot read the item's folder"});
     ReachedItem item;
@@ -153,11 +127,6 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     item.is_folder = meta->kind == EntryKind::folder;
     item.parent = std::move(*parent);
     return item;
-}
-
-std::optional<std::string> real_path(const std::string& path) {
-    if (names_nothing(path)) return std::nullopt;
-    return final_path_of(path);
 }
 
 }  // namespace quillbay::platform

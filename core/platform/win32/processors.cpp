@@ -19,6 +19,7 @@
 
 #include "core/platform/portable/load_average_rules.hpp"
 #include "core/platform/portable/windows_system_rules.hpp"
+#include "core/platform/win32/registry.hpp"
 #include "core/platform/win32/wide_text.hpp"
 
 namespace quillbay::platform {
@@ -115,14 +116,11 @@ std::vector<CpuTimes> read_cpu_times() {
 }
 
 std::string read_cpu_brand() {
-    wchar_t name[256] = {};
-    DWORD size = sizeof name;
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
-                       L"ProcessorNameString", RRF_RT_REG_SZ, nullptr, name,
-                       &size) == ERROR_SUCCESS) {
-        auto text = win32::to_utf8(std::wstring_view(name, ::wcsnlen(name, std::size(name))));
-        if (text.find_first_not_of(" \t") != std::string::npos) return text;
-    }
+    if (auto text = win32::registry_text(HKEY_LOCAL_MACHINE,
+                                         L"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0",
+                                         L"ProcessorNameString");
+        text && text->find_first_not_of(" \t") != std::string::npos)
+        return *text;
     return brand_from_cpuid();
 }
 

@@ -187,14 +187,7 @@ Attempt recycle_warned(const std::wstring& path) {
 // The path as the shell's operations take it: absolute, in backslashes, without the "\\?\"
 // long-path form (which they do not read).
 std::wstring shell_path(const std::string& path) {
-    const std::wstring wide = to_wide(windows_plain_path(path));
-    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return {};
-    std::wstring full(n, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-    if (written == 0 || written >= n) return {};
-    full.resize(written);
-    return full;
+    return win32::full_path_name(to_wide(windows_plain_path(path))).value_or(std::wstring());
 }
 
 std::expected<void, std::string> move_path_to_trash(const std::string& path) {

@@ -2,6 +2,7 @@
 // Text at the Win32 layer's edge: the layer speaks UTF-8 above and UTF-16 to the system. Only the
 // Win32 layer includes this header.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ std::string to_utf8(std::wstring_view wide);
 // to reach an entry whose name is not valid UTF-16. Never shown: text for the user comes from
 // `to_utf8`.
 std::string to_exact_utf8(std::wstring_view wide);
+
+// The system's absolute form of `path` ("." and ".." resolved by the text, no link followed);
+// nothing when the system cannot make one.
+std::optional<std::wstring> full_path_name(const std::wstring& path);
 
 // The UTF-16 path a Win32 file call takes for a UTF-8 path: either slash accepted, a bare drive
 // taken as its root, and the \\?\ (or \\?\UNC\) long form where the length needs it. A relative
