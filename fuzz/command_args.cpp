@@ -8,6 +8,7 @@
 
 #include "core/bridge/command.hpp"
 #include "core/bridge/json_writer.hpp"
+#include "core/text/utf8.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 using namespace quillbay;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bridge/json_writer.hpp"
+#include "core/text/utf8.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 using namespace quillbay;

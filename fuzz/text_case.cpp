@@ -5,6 +5,7 @@
 
 #include "core/bridge/json_writer.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/text/utf8.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 using namespace quillbay;

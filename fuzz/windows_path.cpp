@@ -7,6 +7,7 @@
 
 #include "core/bridge/json_writer.hpp"
 #include "core/paths/windows_path.hpp"
+#include "core/text/utf16.hpp"
 #include "core/text/utf8.hpp"
 #include "fuzz/fuzz_check.hpp"
 
