@@ -101,6 +101,12 @@ TEST(SearchFiles, SkippedNamesFollowTheSystemsRule) {
 }
 
 TEST(SearchFiles, LinksAreMatchedByTheirOwnLengthAndNeverWalked) {
+#ifdef _WIN32
+    // Wine shows a link its host made with its target's size in place of its own length, and
+    // its clean-up spins on a link to a file whose target is already gone.
+    if (::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine gives host links their target's size and cannot remove them";
+#endif
     TempTree t;
     t.file("target/link-inside.txt", 7000);
     const std::string target = t.path("target");
