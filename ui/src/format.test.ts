@@ -118,8 +118,10 @@ describe('paths', () => {
     ['/home/ann/Music', '', '/home/ann/Music'],
     ['/home/ann', '/home/ann', '~'],
     ['/home/ann/Music', '/home/ann', '~/Music'],
-    // A plain prefix test, as documented: a sibling folder sharing the prefix is shortened too.
-    ['/home/anna/x', '/home/ann', '~a/x'],
+    // Whole names only: a sibling folder sharing the start is somebody else's.
+    ['/home/anna/x', '/home/ann', '/home/anna/x'],
+    ['/home/ann/x', '/home/ann/', '~/x'],
+    ['/home/ann', '/home/ann/', '~'],
     ['/srv/x', '/home/ann', '/srv/x'],
   ])('shortenHome(%s, %s) is %s', (path, home, text) => {
     expect(shortenHome(path, home)).toBe(text);

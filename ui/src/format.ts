@@ -85,7 +85,11 @@ export function joinBelow(home: string, relative: string): string {
 
 export function shortenHome(path: string, home: string): string {
   if (home && isWindowsPath(home)) return profileRelative(path, home);
-  if (home && path.startsWith(home)) return `~${path.slice(home.length)}`;
+  if (!home) return path;
+  // Only whole names: /home/anna is not below /home/ann.
+  const base = home.length > 1 ? home.replace(/\/+$/, '') : home;
+  if (path === base) return '~';
+  if (path.startsWith(`${base}/`)) return `~${path.slice(base.length)}`;
   return path;
 }
 
