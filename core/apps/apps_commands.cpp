@@ -1,5 +1,6 @@
 #include "core/apps/apps_commands.hpp"
 
+#include "core/apps/app_places.hpp"
 #include "core/apps/application_detail.hpp"
 #include "core/apps/application_icons.hpp"
 #include "core/apps/left_behind.hpp"
@@ -13,7 +14,7 @@ namespace {
 
 // Read afresh on every call: nothing is kept between calls.
 platform::AppLocations current_locations() {
-    return platform::app_locations(platform::home_folder());
+    return app_locations(platform::home_folder());
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include "core/apps/catalogue.hpp"
 #include "core/apps/managed_catalogue.hpp"
+#include "core/apps/program_folder.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/app_sources.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/managed_apps.hpp"
-#include "core/platform/program_folders.hpp"
 #include "core/platform/resolved_path.hpp"
 #include "core/storage/measure_path.hpp"
 
@@ -67,13 +67,10 @@ std::vector<AppInfo> catalogue(const platform::AppLocations& where, bool measure
     for (auto& app : packaged_apps(packaged)) apps.push_back(std::move(app));
 
     std::vector<std::vector<ProgramItem>> roots;
-    for (const auto& root : program_roots(where.program_root_candidates)) {
-        auto& items = roots.emplace_back();
-        for (auto& e : platform::program_root_entries(root))
-            items.push_back({e.name, e.path, e.is_folder, e.is_app_image, e.modified});
-    }
+    for (const auto& root : program_roots(where.program_root_candidates))
+        roots.push_back(program_root_items(root));
     auto folder_only = folder_only_apps(
-        roots, apps, [](const std::string& p) { return platform::folder_holds_program(p); },
+        roots, apps, [](const std::string& p) { return folder_holds_program(p); },
         [measure](const std::string& p) {
             if (!measure) return std::pair<std::uint64_t, std::uint64_t>{0, 0};
             auto t = measure_path(p);

@@ -16,4 +16,17 @@ bool has_exe_extension(std::string_view name) {
     return true;
 }
 
+bool is_program_file(const ProgramFileFacts& entry, platform::PathStyle style) {
+    if (entry.is_folder) return false;
+    return style == platform::PathStyle::windows ? has_exe_extension(entry.name)
+                                                 : entry.may_execute;
+}
+
+bool is_app_image(const ProgramFileFacts& entry, platform::PathStyle style) {
+    constexpr std::string_view suffix = ".AppImage";
+    // ".AppImage" alone names a hidden file, not an image.
+    return style == platform::PathStyle::posix && !entry.is_folder && entry.may_execute &&
+           entry.name.size() > suffix.size() && entry.name.ends_with(suffix);
+}
+
 }  // namespace quillbay

@@ -1,7 +1,7 @@
 #pragma once
 // Every place the application rules read: the sources of the catalogue, the candidate program
 // folders, the places leftovers are searched, the folders removal is allowed in and where icons
-// live. Built from the home folder; tests build their own.
+// live. Laid out by the places rules of core/apps from what the system says; tests build their own.
 
 #include <optional>
 #include <string>
@@ -55,9 +55,5 @@ struct AppLocations {
     // Extra Flatpak installations configured here; with any, the installed ones are not all known.
     std::string flatpak_installations_config{};
 };
-
-// The places for a user whose home folder is `home` (none known: the places below it are left
-// out).
-AppLocations app_locations(const std::optional<std::string>& home);
 
 }  // namespace quillbay::platform

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/apps/app_places.hpp"
 #include "core/apps/list_applications.hpp"
+#include "core/apps/program_folder.hpp"
 #include "core/platform/app_icons.hpp"
 #include "core/platform/app_locations.hpp"
 #include "core/platform/app_sources.hpp"
@@ -22,7 +24,6 @@
 #include "core/platform/linux/texts/snap_yaml.hpp"
 #include "core/platform/linux/texts/xdg_mime.hpp"
 #include "core/platform/managed_apps.hpp"
-#include "core/platform/program_folders.hpp"
 #include "core/storage/measure_path.hpp"
 #include "tests/linux/linux_app_fixtures.hpp"
 #include "tests/support/scoped_env.hpp"
@@ -445,9 +446,9 @@ TEST(ProgramFolders, ExecutableDirectlyOrOneLevelDown) {
                                                                           {"data", false},
                                                                           {"empty", false},
                                                                           {"missing", false}})
-        EXPECT_EQ(platform::folder_holds_program(tree.path("opt/") + folder), holds) << folder;
+        EXPECT_EQ(folder_holds_program(tree.path("opt/") + folder), holds) << folder;
 
-    auto entries = platform::program_root_entries(tree.path("opt"));
+    auto entries = program_root_items(tree.path("opt"));
     for (const auto& e : entries) {
         EXPECT_EQ(e.is_app_image, e.name == "Viewer.AppImage") << e.name;
         EXPECT_EQ(e.is_folder, !e.name.ends_with(".AppImage")) << e.name;
@@ -524,13 +525,13 @@ TEST(AppLocations, PersonalFoldersWhereTheDesktopPutsThem) {
                "XDG_VIDEOS_DIR=\"$HOME/Filme\"\nXDG_MUSIC_DIR=\"/srv/music\"\n"
                "XDG_DESKTOP_DIR=\"$HOME/\"\n");
     testing::ScopedEnv config("XDG_CONFIG_HOME", tree.path("config"));
-    EXPECT_EQ(platform::app_locations(home).personal_folders,
+    EXPECT_EQ(app_locations(home).personal_folders,
               (std::vector<std::string>{home, home + "/Documents", home + "/Downloads",
                                         "/srv/music", home + "/Pictures", home + "/Public",
                                         home + "/Templates", home + "/Filme"}));
 
     testing::ScopedEnv elsewhere("XDG_CONFIG_HOME", tree.path("no-config"));
-    EXPECT_EQ(platform::app_locations(home).personal_folders.back(), home + "/Videos");
+    EXPECT_EQ(app_locations(home).personal_folders.back(), home + "/Videos");
 }
 
 }  // namespace

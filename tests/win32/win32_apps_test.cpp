@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "core/apps/app_places.hpp"
 #include "core/apps/application_detail.hpp"
 #include "core/apps/catalogue.hpp"
 #include "core/apps/list_applications.hpp"
+#include "core/apps/program_folder.hpp"
 #include "core/apps/removal_rule.hpp"
 #include "core/platform/app_locations.hpp"
 #include "core/platform/app_sources.hpp"
-#include "core/platform/program_folders.hpp"
 #include "core/platform/real_path.hpp"
 #include "core/platform/resolved_path.hpp"
 
@@ -299,7 +300,7 @@ TEST(Win32AppPlaces, ProgramFoldersFromTheEnvironmentAndKnownFolders) {
     ScopedVariable c(L"ProgramW6432", same);
     ScopedVariable d(L"ProgramData", tmp.path("ProgramData"));
 
-    auto at = platform::app_locations(tmp.path("home"));
+    auto at = app_locations(tmp.path("home"));
     ASSERT_GE(at.program_root_candidates.size(), 3u);
     EXPECT_EQ(at.program_root_candidates[0], files);
     EXPECT_EQ(at.program_root_candidates[1], files86);
@@ -336,9 +337,9 @@ TEST(Win32ProgramFolders, ExeDirectlyOrOneLevelDownInAnyLetterCase) {
                                                                           {"data", false},
                                                                           {"empty", false},
                                                                           {"missing", false}})
-        EXPECT_EQ(platform::folder_holds_program(tmp.path("root\\") + folder), holds) << folder;
+        EXPECT_EQ(folder_holds_program(tmp.path("root\\") + folder), holds) << folder;
 
-    auto entries = platform::program_root_entries(tmp.path("root"));
+    auto entries = program_root_items(tmp.path("root"));
     ASSERT_EQ(entries.size(), 6u);
     for (const auto& e : entries) {
         EXPECT_EQ(e.is_folder, e.name != "setup.exe") << e.name;

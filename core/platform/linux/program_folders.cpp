@@ -1,5 +1,5 @@
-// Program folders on Linux: an entry is a program when a regular file in it (or directly in one
-// of its subfolders) may be executed; an executable *.AppImage file is a program by itself.
+// Program folders on Linux: each entry with whether it is a folder and whether it may be
+// executed (a regular file with an execute permission bit), links followed for both.
 
 #include "core/platform/program_folders.hpp"
 
@@ -31,34 +31,24 @@ std::vector<ProgramRootEntry> program_root_entries(const std::string& root) {
         e.name = std::string(name);
         e.path = join_path(root, name);
         e.is_folder = is_folder(e.path);
-        e.is_app_image = !e.is_folder && name.size() > 9 && name.ends_with(".AppImage") &&
-                         is_executable_file(e.path);
+        e.may_execute = !e.is_folder && is_executable_file(e.path);
         if (auto m = path_metadata(e.path, true)) e.modified = m->modified;
         out.push_back(std::move(e));
     });
     return out;
 }
 
-bool folder_holds_program(const std::string& folder) {
-    bool found = false;
-    std::vector<std::string> subfolders;
-    list_folder_names(folder, true, [&](std::string_view name, EntryKind kind) {
-        if (found) return;
-        std::string path = join_path(folder, name);
-        if (kind == EntryKind::folder) {
-            subfolders.push_back(std::move(path));
-        } else if (is_executable_file(path)) {
-            found = true;
-        }
+std::vector<ProgramFolderEntry> program_folder_entries(const std::string& folder,
+                                                       bool follow_links) {
+    std::vector<ProgramFolderEntry> out;
+    list_folder_names(folder, follow_links, [&](std::string_view name, EntryKind kind) {
+        ProgramFolderEntry e;
+        e.name = std::string(name);
+        e.is_folder = kind == EntryKind::folder;
+        e.may_execute = !e.is_folder && is_executable_file(join_path(folder, name));
+        out.push_back(std::move(e));
     });
-    for (const auto& sub : subfolders) {
-        if (found) break;
-        list_folder_names(sub, false, [&](std::string_view name, EntryKind kind) {
-            if (!found && kind != EntryKind::folder && is_executable_file(join_path(sub, name)))
-                found = true;
-        });
-    }
-    return found;
+    return out;
 }
 
 }  // namespace quillbay::platform

@@ -1,9 +1,7 @@
-// Program folders on Windows: a folder is a program when it holds an ".exe" file, directly or in
-// one of its direct subfolders.
+// Program folders on Windows: each entry with whether it is a folder; the name tells a program.
 
 #include "core/platform/program_folders.hpp"
 
-#include "core/apps/program_file.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/portable/folder_names.hpp"
 
@@ -25,23 +23,13 @@ std::vector<ProgramRootEntry> program_root_entries(const std::string& root) {
     return out;
 }
 
-bool folder_holds_program(const std::string& folder) {
-    bool found = false;
-    std::vector<std::string> subfolders;
-    list_folder_names(folder, true, [&](std::string_view name, EntryKind kind) {
-        if (found) return;
-        if (kind == EntryKind::folder)
-            subfolders.push_back(join_path(folder, name));
-        else if (has_exe_extension(name))
-            found = true;
+std::vector<ProgramFolderEntry> program_folder_entries(const std::string& folder,
+                                                       bool follow_links) {
+    std::vector<ProgramFolderEntry> out;
+    list_folder_names(folder, follow_links, [&](std::string_view name, EntryKind kind) {
+        out.push_back({std::string(name), kind == EntryKind::folder, false});
     });
-    for (const auto& sub : subfolders) {
-        if (found) break;
-        list_folder_names(sub, false, [&](std::string_view name, EntryKind kind) {
-            if (kind != EntryKind::folder && has_exe_extension(name)) found = true;
-        });
-    }
-    return found;
+    return out;
 }
 
 }  // namespace quillbay::platform

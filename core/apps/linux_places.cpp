@@ -1,34 +1,34 @@
-#include "core/platform/app_locations.hpp"
+#include "core/apps/linux_places.hpp"
 
-#include <sys/stat.h>
+#include <string_view>
 
-#include "core/platform/filesystem.hpp"
-#include "core/platform/linux/personal_folders.hpp"
-
-namespace quillbay::platform {
+namespace quillbay {
 namespace {
 
-bool is_folder(const char* path) {
-    struct stat st;
-    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+// Joined by "/" whichever system this build is for, so the rule reads the same under test.
+std::string posix_join(std::string_view base, std::string_view rel) {
+    std::string out(base);
+    if (out.empty() || out.back() != '/') out += '/';
+    out += rel;
+    return out;
 }
 
 }  // namespace
 
-AppLocations app_locations(const std::optional<std::string>& home) {
-    AppLocations at;
+platform::AppLocations linux_app_locations(const LinuxPlaceFacts& facts) {
+    const auto& home = facts.home;
+    platform::AppLocations at;
     at.home = home;
     at.packages = {"/var/lib/dpkg/status", "/var/lib/dpkg/info", "/usr/share/applications"};
     // A menu entry's bare program name is looked up as a desktop session's PATH would.
     at.packages.program_dirs = {"/usr/local/sbin", "/usr/local/bin",  "/usr/sbin",
                                 "/usr/bin",        "/sbin",           "/bin",
                                 "/usr/games",      "/usr/local/games"};
-    auto in_home = [&](std::string_view rel) { return join_path(*home, rel); };
+    auto in_home = [&](std::string_view rel) { return posix_join(*home, rel); };
     if (home) at.packaged.flatpak.push_back(in_home(".local/share/flatpak/app"));
     at.packaged.flatpak.push_back("/var/lib/flatpak/app");
     // Systems without a /snap keep the mounted snaps in snapd's own folder.
-    at.packaged.snap =
-        !is_folder("/snap") && is_folder("/var/lib/snapd/snap") ? "/var/lib/snapd/snap" : "/snap";
+    at.packaged.snap = facts.snaps_only_in_snapd_folder ? "/var/lib/snapd/snap" : "/snap";
 
     at.program_root_candidates.push_back("/opt");
     if (home) {
@@ -63,7 +63,7 @@ AppLocations app_locations(const std::optional<std::string>& home) {
         at.removal_folders = {"/tmp"};
     }
 
-    at.personal_folders = personal_folders(home);
+    at.personal_folders = facts.personal_folders;
 
     if (home) {
         at.icons.theme_dirs.push_back(in_home(".local/share/icons"));
@@ -96,4 +96,4 @@ AppLocations app_locations(const std::optional<std::string>& home) {
     return at;
 }
 
-}  // namespace quillbay::platform
+}  // namespace quillbay
