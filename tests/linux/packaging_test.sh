@@ -26,7 +26,10 @@ check_runs_from() {
   local root=$1 bin=$1/bin/quillbay
   [[ $(run "$bin" --version) == "quillbay "* ]] || fail "$bin --version"
   [[ $(run "$bin" call platform) == '"linux"' ]] || fail "$bin call platform"
-  run "$bin" serve --no-open "$work/home" >"$work/serve.out" 2>"$work/serve.err" &
+  # Started by env itself, not through run(): a function sent to the background is a subshell,
+  # and killing that would leave the server running.
+  env HOME="$work/home" XDG_DATA_HOME="$work/data" DISPLAY= WAYLAND_DISPLAY= \
+    "$bin" serve --no-open "$work/home" >"$work/serve.out" 2>"$work/serve.err" &
   serve_pid=$!
   local url=""
   for _ in $(seq 100); do
