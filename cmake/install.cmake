@@ -39,7 +39,16 @@ install(FILES "${qb_data}/changelog.gz" DESTINATION share/doc/quillbay)
 
 # The emblem as the app's icon: the SVG itself, and PNGs rendered from it at the usual sizes.
 set(qb_emblem "${CMAKE_SOURCE_DIR}/ui/public/emblem.svg")
-find_program(QB_RSVG_CONVERT rsvg-convert REQUIRED)
+# Only installing needs the rendered icons, so a build that only starts the program (which builds
+# the program's target alone) does without the renderer; building the icons without it says so.
+find_program(QB_RSVG_CONVERT rsvg-convert)
+if(QB_RSVG_CONVERT)
+  set(qb_render_icon "${QB_RSVG_CONVERT}")
+else()
+  set(qb_render_icon "${CMAKE_COMMAND}" -E echo
+      "rsvg-convert is missing (apt-get install librsvg2-bin), so the icons cannot be rendered"
+      COMMAND "${CMAKE_COMMAND}" -E false)
+endif()
 install(FILES "${qb_emblem}" DESTINATION share/icons/hicolor/scalable/apps
   RENAME "${QUILLBAY_APP_ID}.svg")
 foreach(size 16 22 24 32 48 64 128 256 512)
@@ -47,7 +56,7 @@ foreach(size 16 22 24 32 48 64 128 256 512)
   add_custom_command(
     OUTPUT "${qb_png}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${qb_data}/icons/${size}x${size}"
-    COMMAND "${QB_RSVG_CONVERT}" --width ${size} --height ${size} --keep-aspect-ratio
+    COMMAND ${qb_render_icon} --width ${size} --height ${size} --keep-aspect-ratio
             --output "${qb_png}" "${qb_emblem}"
     DEPENDS "${qb_emblem}"
     COMMENT "Rendering the ${size}x${size} icon"

@@ -11,19 +11,9 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=scripts/lib/source_entries.sh
 . "$here/scripts/lib/source_entries.sh"
 
-require bootstrap-windows \
-  "command cmake cmake" \
-  "command ninja ninja-build" \
-  "command x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix" \
-  "command x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix" \
-  "command wine wine" \
-  "command wineserver wine" \
-  "file /usr/lib/wine/wine64 wine64" \
-  "file /usr/src/googletest/CMakeLists.txt googletest" \
-  "file /usr/include/boost/asio.hpp libboost-dev" \
-  "command apt-get apt" \
-  "command dpkg-source dpkg-dev" \
-  "command xz xz-utils"
+mapfile -t requirements < <(read_requirements "$here/scripts/requirements/windows.list")
+((${#requirements[@]})) || { echo "bootstrap-windows: no requirements read" >&2; exit 2; }
+require bootstrap-windows "${requirements[@]}"
 
 sources="$here/.cache/debian-sources"
 want=(brotli)

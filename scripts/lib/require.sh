@@ -6,6 +6,23 @@
 # Usage: require TAG "KIND WHAT PACKAGE" ...
 #   KIND is `command` (found on the PATH), `file` (exists) or `pkgconfig` (a module pkg-config
 #   knows); PACKAGE is the Debian package that provides it.
+# The lists themselves are data, in scripts/requirements/: read them with read_requirements.
+
+# Prints the requirements of the list files, one a line, without comments and empty lines, with
+# {arch} replaced by the machine's architecture.
+read_requirements() {
+  local arch file line
+  arch=$(uname -m)
+  for file in "$@"; do
+    [[ -r $file ]] || { echo "require: cannot read the list $file" >&2; return 2; }
+    while IFS= read -r line || [[ -n $line ]]; do
+      line=${line%%#*}
+      read -r line <<<"$line"  # trims the blanks around it
+      [[ -z $line ]] && continue
+      echo "${line//\{arch\}/$arch}"
+    done <"$file"
+  done
+}
 
 # Prints "PACKAGE\tKIND WHAT" for each requirement that is not met.
 unmet_requirements() {

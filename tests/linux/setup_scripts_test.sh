@@ -21,6 +21,14 @@ got=$(unmet_requirements "command bash bash" "command quillbay-no-such-command p
 expect_eq "unmet requirements" $'pkg-a\tcommand quillbay-no-such-command\npkg-c\tfile '"$work"$'/absent\npkg-d\tpkgconfig quillbay-no-such-module' "$got"
 expect_eq "all met" "" "$(unmet_requirements "command bash bash" "file $work/present pkg-b")"
 
+# --- the lists are data: comments, blank lines and the architecture -----------------------------
+printf '%s\n' '# a comment' '' '  command cc gcc   # why' 'file /lib/x-{arch}.a libx-dev' >"$work/one.list"
+printf 'pkgconfig m pkg-m' >"$work/two.list"  # no newline at its end
+got=$(read_requirements "$work/one.list" "$work/two.list")
+expect_eq "read lists" "command cc gcc"$'\n'"file /lib/x-$(uname -m).a libx-dev"$'\n'"pkgconfig m pkg-m" "$got"
+read_requirements "$work/none.list" >/dev/null 2>&1
+expect_eq "an unreadable list" 2 "$?"
+
 # --- not root and no sudo: one clear line, nothing run ----------------------------------------
 mkdir -p "$work/bin"
 for c in bash cut sort tr sed cat; do ln -s "$(command -v $c)" "$work/bin/$c"; done
