@@ -54,9 +54,13 @@ check_runs_from() {
 # The installed files a desktop reads, checked by the desktop's own validators.
 check_desktop_files() {
   local root=$1 desktop=$1/share/applications/$app_id.desktop
-  desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
-  appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" >/dev/null ||
-    fail "appstreamcli validate $root/share/metainfo/$app_id.metainfo.xml"
+  # Not only valid: a hint (two main categories, say) or a warning is a fault too.
+  local said
+  said=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate $desktop: $said"
+  [[ -z $said ]] || fail "desktop-file-validate has something to say: $said"
+  said=$(appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate $root/share/metainfo/$app_id.metainfo.xml: $said"
+  ! grep -E '^[EWI]: ' <<<"$said" || fail "appstreamcli validate has something to say: $said"
   grep -qx 'MimeType=inode/directory;' "$desktop" || fail "the entry does not open folders"
   grep -qx "Icon=$app_id" "$desktop" || fail "the entry's icon is not $app_id"
   local size
