@@ -30,7 +30,7 @@ void print_help(std::ostream& out) {
     out << kUsage << "\n" << kListingHead;
     AppState state;
     for (const auto& command : command_table(state))
-        out << "  " << command_synopsis(command) << "\n";
+        out << "  " << command_listing_line(command) << "\n";
     out << "\n" << kSearchScopeNote;
 }
 

@@ -51,6 +51,10 @@ std::expected<DoorArguments, std::string> parse_door_arguments(int argc, const c
     return out;
 }
 
+std::string not_a_folder_text(std::string_view given) {
+    return "'" + std::string(given) + "' is not a command, an option or an existing folder";
+}
+
 std::optional<std::string_view> url_scheme(std::string_view arg) {
     auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     auto colon = arg.find(':');

@@ -21,6 +21,9 @@ struct DoorArguments {
 // open ("--" first lets it start with "-"). The error is the usage error to report.
 std::expected<DoorArguments, std::string> parse_door_arguments(int argc, const char* const* argv);
 
+// The usage error for a folder to open in the window that is not there (or is not a folder).
+std::string not_a_folder_text(std::string_view given);
+
 // The URL scheme an argument starts with ("sftp" for "sftp://host/folder"), or nothing. A scheme
 // is a letter, then letters, digits, "+", "-" or ".", then ":"; one letter alone is a drive
 // ("C:\folder"), not a scheme.

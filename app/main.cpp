@@ -16,7 +16,12 @@ namespace quillbay {
 int quillbay_main(int argc, char** argv) {
     if (argc < 2) return run_desktop(argc, argv);
     std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") {
+    const bool help = first == "--help" || first == "-h";
+    // Help and the version take nothing after them: a word there was meant for something else.
+    if ((help || first == "--version") && argc > 2)
+        return usage_error(std::string(first) + " takes no arguments, but was given '" + argv[2] +
+                           "'");
+    if (help) {
         print_help(std::cout);
         return 0;
     }
@@ -26,7 +31,8 @@ int quillbay_main(int argc, char** argv) {
     }
     if (first == "call") return run_call_command(argc, argv);
     if (first == "serve") return run_desktop(argc, argv);
-    // Anything else that is not an option is a folder to open; "--" lets a folder start with "-".
+    // Anything else that is not an option is a folder to open, which the doors check is there;
+    // "--" lets a folder start with "-".
     if (!first.starts_with('-') || first == "--") return run_desktop(argc, argv);
     std::cerr << "quillbay: unknown argument '" << first << "'\n" << kUsage;
     return 2;

@@ -26,15 +26,24 @@
 namespace quillbay {
 namespace {
 
-// A folder from the command line as an absolute local path, without requiring that it exists: a
-// missing folder is reported by the scan itself, on the page. Relative paths are taken from the
-// working folder and file:// addresses (what some file managers pass) are accepted.
+// A folder from the command line as an absolute local path, without requiring that it exists:
+// for `serve` a missing folder is reported by the scan itself, on the page. Relative paths are
+// taken from the working folder and file:// addresses (what some file managers pass) are accepted.
 std::expected<std::string, std::string> start_folder(std::string_view arg) {
     std::string text(arg);
     GObjectPtr<GFile> file(g_file_new_for_commandline_arg(text.c_str()));
     GCharPtr path(g_file_get_path(file.get()));
     if (!path) return std::unexpected("'" + text + "' is not a local folder");
     return std::string(path.get());
+}
+
+// DISPLAY or WAYLAND_DISPLAY names a display (whether it opens is another matter).
+bool has_display_variable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = g_getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 // The window and its icon carry the application id, so desktops match the window with its
@@ -93,11 +102,27 @@ extern "C" __attribute__((visibility("default"))) int quillbay_desktop_main(int 
     if (args->folder) {
         auto absolute = start_folder(*args->folder);
         if (!absolute) return usage_error(absolute.error());
+        // A word that names no folder ("help", a mistyped command) is a usage error, not a
+        // window on a folder that is not there; `serve` reports a missing folder on the page.
+        if (!args->serve && !g_file_test(absolute->c_str(), G_FILE_TEST_IS_DIR))
+            return usage_error(not_a_folder_text(*args->folder));
         options.start_path = *absolute;
     }
-    if (args->serve) return start(false, options);
+    // Without a display no browser could show the page, and what would take the address then (a
+    // text browser taking over an SSH session, a browser as root spilling its errors into the
+    // terminal) is nothing the user asked for: the address is printed, and nothing is launched.
+    const bool display_named = has_display_variable();
+    if (args->serve) {
+        if (!display_named && options.open_browser) {
+            std::cerr << "quillbay: no display available; open the address below in a browser\n";
+            options.open_browser = false;
+        }
+        return start(false, options);
+    }
     prefer_app_identity();
-    if (open_display(argc, argv)) return start(true, options);
-    std::cerr << "quillbay: no display available; serving on loopback instead\n";
+    if (display_named && open_display(argc, argv)) return start(true, options);
+    std::cerr << "quillbay: no display available; serving on loopback instead (open the address "
+                 "below in a browser)\n";
+    options.open_browser = false;
     return start(false, options);
 }

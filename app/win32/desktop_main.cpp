@@ -31,9 +31,10 @@ namespace {
 using platform::win32::to_utf8;
 using platform::win32::to_wide;
 
-// A folder from the command line as an absolute path, without requiring that it exists: a missing
-// folder is reported by the scan itself, on the page. Relative paths are taken from the working
-// folder and file: addresses are accepted; an address of any other kind names no local folder.
+// A folder from the command line as an absolute path, without requiring that it exists: for
+// `serve` a missing folder is reported by the scan itself, on the page. Relative paths are taken
+// from the working folder and file: addresses are accepted; an address of any other kind names no
+// local folder.
 std::expected<std::string, std::string> start_folder(const std::string& arg) {
     std::wstring given = to_wide(arg);
     auto scheme = url_scheme(arg);
@@ -120,6 +121,13 @@ extern "C" int quillbay_desktop_main(int argc, char** argv) {
     if (args->folder) {
         auto absolute = start_folder(*args->folder);
         if (!absolute) return usage_error(absolute.error());
+        // A word that names no folder ("help", a mistyped command) is a usage error, not a
+        // window on a folder that is not there; `serve` reports a missing folder on the page.
+        if (!args->serve) {
+            DWORD attributes = GetFileAttributesW(to_wide(*absolute).c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+                return usage_error(not_a_folder_text(*args->folder));
+        }
         options.start_path = *absolute;
     }
     try {

@@ -33,9 +33,15 @@ std::string command_synopsis(const Command& command) {
     return line;
 }
 
+std::string command_listing_line(const Command& command) {
+    std::string line = command_synopsis(command);
+    if (!command.note.empty()) line += "  (" + command.note + ")";
+    return line;
+}
+
 std::string command_listing(const std::vector<Command>& table) {
     std::string out;
-    for (const auto& command : table) out += command_synopsis(command) + "\n";
+    for (const auto& command : table) out += command_listing_line(command) + "\n";
     return out;
 }
 

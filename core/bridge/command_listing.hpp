@@ -12,7 +12,10 @@ namespace quillbay {
 // `scan_directory {"path": text}`, or the bare name for a command without arguments.
 std::string command_synopsis(const Command& command);
 
-// Every command's synopsis, one a line, in table order, each line ending in a newline.
+// The synopsis, then the command's note in parentheses when it has one.
+std::string command_listing_line(const Command& command);
+
+// Every command's listing line, one a line, in table order, each line ending in a newline.
 std::string command_listing(const std::vector<Command>& table);
 
 }  // namespace quillbay

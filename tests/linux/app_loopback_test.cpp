@@ -46,13 +46,16 @@ using testing::Response;
 // open anything with, stopped when the test ends.
 class ServedProgram {
   public:
+    // `data_dirs` holds the applications the program may find; none unless given.
     ServedProgram(const fs::path& home,
                   std::vector<std::string> options = {"serve", "--no-open", "--port", "0"},
-                  std::optional<rlim_t> descriptor_limit = std::nullopt)
+                  std::optional<rlim_t> descriptor_limit = std::nullopt,
+                  std::optional<fs::path> data_dirs = std::nullopt)
         : program_(with_program(std::move(options), descriptor_limit),
                    {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
                     "XDG_CONFIG_HOME=" + (home / "config").string(),
-                    "XDG_DATA_DIRS=" + (home / "no-applications").string(), "PATH=/usr/bin:/bin"},
+                    "XDG_DATA_DIRS=" + data_dirs.value_or(home / "no-applications").string(),
+                    "PATH=/usr/bin:/bin"},
                    testing::Env::only_given),
           first_line_(program_.first_line()) {}
 
@@ -132,22 +135,49 @@ TEST_F(LoopbackDoor, AnnouncesALoopbackAddressWithALongRandomTokenFreshEachRun) 
     EXPECT_NE(other->token, address_.token);
 }
 
-// With neither DISPLAY nor WAYLAND_DISPLAY, plain `quillbay` serves instead and says so; with no
-// application to open the address with here, it still serves.
-TEST_F(LoopbackDoor, WithoutADisplayTheProgramServesInstead) {
-    ServedProgram fallback(root_ / "home", {});
-    auto address = parse_address(fallback.first_line());
-    ASSERT_TRUE(address) << fallback.first_line();
-    Request get;
-    get.method = "GET";
-    get.path = "/";
-    get.headers = {{"Host", "127.0.0.1:" + std::to_string(address->port)}};
-    auto page = exchange(address->port, get);
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->status, 200);
-    EXPECT_NE(fallback.error_text().find("no display available; serving on loopback instead"),
-              std::string::npos)
-        << fallback.error_text();
+// With neither DISPLAY nor WAYLAND_DISPLAY, plain `quillbay` serves instead and says so, and
+// `quillbay serve` prints its address: neither launches a browser, though one is the default for
+// web addresses here (a stand-in that notes each address it is given).
+TEST_F(LoopbackDoor, WithoutADisplayTheProgramServesAndLaunchesNothing) {
+    const fs::path apps = root_ / "apps";
+    const fs::path launched = root_ / "launched";
+    fs::create_directories(apps / "applications");
+    const fs::path browser = root_ / "browser.sh";
+    std::ofstream(browser) << "#!/bin/sh\necho \"$@\" >> '" << launched.string() << "'\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    std::ofstream(apps / "applications" / "test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" << browser.string()
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    fs::create_directories(root_ / "home" / "config");
+    std::ofstream(root_ / "home" / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n";
+
+    const struct {
+        std::vector<std::string> options;
+        std::string says;
+    } cases[] = {
+        {{}, "no display available; serving on loopback instead"},
+        {{"serve"}, "no display available; open the address below in a browser"},
+    };
+    for (const auto& c : cases) {
+        ServedProgram served(root_ / "home", c.options, std::nullopt, apps);
+        auto address = parse_address(served.first_line());
+        ASSERT_TRUE(address) << served.first_line() << served.error_text();
+        Request get;
+        get.method = "GET";
+        get.path = "/";
+        get.headers = {{"Host", address->host()}};
+        auto page = exchange(address->port, get);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        // A call is answered on the main loop, which runs only after any browser was started.
+        auto answer = exchange(address->port, testing::page_call(*address, R"({"cmd":"platform","args":{}})"));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->body, "\"linux\"");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(fs::exists(launched)) << "a browser was launched for " << served.first_line();
+        EXPECT_NE(served.error_text().find(c.says), std::string::npos) << served.error_text();
+    }
 }
 
 TEST_F(LoopbackDoor, ServesThePageWithoutTokenAndFallsBackToTheEntryPage) {
@@ -572,7 +602,7 @@ TEST_F(LoopbackDoor, AKeptAliveConnectionAnswersEachRequestInTurn) {
                body;
     };
     std::string together = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n" +
-                           post(R"({"cmd":"platform"})") + post(R"({"cmd":"no_such_command"})") +
+                           post(R"({"cmd":"platform","args":{}})") + post(R"({"cmd":"no_such_command"})") +
                            "HEAD / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
     ASSERT_EQ(::send(fd, together.data(), together.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(together.size()));

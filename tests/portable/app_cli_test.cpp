@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -59,10 +60,24 @@ TEST(ProgramUsage, CommandsAreListedWithTheirArguments) {
     auto help = run({"--help"});
     EXPECT_EQ(help.exit_code, 0);
     for (const auto& command : table)
-        EXPECT_NE(help.out.find("\n  " + command_synopsis(command) + "\n"), std::string::npos)
+        EXPECT_NE(help.out.find("\n  " + command_listing_line(command) + "\n"), std::string::npos)
             << command.name << " missing from:\n"
             << help.out;
     EXPECT_NE(help.out.find(kSearchScopeNote), std::string::npos) << help.out;
+
+    // The commands whose names come from another system say what they do on this one.
+    const std::pair<std::string, std::string> notes[] = {
+        {"reveal_in_finder {\"path\": text}", "(shows the item in the file manager)"},
+        {"has_full_disk_access", "(always true: "},
+        {"open_full_disk_access_settings", "(does nothing and answers null: "},
+        {"is_translocated", "(always false: "},
+    };
+    for (const auto& [synopsis, note] : notes) {
+        EXPECT_NE(list.out.find("\n" + synopsis + "  " + note), std::string::npos)
+            << synopsis << " says nothing of what it does here:\n"
+            << list.out;
+        EXPECT_NE(help.out.find("\n  " + synopsis + "  " + note), std::string::npos) << help.out;
+    }
 
     // "--list" is only an option in its own place; with arguments after it, it is a name.
     auto odd = run({"call", "--list", "{}"});
@@ -75,6 +90,10 @@ TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {
         {"--frobnicate"},           {"serve", "--port"},        {"serve", "--port", "65536"},
         {"serve", "--port", "80x"}, {"serve", "--open-sesame"}, {"call"},
         {"/tmp", "/srv"},           {"serve", "/tmp", "/srv"},  {"sftp://host/folder"},
+        // Words that are neither an option, a command nor a folder that is there: no window on a
+        // folder named "help", and the program itself is a file, not a folder.
+        {"help"},                   {"--", "help"},             {QUILLBAY_BIN},
+        {"--version", "extra"},     {"--help", "me"},           {"-h", "--version"},
     };
     for (const auto& args : cases) {
         auto r = run(args);
@@ -82,6 +101,14 @@ TEST(ProgramUsage, UsageErrorsExitTwoWithoutStartingAnything) {
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
     }
+    auto help = run({"help"});
+    EXPECT_TRUE(help.err.starts_with(
+        "quillbay: 'help' is not a command, an option or an existing folder\nusage: "))
+        << help.err;
+    auto extra = run({"--version", "extra"});
+    EXPECT_TRUE(extra.err.starts_with(
+        "quillbay: --version takes no arguments, but was given 'extra'\nusage: "))
+        << extra.err;
 }
 
 // Each argument arrives as one, whatever it holds: on Windows the command line is one text the
