@@ -50,6 +50,9 @@ describe('first paint', () => {
     const card = page.getByRole('dialog', { name: 'About Quillbay' });
     await card.getByText('Native Linux disk and system inspector').waitFor();
     await card.getByText(/Version 0\.4\.1\./).waitFor();
+    // Every view of the switch is named, the developer files' too.
+    await card.getByText(/^Four views in one window: .*the caches and build output that developer tools leave behind/).waitFor();
+    assert.deepEqual(await card.locator('.about-list b').allTextContents(), ['Storage', 'Apps', 'Dev', 'System']);
     await screenshot(page, 'about');
 
     // The panel takes the focus, keeps it through Tab and Shift+Tab, and gives it back on Esc.

@@ -35,8 +35,8 @@ export function AboutPanel({ words, onClose }: { words: PlatformWords; onClose: 
         </div>
       </div>
       <p class="about-text">
-        Three views in one window: a map of everything on disk, an inventory of what your applications really cost,
-        and live readings from the machine itself.
+        Four views in one window: a map of everything on disk, an inventory of what your applications really cost,
+        the caches and build output that developer tools leave behind, and live readings from the machine itself.
       </p>
       <ul class="about-list">
         <li>
@@ -44,6 +44,10 @@ export function AboutPanel({ words, onClose }: { words: PlatformWords; onClose: 
         </li>
         <li>
           <b>Apps</b>: every {words.appFolder.own} plus the support files it left behind, removed together and only ever to the{' '}
+          {words.trash}
+        </li>
+        <li>
+          <b>Dev</b>: the package caches, toolchains and build output of your projects, cleaned only ever to the{' '}
           {words.trash}
         </li>
         <li>
