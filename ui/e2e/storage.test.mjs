@@ -135,6 +135,11 @@ describe('the map', () => {
     assert.match(await video.textContent(), /Video\s*39%\s*8\.3 MB/);
     assert.ok(await view.getByRole('checkbox', { name: 'Audio' }).isEnabled());
     await screenshot(page, 'map');
+    // The README's picture of the program: QUILLBAY_DOCS_DIR=$PWD/../docs npm run e2e
+    if (process.env.QUILLBAY_DOCS_DIR) {
+      await page.mouse.move(0, 0); // no tooltip over the map
+      await page.screenshot({ path: path.join(process.env.QUILLBAY_DOCS_DIR, 'storage-view.png') });
+    }
   });
 
   test('a click selects a tile and the footer offers Reveal and Delete', async () => {
