@@ -87,7 +87,8 @@ std::vector<Command> shell_commands() {
     // Questions that only matter on a system with a full-disk-access permission and app
     // translocation; here there is nothing to ask for and nothing to open.
     const auto fixed = [](std::string name, std::string answer, std::string note) {
-        Command command = without_args(std::move(name), [answer] { return CommandOutcome(answer); });
+        Command command =
+            without_args(std::move(name), [answer] { return CommandOutcome(answer); });
         command.note = std::move(note);
         return command;
     };

@@ -171,7 +171,8 @@ TEST_F(LoopbackDoor, WithoutADisplayTheProgramServesAndLaunchesNothing) {
         ASSERT_TRUE(page);
         EXPECT_EQ(page->status, 200);
         // A call is answered on the main loop, which runs only after any browser was started.
-        auto answer = exchange(address->port, testing::page_call(*address, R"({"cmd":"platform","args":{}})"));
+        auto answer =
+            exchange(address->port, testing::page_call(*address, R"({"cmd":"platform","args":{}})"));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->body, "\"linux\"");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -602,7 +603,7 @@ TEST_F(LoopbackDoor, AKeptAliveConnectionAnswersEachRequestInTurn) {
                body;
     };
     std::string together = "GET / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n" +
-                           post(R"({"cmd":"platform","args":{}})") + post(R"({"cmd":"no_such_command"})") +
+                           post(R"({"cmd":"platform"})") + post(R"({"cmd":"no_such_command"})") +
                            "HEAD / HTTP/1.1\r\nHost: " + host() + "\r\n\r\n";
     ASSERT_EQ(::send(fd, together.data(), together.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(together.size()));
