@@ -43,11 +43,9 @@ add_ran() {
     fi
   fi
 }
-for word in $commands; do
-  word=${word#\"}
-  word=${word%\"}
-  [[ $word == /* ]] && add_ran "$word"
-done
+while IFS= read -r word; do
+  add_ran "$word"
+done < <(tr ' ' '\n' <<<"$commands" | tr -d '"' | grep '^/' | sort -u)
 for variable in CMAKE_MAKE_PROGRAM CMAKE_COMMAND PKG_CONFIG_EXECUTABLE; do
   add_ran "$(cache_value "$variable")"
 done
@@ -56,16 +54,20 @@ done
 # The headers the program's objects read.
 mapfile -t objects < <(grep -o -- ' -o [^ ]*\.o' <<<"$commands" | sed 's/^ -o //')
 ((${#objects[@]})) || fail "no object files in the program's build commands"
-headers=$("$ninja" -C "$build" -t deps "${objects[@]}" 2>&1)
-grep -q 'deps not found\|stale' <<<"$headers" &&
+deps=$("$ninja" -C "$build" -t deps "${objects[@]}" 2>&1)
+grep -q 'deps not found\|(STALE)' <<<"$deps" &&
   fail "the program is not fully built in $build (ninja has no deps for some objects)"
+declare -A headers=()
+while IFS= read -r header; do
+  headers[$header]=1
+done < <(sed -n 's/^    //p' <<<"$deps" | sort -u)
 
 # The pkg-config modules the build's own CMake files ask for.
 modules=$(cat "$root/CMakeLists.txt" "$root"/cmake/*.cmake | grep -o 'pkg_check_modules([^)]*)')
 
 used_by_program() { # KIND WHAT
   case $1 in
-    file) grep -qxF "    $2" <<<"$headers" ;;
+    file) [[ -n ${headers[$2]:-} ]] ;;
     pkgconfig) grep -qE "[( ]$(sed 's/[.+]/\\&/g' <<<"$2")( |\))" <<<"$modules" ;;
     command)
       local real
