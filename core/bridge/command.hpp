@@ -62,9 +62,6 @@ struct Command {
     std::function<std::expected<CommandWork, std::string>(const CommandArgs&)> prepare;
     // The keys `prepare` reads, in the order the command line's listing and the manual show them.
     std::vector<CommandArg> args = {};
-    // What the command does here, for the listing, where its name alone would mislead (names the
-    // page calls on every system, some of them questions only another system can answer).
-    std::string note = {};
 };
 
 // The answer of a record written by its `write_json` overload.

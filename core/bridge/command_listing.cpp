@@ -1,5 +1,8 @@
 #include "core/bridge/command_listing.hpp"
 
+#include <string_view>
+#include <utility>
+
 namespace quillbay {
 namespace {
 
@@ -16,6 +19,23 @@ std::string_view kind_word(ArgKind kind) {
             return "boolean";
     }
     return "value";
+}
+
+// The page calls these by the names another system gave them, and asks some questions only that
+// system answers otherwise; the listing says what each does here.
+std::string_view note(std::string_view name) {
+    static constexpr std::pair<std::string_view, std::string_view> kNotes[] = {
+        {"reveal_in_finder", "shows the item in the file manager"},
+        {"has_full_disk_access",
+         "always true: this system has no full-disk-access permission to ask for"},
+        {"open_full_disk_access_settings",
+         "does nothing and answers null: there is no such settings page here"},
+        {"is_translocated",
+         "always false: this system never runs the program from a temporary copy"},
+    };
+    for (const auto& [command, text] : kNotes)
+        if (command == name) return text;
+    return {};
 }
 
 }  // namespace
@@ -35,7 +55,7 @@ std::string command_synopsis(const Command& command) {
 
 std::string command_listing_line(const Command& command) {
     std::string line = command_synopsis(command);
-    if (!command.note.empty()) line += "  (" + command.note + ")";
+    if (auto text = note(command.name); !text.empty()) line += "  (" + std::string(text) + ")";
     return line;
 }
 

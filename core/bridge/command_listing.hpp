@@ -12,7 +12,8 @@ namespace quillbay {
 // `scan_directory {"path": text}`, or the bare name for a command without arguments.
 std::string command_synopsis(const Command& command);
 
-// The synopsis, then the command's note in parentheses when it has one.
+// The synopsis, then, for a command whose name alone would mislead here, what it does, in
+// parentheses.
 std::string command_listing_line(const Command& command);
 
 // Every command's listing line, one a line, in table order, each line ending in a newline.

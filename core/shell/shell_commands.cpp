@@ -82,24 +82,13 @@ std::vector<Command> shell_commands() {
                         return "null";
                     };
                 },
-                {{"path", ArgKind::text}},
-                "shows the item in the file manager"});
+                {{"path", ArgKind::text}}});
     // Questions that only matter on a system with a full-disk-access permission and app
     // translocation; here there is nothing to ask for and nothing to open.
-    const auto fixed = [](std::string name, std::string answer, std::string note) {
-        Command command =
-            without_args(std::move(name), [answer] { return CommandOutcome(answer); });
-        command.note = std::move(note);
-        return command;
-    };
-    commands.push_back(fixed("has_full_disk_access", "true",
-                             "always true: this system has no full-disk-access permission to ask "
-                             "for"));
-    commands.push_back(fixed("open_full_disk_access_settings", "null",
-                             "does nothing and answers null: there is no such settings page here"));
-    commands.push_back(fixed("is_translocated", "false",
-                             "always false: this system never runs the program from a temporary "
-                             "copy"));
+    commands.push_back(without_args("has_full_disk_access", [] { return CommandOutcome("true"); }));
+    commands.push_back(
+        without_args("open_full_disk_access_settings", [] { return CommandOutcome("null"); }));
+    commands.push_back(without_args("is_translocated", [] { return CommandOutcome("false"); }));
     return commands;
 }
 

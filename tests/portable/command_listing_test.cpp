@@ -52,7 +52,6 @@ TEST(CommandListing, OneLinePerCommandWithItsKeysAndWhatTheyHold) {
     };
     const std::vector<Command> table = {
         {"ping", Runs::inline_on_caller, "{reason}", none},
-        {"pong", Runs::inline_on_caller, "{reason}", none, {}, "always null here"},
         {"probe",
          Runs::async_task,
          "{reason}",
@@ -64,7 +63,6 @@ TEST(CommandListing, OneLinePerCommandWithItsKeysAndWhatTheyHold) {
     };
     EXPECT_EQ(command_listing(table),
               "ping\n"
-              "pong  (always null here)\n"
               "probe {\"path\": text, \"paths\": [text, ...], \"pid\": number, \"force\": "
               "boolean}\n");
 }
