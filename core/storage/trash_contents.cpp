@@ -185,7 +185,7 @@ std::expected<EmptiedTrash, std::string> empty_trash(std::uint64_t confirmed_ite
             return std::unexpected(changed_trash_text(bin->items, confirmed_items));
         if (auto emptied = platform::empty_recycle_bin(); !emptied)
             return std::unexpected("Could not empty the Recycle Bin: " + emptied.error());
-        return EmptiedTrash{bin->items, bin->bytes, {}};
+        return EmptiedTrash{bin->items, bin->bytes, {}, {}};
     }
     auto mounts = platform::MountTable::read();
     return empty_trash(platform::trash_bins(*mounts), confirmed_items, mounts);
