@@ -75,7 +75,8 @@ std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std:
         if (!moved) return std::unexpected("Failed to trash " + path + ": " + moved.error());
         done.freed += size;
         if (!moved->name.empty())
-            done.moved.push_back({item->real_path, std::move(moved->trash), std::move(moved->name)});
+            done.moved.push_back(
+                {item->real_path, std::move(moved->trash), std::move(moved->name)});
     }
     return done;
 }

@@ -54,34 +54,32 @@ std::vector<Command> storage_commands() {
                     };
                 },
                 {{"paths", ArgKind::texts}}});
+    commands.push_back(Command{
+        "undo_trash",
+        Runs::blocking_worker,
+        "Undo task failed: {reason}",
+        [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+            auto paths = args.texts("paths");
+            if (!paths) return std::unexpected(paths.error());
+            auto trash = args.texts("trash");
+            if (!trash) return std::unexpected(trash.error());
+            auto names = args.texts("names");
+            if (!names) return std::unexpected(names.error());
+            if (trash->size() != paths->size() || names->size() != paths->size())
+                return std::unexpected(
+                    std::string("Invalid args for undo_trash: paths, trash and names must be "
+                                "lists of the same length"));
+            std::vector<TrashedItem> items;
+            for (std::size_t i = 0; i < paths->size(); ++i)
+                items.push_back({(*paths)[i], (*trash)[i], (*names)[i]});
+            return [items = std::move(items)]() -> CommandOutcome {
+                return json_answer(undo_trash(items));
+            };
+        },
+        {{"paths", ArgKind::texts}, {"trash", ArgKind::texts}, {"names", ArgKind::texts}}});
     commands.push_back(
-        Command{"undo_trash",
-                Runs::blocking_worker,
-                "Undo task failed: {reason}",
-                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
-                    auto paths = args.texts("paths");
-                    if (!paths) return std::unexpected(paths.error());
-                    auto trash = args.texts("trash");
-                    if (!trash) return std::unexpected(trash.error());
-                    auto names = args.texts("names");
-                    if (!names) return std::unexpected(names.error());
-                    if (trash->size() != paths->size() || names->size() != paths->size())
-                        return std::unexpected(std::string(
-                            "Invalid args for undo_trash: paths, trash and names must be "
-                            "lists of the same length"));
-                    std::vector<TrashedItem> items;
-                    for (std::size_t i = 0; i < paths->size(); ++i)
-                        items.push_back({(*paths)[i], (*trash)[i], (*names)[i]});
-                    return [items = std::move(items)]() -> CommandOutcome {
-                        return json_answer(undo_trash(items));
-                    };
-                },
-                {{"paths", ArgKind::texts}, {"trash", ArgKind::texts}, {"names", ArgKind::texts}}});
-    commands.push_back(command_without_args("trash_summary", Runs::blocking_worker,
-                                            "Trash task failed: {reason}",
-                                            []() -> CommandOutcome {
-                                                return json_answer(trash_summary());
-                                            }));
+        command_without_args("trash_summary", Runs::blocking_worker, "Trash task failed: {reason}",
+                             []() -> CommandOutcome { return json_answer(trash_summary()); }));
     commands.push_back(
         Command{"empty_trash",
                 Runs::blocking_worker,

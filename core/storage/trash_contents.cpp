@@ -131,7 +131,8 @@ TrashSummary trash_summary() {
 
 std::string changed_trash_text(std::uint64_t now, std::uint64_t confirmed) {
     return "The trash now holds " + std::to_string(now) + " " + noun(now) + ", not the " +
-           std::to_string(confirmed) + " you confirmed; nothing was deleted. Look again and empty it if you still want to.";
+           std::to_string(confirmed) +
+           " you confirmed; nothing was deleted. Look again and empty it if you still want to.";
 }
 
 std::expected<EmptiedTrash, std::string> empty_trash(
@@ -156,7 +157,8 @@ std::expected<EmptiedTrash, std::string> empty_trash(
             const std::uint64_t bytes = item_bytes(bin, name, cache, mounts);
             auto deleted = platform::delete_for_good(bin.files, name);
             if (!deleted) {
-                emptied.failed.push_back({joined(joined(bin.path, "files"), name), deleted.error()});
+                emptied.failed.push_back(
+                    {joined(joined(bin.path, "files"), name), deleted.error()});
                 continue;
             }
             gone.push_back(name);
@@ -171,7 +173,8 @@ std::expected<EmptiedTrash, std::string> empty_trash(
             const std::string item = record.substr(0, record.size() - kRecordSuffix.size());
             if (std::find(kept.begin(), kept.end(), item) != kept.end()) continue;
             if (auto deleted = platform::delete_for_good(bin.info, record); !deleted)
-                emptied.failed.push_back({joined(joined(bin.path, "info"), record), deleted.error()});
+                emptied.failed.push_back(
+                    {joined(joined(bin.path, "info"), record), deleted.error()});
         }
         platform::forget_cached_sizes(bin, gone);
     }

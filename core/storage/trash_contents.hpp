@@ -44,8 +44,8 @@ TrashSummary trash_summary();
 
 // The answer of `empty_trash`.
 struct EmptiedTrash {
-    std::uint64_t items = 0;  // items deleted
-    std::uint64_t bytes = 0;  // what they measured just before
+    std::uint64_t items = 0;                // items deleted
+    std::uint64_t bytes = 0;                // what they measured just before
     std::vector<TrashProblem> failed;       // items and records that could not be deleted
     std::vector<TrashProblem> passed_over;  // trash folders left alone
 };

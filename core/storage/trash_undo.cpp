@@ -63,7 +63,9 @@ void write_json(JsonWriter& w, const UndoneTrash& undone) {
 UndoneTrash undo_trash(const std::vector<TrashedItem>& items, const platform::TrashBins& bins) {
     UndoneTrash undone;
     for (const auto& item : items) {
-        auto fail = [&](std::string reason) { undone.failed.push_back({item.path, std::move(reason)}); };
+        auto fail = [&](std::string reason) {
+            undone.failed.push_back({item.path, std::move(reason)});
+        };
         if (item.name.empty() || item.name == "." || item.name == ".." ||
             item.name.find('/') != std::string::npos) {
             fail("it names no item of the trash");

@@ -113,8 +113,8 @@ TEST_F(TrashContents, EmptyingDeletesOnlyWhatLiesInTheTrashFolders) {
     EXPECT_EQ(seen.folders[2].path, vol_ + "/.Trash-" + uid_);
     EXPECT_EQ(seen.items, 6u);
     // The planted link counts as what it is, a link, never as the folder it leads to.
-    EXPECT_EQ(seen.bytes, 6000u + 700 + 800 + 2 * testing::link_length(tree_.path(
-                                                          "data/Trash/files/link-item")));
+    EXPECT_EQ(seen.bytes, 6000u + 700 + 800 +
+                              2 * testing::link_length(tree_.path("data/Trash/files/link-item")));
     EXPECT_TRUE(seen.passed_over.empty());
 
     // A count other than the one confirmed deletes nothing.
@@ -127,8 +127,8 @@ TEST_F(TrashContents, EmptyingDeletesOnlyWhatLiesInTheTrashFolders) {
         auto emptied = empty(6);
         ASSERT_TRUE(emptied) << emptied.error();
         EXPECT_EQ(emptied->items, 6u);
-        EXPECT_TRUE(emptied->failed.empty()) << emptied->failed[0].path << ": "
-                                             << emptied->failed[0].reason;
+        EXPECT_TRUE(emptied->failed.empty())
+            << emptied->failed[0].path << ": " << emptied->failed[0].reason;
     });
     ASSERT_TRUE(done) << "emptying waited on a pipe";
 
@@ -292,7 +292,8 @@ TEST_F(TrashContents, UndoFromAVolumeTrashReadsRelativeRecords) {
     tree_.file("vol/.Trash-" + uid_ + "/files/w.bin", 70);
     record(own, "w.bin", record_text("../w.bin"));
 
-    auto undone = undo_trash({{vol_ + "/stuff/v.bin", own, "v.bin"}, {vol_ + "/../w.bin", own, "w.bin"}});
+    auto undone =
+        undo_trash({{vol_ + "/stuff/v.bin", own, "v.bin"}, {vol_ + "/../w.bin", own, "w.bin"}});
     ASSERT_EQ(undone.restored.size(), 1u);
     EXPECT_EQ(fs::file_size(vol_ + "/stuff/v.bin"), 70u);
     ASSERT_EQ(undone.failed.size(), 1u);
@@ -313,8 +314,7 @@ TEST_F(TrashContents, BrokenRecordsAreRefusedWithTheirReason) {
     const Case cases[] = {
         {"missing", [] {}, "cannot be read"},
         {"broken", [&] { record(trash_, "broken", "Path=" + place + "\n"); }, "names no place"},
-        {"huge",
-         [&] { record(trash_, "huge", record_text(place) + std::string(100'000, '#')); },
+        {"huge", [&] { record(trash_, "huge", record_text(place) + std::string(100'000, '#')); },
          "larger than"},
         {"link",
          [&] {
@@ -323,7 +323,8 @@ TEST_F(TrashContents, BrokenRecordsAreRefusedWithTheirReason) {
              tree_.symlink("data/Trash/info/link.trashinfo", tree_.path("outside/r.trashinfo"));
          },
          "it is a link"},
-        {"pipe", [&] { testing::make_fifo(trash_ + "/info/pipe.trashinfo"); }, "not a regular file"},
+        {"pipe", [&] { testing::make_fifo(trash_ + "/info/pipe.trashinfo"); },
+         "not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,8 @@ std::expected<Folder, std::string> own_part(const Folder& bin, std::string_view 
 // The whole of a regular file reached without a link or a wait, at most `limit` bytes.
 std::expected<std::string, std::string> read_small_file(int at, const std::string& name,
                                                         std::size_t limit) {
-    OwnedFd fd(::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    OwnedFd fd(
+        ::openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ELOOP) return std::unexpected(std::string("it is a link"));
         return std::unexpected(system_text(errno));
@@ -123,7 +124,8 @@ struct Level {
 // Deletes every entry of the open folder `fd` that is not a folder (a link or a pipe itself,
 // never what it leads to), and answers the name of a folder left in it, or nothing when it is
 // empty now.
-std::expected<std::optional<std::string>, std::string> clear_files(int fd, const std::string& where) {
+std::expected<std::optional<std::string>, std::string> clear_files(int fd,
+                                                                   const std::string& where) {
     const int copy = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (copy < 0) return std::unexpected(where + ": " + system_text(errno));
     DIR* dir = ::fdopendir(copy);
@@ -141,7 +143,8 @@ std::expected<std::optional<std::string>, std::string> clear_files(int fd, const
         bool is_folder = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN) {
             struct stat st {};
-            is_folder = ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            is_folder =
+                ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
         if (is_folder) {
             if (!folder) folder.emplace(name);
@@ -202,7 +205,8 @@ TrashBins trash_bins(const MountTable& mounts) {
         // A volume this user cannot write to holds no trash of theirs worth showing: nothing
         // could have been moved there, nor could it be emptied.
         if (::access(point.path.c_str(), W_OK) != 0) continue;
-        if (shared_trash_is_safe(point.path)) consider(joined(point.path, ".Trash/" + uid), point.path);
+        if (shared_trash_is_safe(point.path))
+            consider(joined(point.path, ".Trash/" + uid), point.path);
         consider(joined(point.path, ".Trash-" + uid), point.path);
     }
     return out;
@@ -267,7 +271,8 @@ std::expected<void, std::string> delete_for_good(const Folder& folder, std::stri
         top_name.find('/') != std::string::npos)
         return std::unexpected(top_name + ": " + system_text(EINVAL));
     const int base = folder.descriptor();
-    struct stat base_st {}, st{};
+    struct stat base_st {
+    }, st{};
     if (::fstat(base, &base_st) != 0) return std::unexpected(system_text(errno));
     if (::fstatat(base, top_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::unexpected(top_name + ": " + system_text(errno));
@@ -323,8 +328,8 @@ std::expected<void, std::string> delete_for_good(const Folder& folder, std::stri
         }
         OwnedFd up(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat above {};
-        if (!up.valid() || ::fstat(up.get(), &above) != 0 ||
-            above.st_dev != levels.back().device || above.st_ino != levels.back().inode)
+        if (!up.valid() || ::fstat(up.get(), &above) != 0 || above.st_dev != levels.back().device ||
+            above.st_ino != levels.back().inode)
             return std::unexpected(where + ": it was moved while it was being deleted");
         current = std::move(up);
         if (::unlinkat(current.get(), done.name.c_str(), AT_REMOVEDIR) != 0)
@@ -355,8 +360,8 @@ std::expected<void, std::string> put_back(const TrashBin& bin, std::string_view 
             if (error == ELOOP || error == EXDEV)
                 return std::unexpected(std::string(
                     "the way to its folder now passes through a link, which is never followed"));
-            return std::unexpected("its folder /" + folder + " is gone (" +
-                                   system_text(error) + ")");
+            return std::unexpected("its folder /" + folder + " is gone (" + system_text(error) +
+                                   ")");
         }
     }
     const std::string item(name);

@@ -4,8 +4,8 @@
 
 #include "core/platform/trash_bins.hpp"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "core/platform/win32/wide_text.hpp"
 
@@ -54,10 +54,11 @@ std::optional<RecycleBinFigures> recycle_bin_figures() {
 
 std::expected<void, std::string> empty_recycle_bin() {
     // The user has confirmed in the page; the shell asks nothing more and shows nothing.
-    const HRESULT hr =
-        SHEmptyRecycleBinW(nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
+    const HRESULT hr = SHEmptyRecycleBinW(
+        nullptr, nullptr, SHERB_NOCONFIRMATION | SHERB_NOPROGRESSUI | SHERB_NOSOUND);
     // An empty bin answers a failure on some versions; it is what was asked all the same.
-    if (FAILED(hr) && hr != E_UNEXPECTED) return std::unexpected(win32::error_text(static_cast<unsigned long>(hr & 0xFFFF)));
+    if (FAILED(hr) && hr != E_UNEXPECTED)
+        return std::unexpected(win32::error_text(static_cast<unsigned long>(hr & 0xFFFF)));
     return {};
 }
 
