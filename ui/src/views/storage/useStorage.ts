@@ -84,7 +84,8 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const setSelected = useCallback((node: ScanNode | null) => dispatch({ type: 'select', node }), []);
   const setTicked = useCallback((next: ReadonlySet<string>) => dispatch({ type: 'tick', ticked: next }), []);
 
-  // What the trash holds, read at start and after every change this view or another makes.
+  // What the trash holds: read by the view at start and whenever the disk figures change, and
+  // after this view changes it.
   const [trash, setTrash] = useState<TrashSummary | null>(null);
   const [emptying, setEmptying] = useState(false);
   const trashAsked = useRef(0);
@@ -95,7 +96,6 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
       () => asked === trashAsked.current && setTrash(null),
     );
   }, []);
-  useEffect(refreshTrash, [refreshTrash]);
   const changed = () => {
     onDiskChanged();
     refreshTrash();
