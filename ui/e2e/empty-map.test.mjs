@@ -1,10 +1,11 @@
 // A map with no tile to draw says why, in a real browser against `quillbay serve PATH`: a file
-// opened as if it were a folder, a folder of files too small for a tile, a folder of empty folders.
+// opened as if it were a folder, a folder of files too small for a tile, and (answered in place of
+// the core, since a real one needs tens of thousands of entries) kept children none of which gets a
+// tile.
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { after, afterEach, describe, test } from 'node:test';
-import { openSession, screenshot, storage, writeFile } from './harness.mjs';
+import { openSession, overrideCommands, screenshot, storage, writeFile } from './harness.mjs';
 
 describe('an empty map', () => {
   let s;
@@ -38,15 +39,16 @@ describe('an empty map', () => {
     await screenshot(s.page, 'empty-map-small');
   });
 
-  test('a folder of empty folders offers the list, which names them', async () => {
-    s = await openSession(
-      (f) => {
-        for (const name of ['a', 'b', 'c']) fs.mkdirSync(path.join(f.home, 'hollow', name), { recursive: true });
-      },
-      { serveArgs: (f) => [path.join(f.home, 'hollow')] },
-    );
+  test('kept children too small to draw offer the list, which names them', async () => {
+    const node = (name, extra = {}) => ({ name, path: `/r/hollow/${name}`, size: 0, is_dir: true, file_count: 0, category: 7, ...extra });
+    const tree = node('hollow', { path: '/r/hollow', children: [node('a'), node('b'), node('c')] });
+    s = await openSession(undefined, {
+      serveArgs: (f) => [f.home],
+      beforeLoad: (page) => overrideCommands(page, { scan_directory: { body: { tree, categories: [], elapsed_ms: 1 } } }),
+    });
     const view = storage(s.page);
     await words(s.page).getByText('3 items, all empty').waitFor();
+    await screenshot(s.page, 'empty-map-list-offer');
     await words(s.page).getByRole('button', { name: 'Show them as a list' }).click();
     await view.locator('tbody tr').first().waitFor();
     assert.deepEqual((await view.locator('tbody .name-text').allTextContents()).sort(), ['a', 'b', 'c']);
