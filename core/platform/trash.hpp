@@ -9,11 +9,18 @@
 
 namespace quillbay::platform {
 
+// Where a move put an item: the trash folder (holding files/ and info/) and the item's name in
+// its files/. Empty where the system files the item itself and does not say where (Windows).
+struct TrashedAt {
+    std::string trash;
+    std::string name;
+};
+
 // Moves the reached item (a link itself, never its target) to the user's trash, from where any
 // file manager can restore it. The item moved is the entry `item.name` of the folder held in
 // `item.parent`, the one its checks were made on, never whatever a path names by the time of the
 // move. Never deletes: where no trash can take the item, it stays and the answer says why.
-std::expected<void, std::string> move_to_trash(const ReachedItem& item);
+std::expected<TrashedAt, std::string> move_to_trash(const ReachedItem& item);
 
 // This user's trash folders, for telling whether an item already lies in one.
 struct TrashPlaces {

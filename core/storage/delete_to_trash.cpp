@@ -32,7 +32,28 @@ std::optional<std::string> trash_refusal_for(
     return trash_refusal(given, item->real_path, guard.real_home, guard.places);
 }
 
+void write_json(JsonWriter& w, const TrashMove& move) {
+    w.begin_object();
+    w.key("freed").value(move.freed);
+    w.key("moved").begin_array();
+    for (const auto& item : move.moved) {
+        w.begin_object();
+        w.key("path").value(item.path);
+        w.key("trash").value(item.trash);
+        w.key("name").value(item.name);
+        w.end_object();
+    }
+    w.end_array();
+    w.end_object();
+}
+
 std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std::string>& paths) {
+    auto moved = move_items_to_trash(paths);
+    if (!moved) return std::unexpected(moved.error());
+    return moved->freed;
+}
+
+std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std::string>& paths) {
     const TrashGuard guard = current_trash_guard();
 
     // Every path is checked before anything moves, so a list holding one the program must never
@@ -41,7 +62,7 @@ std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std:
         if (auto refused = trash_refusal_for(path, platform::reach_item(path), guard))
             return std::unexpected(*refused);
 
-    std::uint64_t total = 0;
+    TrashMove done;
     for (const auto& path : paths) {
         // Reached once more, checked again, and that same item (its folder held open) is
         // measured and moved: nothing that took its path's place since is.
@@ -52,9 +73,12 @@ std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std:
         std::uint64_t size = measure_entry(item->parent, item->name).size;
         auto moved = platform::move_to_trash(*item);
         if (!moved) return std::unexpected("Failed to trash " + path + ": " + moved.error());
-        total += size;
+        done.freed += size;
+        if (!moved->name.empty())
+            done.moved.push_back(
+                {item->real_path, std::move(moved->trash), std::move(moved->name)});
     }
-    return total;
+    return done;
 }
 
 }  // namespace quillbay

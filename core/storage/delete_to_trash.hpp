@@ -7,10 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "core/bridge/json_writer.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/trash.hpp"
 
 namespace quillbay {
+
+// One item a move put in the trash, so that the move can be undone from its record: where it was
+// and where it went.
+struct TrashedItem {
+    std::string path;   // where it was: absolute, its folder's links resolved
+    std::string trash;  // the trash folder it went to
+    std::string name;   // its name in that folder's files/
+};
+
+// The answer of `move_to_trash`: what `delete_to_trash` answers, and the entries it made.
+struct TrashMove {
+    std::uint64_t freed = 0;
+    // Every item moved, in order; none where the system files items without saying where.
+    std::vector<TrashedItem> moved;
+};
+void write_json(JsonWriter& w, const TrashMove& move);
+
+// The same as `delete_to_trash`, answering the entries made as well.
+std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std::string>& paths);
 
 // Moves the items to the trash one at a time, in order, each measured by `measure_path` just
 // before it goes. Answers their total size, or "Failed to trash {path}: {reason}" at the first

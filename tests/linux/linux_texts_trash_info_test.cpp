@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/platform/linux/texts/trash_info.hpp"
@@ -67,6 +68,47 @@ TEST(TrashedName, CountsBeforeTheExtensionAndFitsTheRecordsName) {
 TEST(TrashInfoText, PathsBelowTheVolumesTop) {
     EXPECT_EQ(path_below_top("/media/usb/docs/a.txt", "/media/usb"), "docs/a.txt");
     EXPECT_EQ(path_below_top("/srv/a", "/"), "srv/a");
+}
+
+TEST(TrashInfoText, ThePathIsReadBackOnlyFromItsGroup) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"[Trash Info]\nPath=/home/ann/My%20Notes/50%25.txt\nDeletionDate=2024-03-07T09:05:03\n",
+         "/home/ann/My Notes/50%.txt"},
+        {"[Trash Info]\r\nDeletionDate=x\r\nPath=rel/caf%C3%A9\r\n", "rel/caf\xC3\xA9"},
+        // Another group's key is not the record's.
+        {"[Other]\nPath=/etc/passwd\n[Trash Info]\nDeletionDate=x\n", std::nullopt},
+        {"Path=/no/group\n", std::nullopt},
+        {"[Trash Info]\nPath=\n", std::nullopt},
+        // Broken escapes and a NUL written as one name nothing.
+        {"[Trash Info]\nPath=/a%4\n", std::nullopt},
+        {"[Trash Info]\nPath=/a%zz\n", std::nullopt},
+        {"[Trash Info]\nPath=/a%00b\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [record, path] : cases) EXPECT_EQ(trash_info_path(record), path) << record;
+    // What we write reads back the same, whatever bytes the name holds.
+    const std::string odd = "/home/ann/x\ny=1 \xFF%";
+    EXPECT_EQ(trash_info_path(trash_info_text(odd, std::tm{})), odd);
+}
+
+TEST(DirectorySizes, ReadsWellFormedLinesAndWritesThemBack) {
+    const auto lines = read_directory_sizes(
+        "4096 1700000000 photos\n"
+        "12 -5 My%20Folder\r\n"
+        "not a line\n"
+        "12 34\n"
+        "x 34 name\n"
+        "7 8 a%2Fb\n"  // a name holding "/" names no item of files/
+        "99 100 last");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].size, 4096u);
+    EXPECT_EQ(lines[0].record_modified, 1700000000);
+    EXPECT_EQ(lines[0].name, "photos");
+    EXPECT_EQ(lines[1].record_modified, -5);
+    EXPECT_EQ(lines[1].name, "My Folder");
+    EXPECT_EQ(lines[2].name, "last");
+    EXPECT_EQ(directory_sizes_text(lines),
+              "4096 1700000000 photos\n12 -5 My%20Folder\n99 100 last\n");
 }
 
 }  // namespace

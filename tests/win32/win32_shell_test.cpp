@@ -75,7 +75,9 @@ std::string failure(const std::expected<void, std::string>& moved) {
 std::expected<void, std::string> trash_path(const std::string& path) {
     auto item = platform::reach_item(path);
     if (!item) return std::unexpected("not reached: " + item.error().text);
-    return platform::move_to_trash(*item);
+    auto moved = platform::move_to_trash(*item);
+    if (!moved) return std::unexpected(moved.error());
+    return {};
 }
 
 std::string read_file(const fs::path& p) {

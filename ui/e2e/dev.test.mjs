@@ -145,7 +145,7 @@ describe('the Dev view', () => {
     const fail = async (route) => {
       const { cmd } = JSON.parse(route.request().postData() ?? '{}');
       calls.push(cmd);
-      if (cmd !== 'delete_to_trash') return route.continue();
+      if (cmd !== 'move_to_trash') return route.continue();
       await route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error: 'Trash is full' }) });
     };
     await page.route('**/call', fail);
@@ -153,7 +153,7 @@ describe('the Dev view', () => {
     await view.locator('.banner.error').waitFor();
     await page.unroute('**/call', fail);
     assert.equal(await view.locator('.banner.error .banner-text').textContent(), 'Trash is full');
-    assert.deepEqual(calls, ['delete_to_trash']);
+    assert.deepEqual(calls, ['move_to_trash']);
     assert.deepEqual(await footer(page), ['1 selected', '600 KB to free']);
     assert.ok(await view.getByRole('button', { name: 'Move to Trash' }).isEnabled());
     await view.getByRole('button', { name: 'Dismiss' }).click();

@@ -577,7 +577,7 @@ describe('a removal that ends while another scan runs', () => {
       await route.continue();
     });
 
-    const removal = holdNext(holds, 'delete_to_trash');
+    const removal = holdNext(holds, 'move_to_trash');
     await view.locator('.pick-bar').getByRole('button', { name: 'Move to Trash' }).click();
     await removal.arrived;
     const userScan = holdNext(holds, 'scan_directory');

@@ -11,6 +11,12 @@ import type {
   BatteryStatus,
   CategoryTotal,
   DiskStats,
+  EmptiedTrash,
+  PathProblem,
+  TrashedItem,
+  TrashMove,
+  TrashSummary,
+  UndoneTrash,
   JunkGroup,
   JunkItem,
   JunkScanResult,
@@ -118,6 +124,43 @@ export function readUserFolders(v: unknown): UserFolders {
 /** Bytes freed, as `delete_to_trash` answers them; anything else counts as nothing freed. */
 export function readFreed(v: unknown): number {
   return Number(v) || 0;
+}
+
+const problems = (v: unknown): PathProblem[] =>
+  (Array.isArray(v) ? v : [])
+    .filter((p): p is Record<string, unknown> => !!p && typeof p === 'object')
+    .map((p) => ({ path: String(p.path ?? ''), reason: String(p.reason ?? '') }));
+
+/** The answer to `move_to_trash`; entries that do not name a trash item are left out. */
+export function readTrashMove(v: unknown): TrashMove {
+  const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
+  const moved = (Array.isArray(r.moved) ? r.moved : []).filter(
+    (m): m is TrashedItem =>
+      !!m && typeof m === 'object' && ['path', 'trash', 'name'].every((k) => typeof (m as Record<string, unknown>)[k] === 'string'),
+  );
+  return { freed: Number(r.freed) || 0, moved: moved.map(({ path, trash, name }) => ({ path, trash, name })) };
+}
+
+/** The answer to `trash_summary`. */
+export function readTrashSummary(v: unknown): TrashSummary {
+  const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
+  const folders = (Array.isArray(r.folders) ? r.folders : [])
+    .filter((f): f is Record<string, unknown> => !!f && typeof f === 'object' && typeof (f as { path?: unknown }).path === 'string')
+    .map((f) => ({ path: f.path as string, items: Number(f.items) || 0, bytes: Number(f.bytes) || 0 }));
+  return { items: Number(r.items) || 0, bytes: Number(r.bytes) || 0, folders, passed_over: problems(r.passed_over) };
+}
+
+/** The answer to `empty_trash`. */
+export function readEmptiedTrash(v: unknown): EmptiedTrash {
+  const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
+  return { items: Number(r.items) || 0, bytes: Number(r.bytes) || 0, failed: problems(r.failed), passed_over: problems(r.passed_over) };
+}
+
+/** The answer to `undo_trash`. */
+export function readUndoneTrash(v: unknown): UndoneTrash {
+  const r = v && typeof v === 'object' ? (v as Record<string, unknown>) : {};
+  const restored = (Array.isArray(r.restored) ? r.restored : []).filter((p): p is string => typeof p === 'string');
+  return { restored, failed: problems(r.failed) };
 }
 
 const text = (v: unknown): string => (typeof v === 'string' ? v : v == null ? '' : String(v));
@@ -388,6 +431,31 @@ export async function scanDirectory(path: string): Promise<ScanResult> {
 /** Moves the paths to the trash; resolves with the bytes freed. */
 export async function deleteToTrash(paths: readonly string[]): Promise<number> {
   return readFreed(await callCommand('delete_to_trash', { paths: [...paths] }));
+}
+
+/** Moves the paths to the trash; resolves with the bytes freed and the entries made. */
+export async function moveToTrash(paths: readonly string[]): Promise<TrashMove> {
+  return readTrashMove(await callCommand('move_to_trash', { paths: [...paths] }));
+}
+
+/** Puts back what a move made, from the records it wrote. */
+export async function undoTrash(items: readonly TrashedItem[]): Promise<UndoneTrash> {
+  return readUndoneTrash(
+    await callCommand('undo_trash', {
+      paths: items.map((i) => i.path),
+      trash: items.map((i) => i.trash),
+      names: items.map((i) => i.name),
+    }),
+  );
+}
+
+export async function trashSummary(): Promise<TrashSummary> {
+  return readTrashSummary(await callCommand('trash_summary'));
+}
+
+/** Deletes the trash's contents for good when it still holds the `items` the user confirmed. */
+export async function emptyTrash(items: number): Promise<EmptiedTrash> {
+  return readEmptiedTrash(await callCommand('empty_trash', { items }));
 }
 
 /** `scope` is a folder to search below, or "" for the whole machine. */

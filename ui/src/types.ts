@@ -35,6 +35,47 @@ export interface ScanResult {
   elapsed_ms: number;
 }
 
+/** One item a move put in the trash: where it was, the trash folder and its name there. */
+export interface TrashedItem {
+  path: string;
+  trash: string;
+  name: string;
+}
+
+/** The answer to `move_to_trash`. */
+export interface TrashMove {
+  freed: number;
+  moved: TrashedItem[];
+}
+
+/** A path and why something was not done to it. */
+export interface PathProblem {
+  path: string;
+  reason: string;
+}
+
+/** The answer to `trash_summary`. */
+export interface TrashSummary {
+  items: number;
+  bytes: number;
+  folders: { path: string; items: number; bytes: number }[];
+  passed_over: PathProblem[];
+}
+
+/** The answer to `empty_trash`. */
+export interface EmptiedTrash {
+  items: number;
+  bytes: number;
+  failed: PathProblem[];
+  passed_over: PathProblem[];
+}
+
+/** The answer to `undo_trash`. */
+export interface UndoneTrash {
+  restored: string[];
+  failed: PathProblem[];
+}
+
 export interface DiskStats {
   name: string;
   total: number;

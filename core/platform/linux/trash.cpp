@@ -159,9 +159,20 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
+// The trash folder holding the opened files/, as the system names it now.
+std::string trash_folder_of(const TrashFolder& folder) {
+    const std::string link = "/proc/self/fd/" + std::to_string(folder.files.get());
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink(link.c_str(), path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
 // Writes the restore record under a free name, then renames the item to that name; on a
 // clash with another item of the same name, the next name.
-std::expected<void, std::string> file_into(const ReachedItem& item, const Destination& to) {
+std::expected<TrashedAt, std::string> file_into(const ReachedItem& item, const Destination& to) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
@@ -198,7 +209,7 @@ std::expected<void, std::string> file_into(const ReachedItem& item, const Destin
                 error = rc == 0 ? 0 : errno;
             }
         }
-        if (rc == 0 && error == 0) return {};
+        if (rc == 0 && error == 0) return TrashedAt{trash_folder_of(to.folder), name};
         drop_record();
         if (error == EEXIST) continue;
         return std::unexpected(system_text(error));
@@ -208,7 +219,7 @@ std::expected<void, std::string> file_into(const ReachedItem& item, const Destin
 
 }  // namespace
 
-std::expected<void, std::string> move_to_trash(const ReachedItem& item) {
+std::expected<TrashedAt, std::string> move_to_trash(const ReachedItem& item) {
     if (item.name.empty() || item.name == "." || item.name == ".." ||
         item.name.find('/') != std::string::npos)
         return std::unexpected(system_text(EINVAL));

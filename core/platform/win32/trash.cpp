@@ -214,9 +214,12 @@ std::expected<void, std::string> move_path_to_trash(const std::string& path) {
 }  // namespace
 
 // The shell's operations take a path, not an open folder: the item goes by the final path its
-// folder's handle reported when it was reached.
-std::expected<void, std::string> move_to_trash(const ReachedItem& item) {
-    return move_path_to_trash(item.real_path);
+// folder's handle reported when it was reached. The Recycle Bin names the item itself and does not
+// say how, so the answer names no entry to put back.
+std::expected<TrashedAt, std::string> move_to_trash(const ReachedItem& item) {
+    auto moved = move_path_to_trash(item.real_path);
+    if (!moved) return std::unexpected(moved.error());
+    return TrashedAt{};
 }
 
 TrashPlaces trash_places() {

@@ -1,7 +1,7 @@
 // The storage map: one SVG drawing of the shown folder, four levels deep, with a tooltip that
 // follows the pointer. The view owns the scan and decides what clicks mean; the map only measures
 // itself, lays the folder out and reports clicks and double-clicks on tiles.
-import { Component } from 'preact';
+import { Component, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { countOf, formatBytes } from '../format';
 import type { ScanNode } from '../types';
@@ -23,6 +23,8 @@ export interface TreemapProps {
   selectedPath: string | null;
   onSelect: (node: ScanNode) => void;
   onZoom: (node: ScanNode) => void;
+  /** What to show over the map when it has no tile to draw: a black box says nothing. */
+  renderEmpty?: () => ComponentChildren;
 }
 
 /** Tooltip offset from the pointer, and how close to the window's edges it flips sides. */
@@ -238,7 +240,7 @@ function Tooltip({ tip }: { tip: TipState }) {
   );
 }
 
-export function Treemap({ root, selectedPath, onSelect, onZoom }: TreemapProps) {
+export function Treemap({ root, selectedPath, onSelect, onZoom, renderEmpty }: TreemapProps) {
   const boxRef = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState({ width: INITIAL_MAP_WIDTH, height: INITIAL_MAP_HEIGHT });
   const [tip, setTip] = useState<TipState | null>(null);
@@ -309,6 +311,7 @@ export function Treemap({ root, selectedPath, onSelect, onZoom }: TreemapProps) 
       }}
     >
       <MapDrawing tiles={tiles} width={size.width} height={size.height} selectedPath={selectedPath} />
+      {tiles.length === 0 && renderEmpty && <div class="treemap-empty">{renderEmpty()}</div>}
       {tip !== null && <Tooltip tip={tip} />}
     </div>
   );

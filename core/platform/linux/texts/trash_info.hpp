@@ -3,9 +3,12 @@
 // item takes in the trash. Pure functions, so every file manager's way of reading them back can be
 // checked with plain strings.
 
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillbay::platform {
 
@@ -30,5 +33,22 @@ std::string trashed_name(std::string_view name, unsigned attempt);
 // `path` below the volume's top folder `top`, without a leading "/"; both are absolute and
 // `path` lies below `top`.
 std::string path_below_top(std::string_view path, std::string_view top);
+
+// The original path a restore record holds, "%XX" decoded: the "Path" key of its "[Trash Info]"
+// group. Nothing when the record has no such group or key, or the path is empty or badly
+// escaped.
+std::optional<std::string> trash_info_path(std::string_view record);
+
+// One line of a trash's "directorysizes" cache: a trashed folder's size in bytes, the
+// modification time of its record when the size was taken, and its name in files/.
+struct DirectorySizeLine {
+    std::uint64_t size = 0;
+    std::int64_t record_modified = 0;
+    std::string name;
+};
+// The cache's lines; malformed ones are passed over.
+std::vector<DirectorySizeLine> read_directory_sizes(std::string_view text);
+// The cache's text for `lines`.
+std::string directory_sizes_text(const std::vector<DirectorySizeLine>& lines);
 
 }  // namespace quillbay::platform

@@ -2,8 +2,9 @@
 // clean itself, which rescans before it lets go of the controls. Every change of state goes
 // through devReducer.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'preact/hooks';
-import { errorText, revealInFinder, scanDeveloperJunk } from '../../commands';
-import { confirmAndTrash } from '../../kit/trash';
+import { errorText, revealInFinder, scanDeveloperJunk, undoTrash } from '../../commands';
+import { confirmAndTrash, undoableMessage, undoneMessage } from '../../kit/trash';
+import type { TrashedItem } from '../../types';
 import type { PlatformWords } from '../../platform';
 import { CLEAN_TITLE, cleanQuestion, cleanedText, findGroup, selection, tickedItems } from './devModel';
 import { devReducer, INITIAL_DEV } from './devState';
@@ -30,6 +31,17 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
     void scan();
   }, [active, scan]);
 
+  // Putting back what a clean moved, then the list as it is now.
+  const undo = async (moved: readonly TrashedItem[]) => {
+    try {
+      dispatch({ type: 'message', message: undoneMessage(await undoTrash(moved), moved.length) });
+    } catch (e) {
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+    }
+    onDiskChanged();
+    await scan(true);
+  };
+
   const clean = async () => {
     const items = tickedItems(result, ticked);
     if (!result || items.length === 0 || cleaning) return;
@@ -39,9 +51,10 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
       title: CLEAN_TITLE,
       paths: items.map((i) => i.path),
       onConfirmed: () => dispatch({ type: 'cleanStarted' }),
-      onMoved: (freed) => {
+      onMoved: (freed, entries) => {
         moved = true;
-        dispatch({ type: 'message', message: { kind: 'info', text: cleanedText(freed, items.length, words) } });
+        const message = { kind: 'info' as const, text: cleanedText(freed, items.length, words) };
+        dispatch({ type: 'message', message: undoableMessage(message, entries, (m) => void undo(m)) });
         onDiskChanged();
       },
       onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),

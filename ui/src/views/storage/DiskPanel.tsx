@@ -2,9 +2,10 @@
 import { formatBytes, levelColor } from '../../format';
 import { ArcGauge } from '../../kit/ArcGauge';
 import { Panel } from '../../kit/Panel';
+import type { ComponentChildren } from 'preact';
 import type { DiskStats } from '../../types';
 
-export function DiskPanel({ disk }: { disk: DiskStats }) {
+export function DiskPanel({ disk, children }: { disk: DiskStats; children?: ComponentChildren }) {
   const f = disk.total > 0 ? disk.used / disk.total : 0;
   const colour = levelColor(f);
   return (
@@ -41,6 +42,7 @@ export function DiskPanel({ disk }: { disk: DiskStats }) {
       <div class="capacity-bar">
         <div class="capacity-fill" style={{ width: `${disk.total > 0 ? Math.min(100, f * 100) : 0}%`, background: colour }} />
       </div>
+      {children}
     </Panel>
   );
 }

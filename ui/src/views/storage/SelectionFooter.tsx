@@ -7,12 +7,15 @@ import type { ScanNode } from '../../types';
 
 export function SelectionFooter({
   selected,
+  inTrash,
   words,
   onReveal,
   onRemove,
   onOpenAbout,
 }: {
   selected: ScanNode | null;
+  /** The selection lies in the trash: moving it there again means nothing, so Delete is not offered. */
+  inTrash: boolean;
   words: PlatformWords;
   onReveal: (path: string) => void;
   onRemove: () => void;
@@ -34,11 +37,14 @@ export function SelectionFooter({
               <Icon name="reveal" />
               Reveal
             </button>
-            <button type="button" class="btn danger" title={`Move this to the ${words.trash}`} onClick={onRemove}>
-              <Icon name="trash" />
-              Delete
-            </button>
+            {!inTrash && (
+              <button type="button" class="btn danger" title={`Move this to the ${words.trash}`} onClick={onRemove}>
+                <Icon name="trash" />
+                Delete
+              </button>
+            )}
           </div>
+          {inTrash && <div class="selection-note">In the {words.trash}: Empty {words.trash} deletes it for good.</div>}
         </div>
       ) : (
         <div class="footer-hint">Click a tile to select it.</div>

@@ -4,9 +4,20 @@ import type { PlatformWords } from '../../platform';
 import { Treemap } from '../../treemap/Treemap';
 import { FileList } from './FileList';
 import type { Mode } from './StageBar';
+import { emptyMapWords } from './storageModel';
 import type { StorageState } from './useStorage';
 
-export function StageContent({ storage: s, mode, words }: { storage: StorageState; mode: Mode; words: PlatformWords }) {
+export function StageContent({
+  storage: s,
+  mode,
+  setMode,
+  words,
+}: {
+  storage: StorageState;
+  mode: Mode;
+  setMode: (mode: Mode) => void;
+  words: PlatformWords;
+}) {
   const selectedPath = s.selected?.path ?? null;
   if (s.scanning) {
     return (
@@ -29,7 +40,32 @@ export function StageContent({ storage: s, mode, words }: { storage: StorageStat
   if (!s.shown) return <Placeholder title="Nothing matches this filter" hint="No files of the selected types in this folder." />;
   const shown = s.shown;
   return mode === 'treemap' ? (
-    <Treemap root={shown} selectedPath={selectedPath} onSelect={s.setSelected} onZoom={s.zoom} />
+    <Treemap
+      root={shown}
+      selectedPath={selectedPath}
+      onSelect={s.setSelected}
+      onZoom={s.zoom}
+      renderEmpty={() => {
+        const said = emptyMapWords(shown, 0);
+        if (!said) return null;
+        return (
+          <div class="placeholder empty-map">
+            <div class="placeholder-title">{said.title}</div>
+            <div class="placeholder-hint">{said.hint}</div>
+            {said.offer === 'list' && (
+              <button type="button" class="btn" onClick={() => setMode('list')}>
+                Show them as a list
+              </button>
+            )}
+            {said.offer === 'reveal' && (
+              <button type="button" class="btn" onClick={() => s.reveal(shown.path)}>
+                Show in {words.fileManager}
+              </button>
+            )}
+          </div>
+        );
+      }}
+    />
   ) : (
     <FileList
       folder={shown}

@@ -1,7 +1,7 @@
 // The Storage view: scan a folder, see it as a map or a list, zoom, filter, reveal and remove.
 // This file only lays the pieces out; the state lives in useStorage.
 import './storage.css';
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { isBackKey, isTextTarget, useWindowEvent } from '../../kit/keys';
 import { MessageBanner } from '../../kit/MessageBanner';
 import type { ViewProps } from '../viewProps';
@@ -16,6 +16,8 @@ import { ScanActions } from './ScanActions';
 import { SelectionFooter } from './SelectionFooter';
 import { StageBar, type Mode } from './StageBar';
 import { StageContent } from './StageContent';
+import { liesInTrash } from './storageModel';
+import { TrashRow } from './TrashRow';
 import { useStorage } from './useStorage';
 
 export function StorageView(props: ViewProps) {
@@ -24,6 +26,14 @@ export function StorageView(props: ViewProps) {
   const [mode, setMode] = useState<Mode>('treemap');
   const [placesShown, setPlacesShown] = useState(false);
   const placesMode = !s.current || placesShown;
+
+  // Any view's removal changes the disk's figures, and with them what the trash holds.
+  const { refreshTrash } = s;
+  useEffect(() => refreshTrash(), [disk, refreshTrash]);
+  const trashRow = s.trash && (
+    <TrashRow trash={s.trash} used={disk ? disk.used : null} words={words} emptying={s.emptying} onEmpty={() => void s.emptyTheTrash()} />
+  );
+  const trashFolders = s.trash ? s.trash.folders.map((f) => f.path) : [];
 
   // Each mode starts at its top: the places list's scroll would hide "Current view" under the
   // sticky "File types" title.
@@ -51,7 +61,7 @@ export function StorageView(props: ViewProps) {
       <aside class="sidebar">
         {head}
         <ScanActions words={words} home={home} scanning={s.scanning} onScan={(path) => void s.scan(path)} onChooseFolder={s.chooseFolder} />
-        {disk && <DiskPanel disk={disk} />}
+        {disk ? <DiskPanel disk={disk}>{trashRow}</DiskPanel> : trashRow}
         <div class="sidebar-scroll" ref={sidebarScroll}>
           {/* Each mode gets fresh panels: WebKitGTK leaves a reused sticky panel title painted with
               its old text. */}
@@ -75,6 +85,7 @@ export function StorageView(props: ViewProps) {
         </div>
         <SelectionFooter
           selected={s.selected}
+          inTrash={!!s.selected && liesInTrash(s.selected.path, trashFolders)}
           words={words}
           onReveal={s.reveal}
           onRemove={s.removeSelected}
@@ -87,7 +98,7 @@ export function StorageView(props: ViewProps) {
         {hasFda === false && <FdaBanner />}
         <MessageBanner message={s.message} onDismiss={s.dismissMessage} />
         <div class="stage-body">
-          <StageContent storage={s} mode={mode} words={words} />
+          <StageContent storage={s} mode={mode} setMode={setMode} words={words} />
         </div>
         {mode === 'list' && s.current && s.ticked.size > 0 && (
           <PickBar

@@ -3,6 +3,9 @@ import { platformWords } from '../../platform';
 import type { ScanNode } from '../../types';
 import {
   dominantCategory,
+  emptyMapWords,
+  liesInTrash,
+  trashShareText,
   filterByCategory,
   nextSort,
   pillText,
@@ -196,5 +199,49 @@ describe('removal questions', () => {
     [removeManyQuestion([file('a', 1024, 0), file('b', 2048, 1)], linux), 'Move 2 items to the Trash?\n\nThis frees about 3.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
   ])('%j', (question, expected) => {
     expect(question).toBe(expected);
+  });
+});
+
+describe('the trash in the Storage view', () => {
+  it.each([
+    ['/h/.local/share/Trash', true],
+    ['/h/.local/share/Trash/files/a.txt', true],
+    ['/media/usb/.Trash-1000/files', true],
+    ['/h/.local/share/Trash2', false],
+    ['/h/.local/share', false],
+    ['C:\\$Recycle.Bin\\S-1', true],
+  ])('%s lies in a trash folder: %s', (path, inside) => {
+    expect(liesInTrash(path, ['/h/.local/share/Trash', '/media/usb/.Trash-1000', 'C:\\$Recycle.Bin', ''])).toBe(inside);
+  });
+
+  it.each([
+    [0, 100, '0%'],
+    [1, 10_000, '<0.1%'],
+    [4, 1000, '0.4%'],
+    [123, 1000, '12%'],
+    [5, 0, '0%'],
+  ])('%d bytes of %d used is %s', (bytes, used, text) => {
+    expect(trashShareText(bytes, used)).toBe(text);
+  });
+});
+
+describe('emptyMapWords', () => {
+  const small = (name: string, size: number) => ({ ...file(name, size, 7), path: `/r/d/${name}` });
+  it('says nothing while the map draws a tile', () => {
+    expect(emptyMapWords(dir('d', [file('a', 10, 7)]), 1)).toBeNull();
+  });
+  it.each<[string, ScanNode, string, string | null]>([
+    ['a file opened as a folder', { ...file('passwd', 3000, 7), path: '/etc/passwd' }, 'passwd is a file, not a folder', 'reveal'],
+    ['children all too small to draw', dir('d', [small('a', 70_000), small('b', 80_000)]), '2 items too small to draw', 'list'],
+    ['children that are all empty', dir('d', [dir('x', []), dir('y', [])]), '2 items, all empty', 'list'],
+    ['small files the scan kept no tile for', dir('d', [], { size: 5000, file_count: 7 } as Partial<ScanNode>), '7 small files', 'reveal'],
+    ['an empty folder', dir('d', []), 'This folder is empty', null],
+  ])('%s', (_, root, title, offer) => {
+    const said = emptyMapWords(root, 0);
+    expect(said?.title).toBe(title);
+    expect(said?.offer).toBe(offer);
+  });
+  it('gives the size of what is too small', () => {
+    expect(emptyMapWords(dir('d', [], { size: 5000, file_count: 7 } as Partial<ScanNode>), 0)?.hint).toMatch(/^4\.9 KB in all/);
   });
 });

@@ -1,6 +1,6 @@
 // Pure rules of the Storage view: filtering a tree by category, list sorting, the places list and
 // the texts of its questions. Reading the scan answer is the commands module's (readScanResult).
-import { formatBytes, joinBelow } from '../../format';
+import { countOf, formatBytes, joinBelow } from '../../format';
 import type { IconName } from '../../kit/icons';
 import type { PlatformId, PlatformWords } from '../../platform';
 import type { ScanNode, UserFolders } from '../../types';
@@ -165,4 +165,66 @@ export function removeManyQuestion(items: readonly ScanNode[], words: PlatformWo
   const n = items.length;
   const size = formatBytes(items.reduce((s, c) => s + c.size, 0));
   return `Move ${n} ${n === 1 ? 'item' : 'items'} to the ${words.trash}?\n\nThis frees about ${size}. Everything goes to the ${words.trash}, so it can be put back until you empty it.`;
+}
+
+/** Whether `path` is one of the trash folders or lies inside one (either separator). */
+export function liesInTrash(path: string, trashFolders: readonly string[]): boolean {
+  return trashFolders.some(
+    (folder) => folder !== '' && (path === folder || path.startsWith(`${folder}/`) || path.startsWith(`${folder}\\`)),
+  );
+}
+
+/** The trash's share of the disk's used space, for the disk panel: "0.4%", "<0.1%", "12%". */
+export function trashShareText(bytes: number, used: number): string {
+  if (used <= 0 || bytes <= 0) return '0%';
+  const pct = (bytes / used) * 100;
+  if (pct < 0.1) return '<0.1%';
+  return pct < 10 ? `${pct.toFixed(1)}%` : `${Math.round(Math.min(pct, 100))}%`;
+}
+
+/** The smallest file a scan keeps as a tile of its own; smaller ones only count in their folder. */
+export const SMALLEST_KEPT_FILE = 65536;
+
+/** What the stage says instead of an empty map. */
+export interface EmptyMapWords {
+  title: string;
+  hint: string;
+  /** What it offers: the list of the items, showing the item in the file manager, or nothing. */
+  offer: 'list' | 'reveal' | null;
+}
+
+/**
+ * Words for a map with no tile to draw: the shown node is a file, its children are all too small
+ * (or empty) to get a tile, or the scan kept no children because each file is below the smallest
+ * kept size. `drawn` is the number of tiles the map laid out; with any, there is nothing to say.
+ */
+export function emptyMapWords(root: ScanNode, drawn: number): EmptyMapWords | null {
+  if (drawn > 0) return null;
+  if (!root.is_dir) {
+    return {
+      title: `${root.name || root.path} is a file, not a folder`,
+      hint: `It takes ${formatBytes(root.size)}. A map shows what a folder holds: scan the folder it lies in to see it among its neighbours.`,
+      offer: 'reveal',
+    };
+  }
+  const kids = root.children ?? [];
+  if (kids.length > 0) {
+    const bytes = kids.reduce((sum, k) => sum + k.size, 0);
+    if (bytes === 0) {
+      return { title: `${countOf(kids.length, 'item', 'items')}, all empty`, hint: 'They take no space, so the map has nothing to draw.', offer: 'list' };
+    }
+    return {
+      title: `${countOf(kids.length, 'item', 'items')} too small to draw`,
+      hint: `${formatBytes(bytes)} in all, each too small for a tile on a map this size.`,
+      offer: 'list',
+    };
+  }
+  if (root.size === 0 && root.file_count === 0) {
+    return { title: 'This folder is empty', hint: 'Nothing in it takes any space.', offer: null };
+  }
+  return {
+    title: `${countOf(root.file_count, 'small file', 'small files')}`,
+    hint: `${formatBytes(root.size)} in all. Each file is under ${formatBytes(SMALLEST_KEPT_FILE)}, so the scan counts them in this folder without a tile of their own.`,
+    offer: 'reveal',
+  };
 }

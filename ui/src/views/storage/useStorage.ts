@@ -1,11 +1,18 @@
 // The Storage view's calls: scans, zooming into folders scanned alone, the folder picker and removal
 // through the kit's trash flow. Every change of state goes through storageReducer.
-import { useCallback, useEffect, useMemo, useReducer } from 'preact/hooks';
-import { errorText, pickFolder, revealInFinder, scanDirectory } from '../../commands';
-import { confirmAndTrash, freedMessage } from '../../kit/trash';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
+import { confirmDialog, emptyTrash, errorText, pickFolder, revealInFinder, scanDirectory, trashSummary, undoTrash } from '../../commands';
+import {
+  confirmAndTrash,
+  emptiedMessage,
+  emptyTrashQuestion,
+  freedMessage,
+  undoableMessage,
+  undoneMessage,
+} from '../../kit/trash';
 import { takeStartPath } from '../../startPath';
 import type { PlatformWords } from '../../platform';
-import type { ScanNode } from '../../types';
+import type { ScanNode, TrashedItem, TrashSummary } from '../../types';
 import { removeManyQuestion, removeOneQuestion } from './storageModel';
 import {
   currentFolder,
@@ -77,8 +84,37 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const setSelected = useCallback((node: ScanNode | null) => dispatch({ type: 'select', node }), []);
   const setTicked = useCallback((next: ReadonlySet<string>) => dispatch({ type: 'tick', ticked: next }), []);
 
+  // What the trash holds: read by the view at start and whenever the disk figures change, and
+  // after this view changes it.
+  const [trash, setTrash] = useState<TrashSummary | null>(null);
+  const [emptying, setEmptying] = useState(false);
+  const trashAsked = useRef(0);
+  const refreshTrash = useCallback(() => {
+    const asked = ++trashAsked.current;
+    trashSummary().then(
+      (summary) => asked === trashAsked.current && setTrash(summary),
+      () => asked === trashAsked.current && setTrash(null),
+    );
+  }, []);
+  const changed = () => {
+    onDiskChanged();
+    refreshTrash();
+  };
+
   const tickedItems = useMemo(() => tickedChildren(current, ticked), [current, ticked]);
   const tickedBytes = tickedItems.reduce((s, c) => s + c.size, 0);
+
+  // Putting back what a removal moved; the banner then says what went back and what could not.
+  const undo = async (moved: readonly TrashedItem[], rootPath: string | null) => {
+    dispatch({ type: 'message', message: { kind: 'info', text: `Putting back ${moved.length === 1 ? '1 item' : `${moved.length} items`}…` } });
+    try {
+      dispatch({ type: 'message', message: undoneMessage(await undoTrash(moved), moved.length) });
+    } catch (e) {
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+    }
+    changed();
+    if (rootPath !== null) void scan(rootPath, true);
+  };
 
   // Removal ends with fresh disk figures and a rescan of the scanned folder, keeping the banner.
   const remove = (question: string, items: readonly ScanNode[], after?: () => void) => {
@@ -86,10 +122,13 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     return confirmAndTrash({
       question,
       paths: items.map((c) => c.path),
-      onMoved: (freed) => {
-        dispatch({ type: 'message', message: freedMessage(freed, words) });
+      onMoved: (freed, moved) => {
+        dispatch({
+          type: 'message',
+          message: undoableMessage(freedMessage(freed, words), moved, (m) => void undo(m, rootPath)),
+        });
         after?.();
-        onDiskChanged();
+        changed();
         void scan(rootPath, true);
       },
       onFailed: (text) => dispatch({ type: 'message', message: { kind: 'error', text } }),
@@ -104,6 +143,28 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const removeTicked = async () => {
     if (ticked.size === 0 || tickedItems.length === 0 || stack.length === 0) return;
     await remove(removeManyQuestion(tickedItems, words), tickedItems, () => setTicked(new Set()));
+  };
+
+  // The only permanent deletion: asked first with the count and size, and done only for that count.
+  const emptyTheTrash = async () => {
+    if (!trash || trash.items === 0 || emptying) return;
+    try {
+      if (!(await confirmDialog(emptyTrashQuestion(trash), `Empty ${words.trash}`, 'warning'))) return;
+    } catch (e) {
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+      return;
+    }
+    setEmptying(true);
+    try {
+      const done = await emptyTrash(trash.items);
+      dispatch({ type: 'message', message: emptiedMessage(done.items, done.bytes, done.failed, words) });
+    } catch (e) {
+      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+    } finally {
+      setEmptying(false);
+    }
+    changed();
+    if (stack.length > 0) void scan(stack[0].path, true);
   };
 
   const chooseFolder = async () => {
@@ -141,6 +202,10 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     removeSelected,
     removeTicked,
     reveal: revealInFinder,
+    trash,
+    refreshTrash,
+    emptying,
+    emptyTheTrash,
   };
 }
 
