@@ -5,7 +5,7 @@
 
 #include "core/apps/app_origin.hpp"
 #include "core/apps/list_applications.hpp"
-#include "core/apps/removal_rule.hpp"
+#include "core/apps/offer_entries.hpp"
 #include "core/bridge/json_writer.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
@@ -17,15 +17,6 @@
 
 namespace quillbay {
 namespace {
-
-// Folders every desktop shares in the data places: no one package's data, whatever its name.
-bool is_shared_folder_name(std::string_view name) {
-    for (std::string_view shared :
-         {"applications", "autostart", "desktop-directories", "fonts", "icons", "keyrings", "menus",
-          "mime", "sounds", "systemd", "themes", "Trash", "flatpak", "snap", "dbus-1", "xdg"})
-        if (name == shared) return true;
-    return false;
-}
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -45,6 +36,7 @@ void write_json(JsonWriter& w, const LeftBehind& item) {
     else
         w.key("modified").null();
     w.key("removable").value(item.removable);
+    w.key("note").value(item.note);
     w.end_object();
 }
 
@@ -75,8 +67,7 @@ std::vector<LeftBehindCandidate> left_behind_candidates(const LeftBehindFacts& f
     for (const auto& n : facts.packages->installed) in_use.insert(platform::lower_case(n));
     // A name stands for a removed application only when nothing installed still goes by it.
     auto gone = [&](const std::string& name) {
-        return !name.empty() && !is_shared_folder_name(name) &&
-               !in_use.contains(platform::lower_case(name));
+        return !name.empty() && !in_use.contains(platform::lower_case(name));
     };
     for (std::size_t i = 0; i < where.data_places.size() && i < facts.data_folders.size(); ++i) {
         const auto& place = where.data_places[i];
@@ -130,17 +121,22 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
     }
 
     auto candidates = left_behind_candidates(facts, where);
-    const RemovalFolders removal = removal_folders(where);
-    // A folder the program searches or one of the user's own is nobody's leftover, whatever a
-    // removed package was called.
-    std::erase_if(candidates, [&](const LeftBehindCandidate& c) {
-        const auto item = platform::reach_item(to_valid_utf8(c.path));
-        if (!item) return false;
-        const auto verdict = removal_verdict(item->real_path, removal);
-        return verdict == RemovalVerdict::shared_folder ||
-               verdict == RemovalVerdict::personal_folder;
-    });
-    auto items = parallel_map(candidates, [&](const LeftBehindCandidate& c) {
+    // Decided by the rule every offer follows: never the user's own or a shared folder, never
+    // another user's, never one a running program holds.
+    std::vector<OfferCandidate> offered;
+    for (const auto& c : candidates) offered.push_back({c.path, c.kind, false});
+    const auto offers = decide_offers(offered, removal_folders(where), false);
+    std::vector<LeftBehindCandidate> kept;
+    std::vector<Offer> kept_offers;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!offers[i].offered) continue;
+        kept.push_back(std::move(candidates[i]));
+        kept_offers.push_back(offers[i]);
+    }
+    std::vector<std::size_t> order(kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto items = parallel_map(order, [&](std::size_t i) {
+        const auto& c = kept[i];
         LeftBehind item;
         item.path = c.path;
         item.kind = c.kind;
@@ -149,8 +145,8 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
         item.size = totals.size;
         item.file_count = totals.file_count;
         if (auto m = platform::path_metadata(c.path, false)) item.modified = m->modified;
-        // The page sends back the path as it was shown: offered only when that text is removed.
-        item.removable = is_removable(to_valid_utf8(c.path), removal);
+        item.removable = kept_offers[i].removable;
+        item.note = kept_offers[i].note;
         return item;
     });
     std::stable_sort(items.begin(), items.end(),

@@ -104,6 +104,8 @@ struct UserMenuEntry {
     std::string path;
     std::vector<std::string> exec_paths;  // every absolute path among Exec's and TryExec's words
     std::string icon;
+    std::string name{};              // the untranslated Name
+    std::string appimage_version{};  // what an AppImage integrator wrote of its version
 };
 std::vector<UserMenuEntry> user_menu_entries(const std::string& folder);
 

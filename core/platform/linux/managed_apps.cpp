@@ -386,7 +386,7 @@ std::vector<UserMenuEntry> user_menu_entries(const std::string& folder) {
     for (const auto& file : files) {
         auto e = read_entry(file);
         if (!e || e->type != "Application") continue;
-        UserMenuEntry u{file, {}, e->icon};
+        UserMenuEntry u{file, {}, e->icon, e->name, e->appimage_version};
         for (const auto* line : {&e->exec, &e->try_exec})
             for (auto& word : exec_words(*line))
                 if (word.starts_with('/')) u.exec_paths.push_back(std::move(word));
