@@ -103,11 +103,18 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
     if (!where.snap_data.empty())
         facts.snap_data =
             platform::subfolder_names({where.snap_data}).value_or(std::vector<std::string>{});
-    facts.packages = platform::package_history(where.packages);
+    // The folders first: a package matters only when a folder is named after it, so a database
+    // of any size is read as a stream keeping just those.
+    for (const auto& place : where.data_places)
+        facts.data_folders.push_back(
+            platform::subfolder_names({place.path}).value_or(std::vector<std::string>{}));
+    std::unordered_set<std::string> folder_names;
+    for (const auto& folders : facts.data_folders)
+        for (const auto& name : folders) folder_names.insert(platform::lower_case(name));
+    facts.packages = platform::package_history(where.packages, [&](std::string_view name) {
+        return folder_names.contains(platform::lower_case(name));
+    });
     if (facts.packages && !facts.packages->removed.empty()) {
-        for (const auto& place : where.data_places)
-            facts.data_folders.push_back(
-                platform::subfolder_names({place.path}).value_or(std::vector<std::string>{}));
         for (const auto& app : installed_applications_unmeasured(where)) {
             facts.in_use.push_back(app.name);
             facts.in_use.push_back(app.bundle_id);
