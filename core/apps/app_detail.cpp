@@ -9,6 +9,8 @@ void write_json(JsonWriter& w, const RelatedPath& related) {
     w.key("size").value(related.size);
     w.key("file_count").value(related.file_count);
     w.key("removable").value(related.removable);
+    w.key("ticked").value(related.ticked);
+    w.key("note").value(related.note);
     w.end_object();
 }
 
@@ -33,6 +35,11 @@ void write_json(JsonWriter& w, const AppDetail& detail) {
     } else {
         w.null();
     }
+    w.key("uninstall_block");
+    if (detail.uninstall_block)
+        w.value(*detail.uninstall_block);
+    else
+        w.null();
     w.end_object();
 }
 

@@ -17,6 +17,10 @@ struct RelatedPath {
     std::uint64_t size = 0;
     std::uint64_t file_count = 0;
     bool removable = false;
+    // Added to what the page reads first: whether it starts ticked, and why it may not be
+    // ticked or starts unticked ("In use by ...", "The app still uses this").
+    bool ticked = false;
+    std::string note{};
 
     bool operator==(const RelatedPath&) const = default;
 };
@@ -35,6 +39,9 @@ struct AppDetail {
     std::uint64_t total_size = 0;  // the application's size plus every related entry's
     // Only for an application a package manager installed: its own files are never offered.
     std::optional<SystemRemoval> remove_with{};
+    // Why the application's own folder cannot go (installed for all users, in use...): its
+    // Uninstall waits. Nothing when it can.
+    std::optional<std::string> uninstall_block{};
 };
 
 void write_json(JsonWriter& w, const RelatedPath& related);

@@ -43,14 +43,22 @@ std::vector<std::pair<std::string, std::string>> application_icons(
         if (max_file == 0) break;
         auto name = lookup.icon_name(form);
         if (!name) continue;
-        for (const auto& file : lookup.file_candidates(*name)) {
-            auto bytes = platform::read_small_file(file, max_file);
-            if (!bytes) continue;
-            auto url = icon_data_url(*bytes);
-            if (!url || url->size() > room) continue;
-            answered += url->size();
-            out.emplace_back(key, std::move(*url));
-            break;
+        // A picture at the sizes the page draws first; a larger PNG only when there is none, as
+        // a letter says less than a scaled picture. Both within the byte caps.
+        const auto files = lookup.file_candidates(*name);
+        bool found = false;
+        for (std::uint32_t max_edge : {kMaxIconEdge, kMaxLargeIconEdge}) {
+            for (const auto& file : files) {
+                auto bytes = platform::read_small_file(file, max_file);
+                if (!bytes) continue;
+                auto url = icon_data_url(*bytes, max_edge);
+                if (!url || url->size() > room) continue;
+                answered += url->size();
+                out.emplace_back(key, std::move(*url));
+                found = true;
+                break;
+            }
+            if (found) break;
         }
     }
     return out;

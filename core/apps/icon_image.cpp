@@ -24,10 +24,10 @@ bool looks_like_svg(std::string_view bytes) {
     return bytes.substr(0, 4096).find("<svg") != std::string_view::npos;
 }
 
-std::optional<std::string> icon_data_url(std::string_view bytes) {
+std::optional<std::string> icon_data_url(std::string_view bytes, std::uint32_t max_edge) {
     if (auto size = png_size(bytes)) {
-        if (size->width == 0 || size->height == 0 || size->width > kMaxIconEdge ||
-            size->height > kMaxIconEdge)
+        if (size->width == 0 || size->height == 0 || size->width > max_edge ||
+            size->height > max_edge)
             return std::nullopt;
         return "data:image/png;base64," + base64(bytes);
     }

@@ -5,7 +5,7 @@
 
 #include "core/apps/app_origin.hpp"
 #include "core/apps/list_applications.hpp"
-#include "core/apps/removal_rule.hpp"
+#include "core/apps/offer_entries.hpp"
 #include "core/bridge/json_writer.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
@@ -17,15 +17,6 @@
 
 namespace quillbay {
 namespace {
-
-// Folders every desktop shares in the data places: no one package's data, whatever its name.
-bool is_shared_folder_name(std::string_view name) {
-    for (std::string_view shared :
-         {"applications", "autostart", "desktop-directories", "fonts", "icons", "keyrings", "menus",
-          "mime", "sounds", "systemd", "themes", "Trash", "flatpak", "snap", "dbus-1", "xdg"})
-        if (name == shared) return true;
-    return false;
-}
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -45,6 +36,7 @@ void write_json(JsonWriter& w, const LeftBehind& item) {
     else
         w.key("modified").null();
     w.key("removable").value(item.removable);
+    w.key("note").value(item.note);
     w.end_object();
 }
 
@@ -75,8 +67,7 @@ std::vector<LeftBehindCandidate> left_behind_candidates(const LeftBehindFacts& f
     for (const auto& n : facts.packages->installed) in_use.insert(platform::lower_case(n));
     // A name stands for a removed application only when nothing installed still goes by it.
     auto gone = [&](const std::string& name) {
-        return !name.empty() && !is_shared_folder_name(name) &&
-               !in_use.contains(platform::lower_case(name));
+        return !name.empty() && !in_use.contains(platform::lower_case(name));
     };
     for (std::size_t i = 0; i < where.data_places.size() && i < facts.data_folders.size(); ++i) {
         const auto& place = where.data_places[i];
@@ -112,11 +103,18 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
     if (!where.snap_data.empty())
         facts.snap_data =
             platform::subfolder_names({where.snap_data}).value_or(std::vector<std::string>{});
-    facts.packages = platform::package_history(where.packages);
+    // The folders first: a package matters only when a folder is named after it, so a database
+    // of any size is read as a stream keeping just those.
+    for (const auto& place : where.data_places)
+        facts.data_folders.push_back(
+            platform::subfolder_names({place.path}).value_or(std::vector<std::string>{}));
+    std::unordered_set<std::string> folder_names;
+    for (const auto& folders : facts.data_folders)
+        for (const auto& name : folders) folder_names.insert(platform::lower_case(name));
+    facts.packages = platform::package_history(where.packages, [&](std::string_view name) {
+        return folder_names.contains(platform::lower_case(name));
+    });
     if (facts.packages && !facts.packages->removed.empty()) {
-        for (const auto& place : where.data_places)
-            facts.data_folders.push_back(
-                platform::subfolder_names({place.path}).value_or(std::vector<std::string>{}));
         for (const auto& app : installed_applications_unmeasured(where)) {
             facts.in_use.push_back(app.name);
             facts.in_use.push_back(app.bundle_id);
@@ -130,17 +128,22 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
     }
 
     auto candidates = left_behind_candidates(facts, where);
-    const RemovalFolders removal = removal_folders(where);
-    // A folder the program searches or one of the user's own is nobody's leftover, whatever a
-    // removed package was called.
-    std::erase_if(candidates, [&](const LeftBehindCandidate& c) {
-        const auto item = platform::reach_item(to_valid_utf8(c.path));
-        if (!item) return false;
-        const auto verdict = removal_verdict(item->real_path, removal);
-        return verdict == RemovalVerdict::shared_folder ||
-               verdict == RemovalVerdict::personal_folder;
-    });
-    auto items = parallel_map(candidates, [&](const LeftBehindCandidate& c) {
+    // Decided by the rule every offer follows: never the user's own or a shared folder, never
+    // another user's, never one a running program holds.
+    std::vector<OfferCandidate> offered;
+    for (const auto& c : candidates) offered.push_back({c.path, c.kind, false});
+    const auto offers = decide_offers(offered, removal_folders(where), false);
+    std::vector<LeftBehindCandidate> kept;
+    std::vector<Offer> kept_offers;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!offers[i].offered) continue;
+        kept.push_back(std::move(candidates[i]));
+        kept_offers.push_back(offers[i]);
+    }
+    std::vector<std::size_t> order(kept.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto items = parallel_map(order, [&](std::size_t i) {
+        const auto& c = kept[i];
         LeftBehind item;
         item.path = c.path;
         item.kind = c.kind;
@@ -149,8 +152,8 @@ std::vector<LeftBehind> left_behind(const platform::AppLocations& where) {
         item.size = totals.size;
         item.file_count = totals.file_count;
         if (auto m = platform::path_metadata(c.path, false)) item.modified = m->modified;
-        // The page sends back the path as it was shown: offered only when that text is removed.
-        item.removable = is_removable(to_valid_utf8(c.path), removal);
+        item.removable = kept_offers[i].removable;
+        item.note = kept_offers[i].note;
         return item;
     });
     std::stable_sort(items.begin(), items.end(),

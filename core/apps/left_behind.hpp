@@ -23,6 +23,7 @@ struct LeftBehind {
     std::uint64_t file_count = 0;
     std::optional<std::int64_t> modified;
     bool removable = false;
+    std::string note{};  // why it may not be ticked ("In use by ..."), else empty
 };
 
 void write_json(JsonWriter& w, const LeftBehind& item);

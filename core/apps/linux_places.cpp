@@ -36,8 +36,8 @@ platform::AppLocations linux_app_locations(const LinuxPlaceFacts& facts) {
         at.program_root_candidates.push_back(in_home("Applications"));
     }
 
-    auto place = [&](std::string path, const char* kind) {
-        at.leftover_places.push_back({std::move(path), kind});
+    auto place = [&](std::string path, const char* kind, bool hidden_only = false) {
+        at.leftover_places.push_back({std::move(path), kind, hidden_only});
     };
     if (home) {
         place(in_home(".config"), "Settings");
@@ -50,7 +50,9 @@ platform::AppLocations linux_app_locations(const LinuxPlaceFacts& facts) {
     place("/tmp", "Temporary files");
     place("/var/lib", "Shared data");
     if (home) {
-        place(*home, "Profile folder");
+        // Programs leave hidden entries at the top of the home folder; the visible ones there are
+        // the user's own.
+        place(*home, "Profile folder", true);
         place(in_home(".local/share/applications"), "Menu entry");
         place(in_home(".config/autostart"), "Autostart entry");
         at.removal_folders = {in_home(".config"),
@@ -85,6 +87,12 @@ platform::AppLocations linux_app_locations(const LinuxPlaceFacts& facts) {
                           {in_home(".local/share"), "Local data"},
                           {in_home(".cache"), "Cache"}};
         at.managed_folders.push_back(in_home(".local/share/flatpak"));
+        for (const auto& data : at.data_places)
+            for (const char* name :
+                 {"applications", "autostart", "desktop-directories", "fonts", "icons", "keyrings",
+                  "menus", "mime", "sounds", "systemd", "themes", "Trash", "flatpak", "snap",
+                  "dbus-1", "xdg"})
+                at.shared_folders.push_back(posix_join(data.path, name));
     }
     for (const char* dir :
          {"/usr/share/applications", "/usr/local/share/applications",

@@ -76,10 +76,17 @@ std::vector<AppInfo> catalogue(const platform::AppLocations& where, bool measure
             auto t = measure_path(p);
             return std::pair{t.size, t.file_count};
         });
+    // The menu entries an AppImage integrator wrote name the image and its version.
+    std::optional<std::vector<platform::UserMenuEntry>> menu;
     for (auto& app : folder_only) {
         // A self-contained program file also goes by its name without version and architecture.
         std::string_view file = platform::last_component(app.path);
         if (file.ends_with(".AppImage")) {
+            if (!menu)
+                menu = where.user_menu_entries.empty()
+                           ? std::vector<platform::UserMenuEntry>{}
+                           : platform::user_menu_entries(where.user_menu_entries);
+            name_app_image(app, *menu);
             std::string base = appimage_base_name(file);
             if (!base.empty() && base != app.name) app.names.push_back(std::move(base));
         }

@@ -5,6 +5,7 @@
 
 #include "core/apps/path_components.hpp"
 #include "core/platform/text_case.hpp"
+#include "core/text/trim_spaces.hpp"
 
 namespace quillbay {
 namespace {
@@ -118,6 +119,22 @@ std::vector<AppInfo> remove_repeated_apps(std::vector<AppInfo> apps) {
         if (seen.insert(platform::lower_case(a.name) + "|" + a.version).second)
             kept.push_back(std::move(a));
     return kept;
+}
+
+void name_app_image(AppInfo& app, const std::vector<platform::UserMenuEntry>& menu) {
+    for (const auto& entry : menu) {
+        if (std::find(entry.exec_paths.begin(), entry.exec_paths.end(), app.path) ==
+            entry.exec_paths.end())
+            continue;
+        const std::string name(trim_spaces(entry.name));
+        if (!name.empty() && name != app.name) {
+            app.names.push_back(app.name);
+            app.name = name;
+        }
+        const std::string version(trim_spaces(entry.appimage_version));
+        if (!version.empty()) app.version = version;
+        return;
+    }
 }
 
 std::string appimage_base_name(std::string_view file_name) {

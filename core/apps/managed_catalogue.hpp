@@ -35,6 +35,10 @@ std::vector<AppInfo> remove_repeated_apps(std::vector<AppInfo> apps);
 // architecture; nothing when that leaves nothing.
 std::string appimage_base_name(std::string_view file_name);
 
+// An AppImage named as the menu entry that starts it says: its Name and X-AppImage-Version.
+// The file's own name stays one of the names it goes by. Unchanged without such an entry.
+void name_app_image(AppInfo& app, const std::vector<platform::UserMenuEntry>& menu);
+
 // The AppStream id a software manager knows a package's menu entry by: a reverse-DNS id as it
 // is, an older plain one with ".desktop" after it.
 std::string appstream_id_of_menu_entry(std::string_view desktop_id);

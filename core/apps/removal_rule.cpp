@@ -58,6 +58,7 @@ RemovalFolders removal_folders(const platform::AppLocations& where) {
         f.allowed.push_back(std::move(*resolved));
     }
     for (const auto& place : where.leftover_places) add_resolved(f.shared, place.path);
+    for (const auto& folder : where.shared_folders) add_resolved(f.shared, folder);
     for (const auto& folder : where.personal_folders) add_resolved(f.personal, folder);
     f.trash = current_trash_guard();
     return f;

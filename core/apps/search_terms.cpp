@@ -36,4 +36,27 @@ bool name_matches_terms(const std::string& lower_name, const std::vector<std::st
     });
 }
 
+std::vector<std::string> exact_names(const AppInfo& app) {
+    std::vector<std::string> out;
+    auto add = [&](std::string_view name) {
+        std::string lower(trim_spaces(platform::lower_case(name)));
+        if (lower.size() < 2 || lower.find_first_of(" \t/\\") != std::string::npos) return;
+        if (std::find(out.begin(), out.end(), lower) == out.end()) out.push_back(std::move(lower));
+    };
+    add(app.name);
+    for (const auto& name : app.names) add(name);
+    return out;
+}
+
+bool hidden_name_of(std::string_view lower_name, const std::vector<std::string>& names) {
+    if (!lower_name.starts_with('.')) return false;
+    const auto rest = lower_name.substr(1);
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        if (!rest.starts_with(n)) return false;
+        const auto tail = rest.substr(n.size());
+        return tail.empty() || tail == "rc" || tail == "info" || tail == "_history" ||
+               tail.front() == '-' || tail.front() == '_' || tail.front() == '.';
+    });
+}
+
 }  // namespace quillbay

@@ -14,6 +14,9 @@ namespace quillbay::platform {
 struct LeftoverPlace {
     std::string path;
     std::string kind;  // the label shown for what is found there
+    // Only its hidden entries are anyone's leftovers (the top of a Linux home folder, where the
+    // visible entries are the user's own work).
+    bool hidden_only = false;
 };
 
 struct IconRoots {
@@ -49,6 +52,9 @@ struct AppLocations {
     std::vector<std::string> menu_entry_dirs{};
     // Where the data of applications that are gone is looked for, by exact name.
     std::vector<LeftoverPlace> data_places{};
+    // Folders every desktop application shares inside the data places (~/.local/share/fonts,
+    // ~/.config/autostart...): nobody's leftover, whatever an application was called.
+    std::vector<std::string> shared_folders{};
     // Folders a package manager owns (Flatpak installations, the snap folders): nothing at or
     // below them is ever removed.
     std::vector<std::string> managed_folders{};

@@ -6,8 +6,10 @@
 // are passed over with nothing made of them.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/platform/app_sources.hpp"
@@ -60,8 +62,12 @@ struct PackageHistory {
     std::vector<std::string> installed;   // every installed package's name
     std::vector<RemovedPackage> removed;  // removed with their configuration kept
 };
-// Nothing when the status file cannot be read: then nothing is known of removed packages.
-std::optional<PackageHistory> package_history(const PackageDatabase& db);
+// Nothing when the status file cannot be read: then nothing is known of removed packages. With
+// `wanted`, only the installed packages whose names it answers true for are kept, and only the
+// removed ones it wants or whose file list is there: the database is read as a stream, so a huge
+// one costs time, not memory.
+std::optional<PackageHistory> package_history(
+    const PackageDatabase& db, const std::function<bool(std::string_view)>& wanted = nullptr);
 
 // A Flatpak application deployed in an installation.
 struct FlatpakApp {
@@ -104,6 +110,8 @@ struct UserMenuEntry {
     std::string path;
     std::vector<std::string> exec_paths;  // every absolute path among Exec's and TryExec's words
     std::string icon;
+    std::string name{};              // the untranslated Name
+    std::string appimage_version{};  // what an AppImage integrator wrote of its version
 };
 std::vector<UserMenuEntry> user_menu_entries(const std::string& folder);
 

@@ -46,6 +46,9 @@ TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
     package("viewer", "viewer");
     write_text(tree.path("icons/hicolor/48x48/apps/viewer.png"), png(48, 48));
     write_text(tree.path("icons/hicolor/scalable/apps/viewer.svg"), svg);
+    // Only a 128 px PNG: shown, scaled by the page, rather than a letter.
+    package("messenger", "messenger");
+    write_text(tree.path("icons/hicolor/128x128/apps/messenger.png"), png(128, 128));
     // Only a big pixmap: nothing.
     package("huge", "huge");
     write_text(tree.path("pixmaps/huge.png"), png(512, 512));
@@ -70,7 +73,7 @@ TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
     write_text(tree.path("pixmaps/tool-icon.svg"), svg);
 
     auto icons = application_icons(
-        {"editor", "viewer", "huge", "direct", "sneaky", "", tree.path("flatpak/org.example.Notes"),
+        {"editor", "viewer", "messenger", "huge", "direct", "sneaky", "", tree.path("flatpak/org.example.Notes"),
          tree.path("opt/tool"), tree.path("opt/other"), "editor", "not-installed"},
         where);
     std::map<std::string, std::string> kinds;
@@ -79,6 +82,7 @@ TEST(ApplicationIcons, FromMenuEntriesAndIconFolders) {
     EXPECT_EQ(kinds, (std::map<std::string, std::string>{
                          {"editor", "data:image/svg+xml"},
                          {"viewer", "data:image/png"},
+                         {"messenger", "data:image/png"},
                          {"direct", "data:image/png"},
                          {tree.path("flatpak/org.example.Notes"), "data:image/png"},
                          {tree.path("opt/tool"), "data:image/svg+xml"},

@@ -168,12 +168,14 @@ TEST_F(ManagedHome, AppImageGoesByItsNameWithoutVersionAndArchitecture) {
     tree_.file("home/.cache/gizmo-updater/blob", 9);
     write_text_file(home("/.local/share/applications/appimagekit-gizmo.desktop"),
                     "[Desktop Entry]\nType=Application\nName=Gizmo\nExec=" + image +
-                        " %U\nIcon=appimagekit-gizmo\n");
+                        " %U\nIcon=appimagekit-gizmo\nX-AppImage-Version=2.3.1\n");
     tree_.file("home/.local/share/icons/hicolor/256x256/apps/appimagekit-gizmo.png", 64);
 
     auto detail = application_detail(image, where_);
     ASSERT_TRUE(detail) << detail.error();
-    EXPECT_EQ(detail->app.name, "Gizmo-2.3-x86_64");
+    // Named and versioned as the menu entry its integrator wrote says.
+    EXPECT_EQ(detail->app.name, "Gizmo");
+    EXPECT_EQ(detail->app.version, "2.3.1");
     EXPECT_EQ(detail->remove_with, std::nullopt);
     EXPECT_EQ(leftovers(image),
               (std::vector<std::string>{

@@ -269,6 +269,8 @@ TEST(LeftBehindRule, OnlyWhereTheEvidenceIsCertain) {
                 "|Flatpak org.example.Gone",
             "Snap data|" + join_path("/h/snap", "gone") + "|Snap gone",
             "Settings|" + join_path("/h/.config", "oldtool") + "|Debian package oldtool",
+            // Named like a folder every application shares: the offer rule keeps it.
+            "Settings|" + join_path("/h/.config", "fonts") + "|Debian package fonts",
             "Settings|" + join_path("/h/.config", "vlc") + "|Debian package vlc",
             "Local data|" + join_path("/h/.local/share", "oldtool") + "|Debian package oldtool",
             "Local data|" + join_path("/h/.local/share", "org.old.Tool") +

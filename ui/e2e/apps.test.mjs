@@ -3,6 +3,7 @@
 // manager's applications come from this machine's own database, read only: Chromium (the browser
 // running these tests) is one, and its leftovers are made in the fixture home.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -136,8 +137,13 @@ describe('the list', () => {
 
     const settings = path.join(fixture.home, '.config/chromium');
     const cache = path.join(fixture.home, '.cache/chromium');
-    assert.ok(await detail.getByRole('checkbox', { name: `Settings: ${settings}` }).isChecked());
-    assert.ok(await detail.getByRole('checkbox', { name: `Cache: ${cache}` }).isChecked());
+    // It stays installed and still uses them: the user ticks them, row by row.
+    assert.equal(await detail.getByRole('checkbox', { name: `Settings: ${settings}` }).isChecked(), false);
+    assert.equal(await detail.getByRole('checkbox', { name: `Cache: ${cache}` }).isChecked(), false);
+    assert.equal(
+      await detail.locator('.tick-row', { has: page.getByRole('checkbox', { name: `Settings: ${settings}` }) }).locator('.tick-row-note').textContent(),
+      'The app still uses this',
+    );
     // The system's own tools remove the app: the exact command, to copy.
     const removal = detail.getByRole('group', { name: 'Remove the application itself' });
     assert.equal(await removal.locator('code').textContent(), 'sudo apt remove chromium');
@@ -197,6 +203,50 @@ describe('the list', () => {
     assert.ok(fs.existsSync(path.join(fixture.home, '.local/share/flatpak/app/org.quillbay.Sketchpad/current/active/metadata')));
     await detail.getByText('Nothing outside the package. This app keeps to itself.').waitFor();
     await view.locator('.banner.info').getByRole('button', { name: 'Dismiss' }).click();
+  });
+});
+
+describe('a package app that is running', () => {
+  let s;
+  let holder;
+  let held;
+  before(async () => {
+    // A Chromium-like temporary folder in the machine's /tmp, held open by a process of the test.
+    held = fs.mkdtempSync('/tmp/org.chromium.Chromium.qbtest-');
+    const fd = fs.openSync(path.join(held, 'SingletonCookie'), 'w');
+    holder = spawn('sleep', ['60'], { stdio: ['ignore', 'ignore', 'ignore', fd] });
+    fs.closeSync(fd);
+    s = await openSession(installApps);
+    await openApps(s.page);
+  });
+  after(async () => {
+    holder?.kill('SIGKILL');
+    await s?.close();
+    fs.rmSync(held, { recursive: true, force: true });
+  });
+
+  test('nothing starts ticked, and the held temporary folder names the process holding it', async () => {
+    const { page, fixture } = s;
+    const view = apps(page);
+    await row(page, 'Chromium Web Browser').click();
+    const detail = view.locator('.app-detail');
+    await detail.locator('.app-name', { hasText: 'Chromium Web Browser' }).waitFor();
+    const boxes = detail.getByRole('checkbox');
+    assert.ok((await boxes.count()) >= 3);
+    for (const box of await boxes.all()) assert.equal(await box.isChecked(), false);
+    assert.match(await detail.locator('.stat', { hasText: 'Frees on removal' }).locator('.stat-sub').textContent(), /^0 of \d+ selected$/);
+
+    const heldBox = detail.getByRole('checkbox', { name: `Temporary files: ${held}` });
+    assert.ok(await heldBox.isDisabled());
+    const heldRow = detail.locator('.tick-row', { has: heldBox });
+    assert.equal(await heldRow.locator('.tick-row-note').textContent(), `In use by sleep (${holder.pid})`);
+    // Select all ticks what may go, never what a running program holds.
+    await detail.getByRole('button', { name: 'Select all' }).click();
+    assert.equal(await heldBox.isChecked(), false);
+    assert.ok(await detail.getByRole('checkbox', { name: `Settings: ${path.join(fixture.home, '.config/chromium')}` }).isChecked());
+    await heldRow.scrollIntoViewIfNeeded();
+    await screenshot(page, 'apps-package-held');
+    assert.deepEqual(s.errors, []);
   });
 });
 

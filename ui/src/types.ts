@@ -162,6 +162,8 @@ export interface LeftBehind {
   /** Seconds since 1970, or null when unknown. */
   modified: number | null;
   removable: boolean;
+  /** Why it may not be ticked ("In use by chromium (4242)"); empty when it may. */
+  note?: string;
 }
 
 export interface RelatedPath {
@@ -170,6 +172,10 @@ export interface RelatedPath {
   size: number;
   file_count: number;
   removable: boolean;
+  /** Whether it starts ticked: never for an app that stays installed or for an entry in use. */
+  ticked?: boolean;
+  /** Why it may not be ticked or starts unticked ("In use by …", "The app still uses this"). */
+  note?: string;
 }
 
 export interface AppDetail {
@@ -178,6 +184,8 @@ export interface AppDetail {
   total_size: number;
   /** Only for an application a package manager installed. */
   remove_with: SystemRemoval | null;
+  /** Why the application's own folder cannot go (installed for all users, in use); null when it can. */
+  uninstall_block?: string | null;
 }
 
 /** Image sources by application key; keys without a picture are left out. */

@@ -185,6 +185,8 @@ std::vector<std::string> IconLookup::file_candidates(const IconName& icon) const
         add(d + "/" + icon.icon + ".png");
         add(d + "/" + icon.icon + ".svg");
     }
+    // Larger pictures last: shown scaled only when nothing above can be.
+    for (const char* size : {"128x128", "96x96", "256x256"}) sized(size, ".png");
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/platform/managed_apps.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <cerrno>
 #include <climits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
+#include "core/platform/linux/owned_fd.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
@@ -27,9 +30,7 @@
 namespace quillbay::platform {
 namespace {
 
-// Databases of a few thousand packages are a few MiB; far larger is not a status file.
 // None of these is ever a link: one where a file should be is passed over.
-constexpr ReadRule kStatusFile{.max_bytes = 256u << 20};
 constexpr ReadRule kFileList{.max_bytes = 64u << 20};
 constexpr ReadRule kSmallText{.max_bytes = 1u << 20};
 
@@ -50,12 +51,71 @@ PackageFacts facts_of(const DpkgPackage& p) {
     return {p.name, p.version, p.state, p.essential, p.priority, p.installed_size_kib};
 }
 
-std::optional<ListFile> read_file_list(const std::string& info_dir, const std::string& package,
-                                       const std::string& architecture) {
-    // Packages installable for several architectures at once keep their list under "name:arch".
-    if (auto list = read_list(join_path(info_dir, package + ".list"))) return list;
+// The file lists the database holds, by file name, listed once: a package without one is known
+// without trying to open it, however many packages the status file names.
+using ListNames = std::unordered_set<std::string>;
+
+ListNames list_names(const std::string& info_dir) {
+    ListNames names;
+    list_folder_names(info_dir, true, [&](std::string_view name, EntryKind) {
+        if (name.ends_with(".list")) names.emplace(name);
+    });
+    return names;
+}
+
+// Packages installable for several architectures at once keep their list under "name:arch".
+std::optional<std::string> list_name(const ListNames& lists, const std::string& package,
+                                     const std::string& architecture) {
+    if (auto name = package + ".list"; lists.contains(name)) return name;
     if (architecture.empty()) return std::nullopt;
-    return read_list(join_path(info_dir, package + ":" + architecture + ".list"));
+    if (auto name = package + ":" + architecture + ".list"; lists.contains(name)) return name;
+    return std::nullopt;
+}
+
+std::optional<ListFile> read_file_list(const std::string& info_dir, const ListNames& lists,
+                                       const std::string& package,
+                                       const std::string& architecture) {
+    auto name = list_name(lists, package, architecture);
+    if (!name) return std::nullopt;
+    return read_list(join_path(info_dir, *name));
+}
+
+// Every stanza of the status file, read in blocks, never through a link or from a pipe: a
+// database of any size takes one block and one stanza of memory. False when it cannot be read.
+template <class Visit>
+bool for_each_status_stanza(const std::string& path, Visit&& visit) {
+    OwnedFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st{};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    DpkgStanzaReader reader;
+    std::string block(1u << 20, '\0');
+    std::string pending;  // a line cut by the end of a block
+    for (;;) {
+        const auto n = ::read(fd.get(), block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        std::string_view text(block.data(), static_cast<std::size_t>(n));
+        while (!text.empty()) {
+            const auto nl = text.find('\n');
+            if (nl == std::string_view::npos) {
+                pending.append(text);
+                break;
+            }
+            std::string_view line = text.substr(0, nl);
+            if (!pending.empty()) {
+                pending.append(line);
+                line = pending;
+            }
+            if (auto p = reader.line(line)) visit(std::move(*p));
+            pending.clear();
+            text.remove_prefix(nl + 1);
+        }
+    }
+    if (!pending.empty())
+        if (auto p = reader.line(pending)) visit(std::move(*p));
+    if (auto p = reader.finish()) visit(std::move(*p));
+    return true;
 }
 
 std::string stem_of(std::string_view path) {
@@ -157,9 +217,15 @@ using PathOwners = std::unordered_map<std::string, std::size_t, PathHash, std::e
 }  // namespace
 
 std::vector<PackageApp> package_apps(const PackageDatabase& db) {
-    auto status = read_regular_file(db.status_file, kStatusFile);
-    if (!status) return {};
-    std::vector<DpkgPackage> packages = parse_dpkg_status(*status);
+    // Only a package with a file list can provide a menu entry or a program: the others are
+    // passed over as the database is read, never kept.
+    const ListNames on_disk = list_names(db.info_dir);
+    std::vector<DpkgPackage> packages;
+    if (!for_each_status_stanza(db.status_file, [&](DpkgPackage&& p) {
+            if (p.state == "installed" && list_name(on_disk, p.name, p.architecture))
+                packages.push_back(std::move(p));
+        }))
+        return {};
 
     // The menu entries first, straight from their folder: which programs they start says which
     // paths the file lists are searched for, so each list is read once and kept only if needed.
@@ -193,7 +259,7 @@ std::vector<PackageApp> package_apps(const PackageDatabase& db) {
     // Reading every package's file list is the cost of this listing; the lists are independent.
     auto lists = parallel_map(packages, [&](const DpkgPackage& p) {
         ReadList r;
-        r.list = read_file_list(db.info_dir, p.name, p.architecture);
+        r.list = read_file_list(db.info_dir, on_disk, p.name, p.architecture);
         if (!r.list) return r;
         r.desktop_files = desktop_files_in_list(r.list->text, db.applications_dir);
         if (!wanted_length.empty()) {
@@ -252,17 +318,24 @@ std::vector<PackageApp> package_apps(const PackageDatabase& db) {
     });
 }
 
-std::optional<PackageHistory> package_history(const PackageDatabase& db) {
-    auto status = read_regular_file(db.status_file, kStatusFile);
-    if (!status) return std::nullopt;
-    auto stanzas = parse_dpkg_stanzas(*status);
+std::optional<PackageHistory> package_history(
+    const PackageDatabase& db, const std::function<bool(std::string_view)>& wanted) {
+    const ListNames lists = list_names(db.info_dir);
     PackageHistory history;
-    for (const auto& p : stanzas)
-        if (p.state == "installed") history.installed.push_back(p.name);
-    auto removed = removed_with_config(stanzas);
+    std::vector<DpkgPackage> removed;
+    if (!for_each_status_stanza(db.status_file, [&](DpkgPackage&& p) {
+            if (p.state == "installed") {
+                if (!wanted || wanted(p.name)) history.installed.push_back(std::move(p.name));
+            } else if (p.state == "config-files") {
+                // Its list names the menu entries whose ids may name its folders.
+                if (!wanted || wanted(p.name) || list_name(lists, p.name, p.architecture))
+                    removed.push_back(std::move(p));
+            }
+        }))
+        return std::nullopt;
     history.removed = parallel_map(removed, [&](const DpkgPackage& p) {
         RemovedPackage r{p.name, {}};
-        if (auto list = read_file_list(db.info_dir, p.name, p.architecture)) {
+        if (auto list = read_file_list(db.info_dir, lists, p.name, p.architecture)) {
             for (auto line : file_list_lines(list->text)) {
                 if (!line.ends_with(".desktop")) continue;
                 std::string id = stem_of(line);
@@ -386,7 +459,7 @@ std::vector<UserMenuEntry> user_menu_entries(const std::string& folder) {
     for (const auto& file : files) {
         auto e = read_entry(file);
         if (!e || e->type != "Application") continue;
-        UserMenuEntry u{file, {}, e->icon};
+        UserMenuEntry u{file, {}, e->icon, e->name, e->appimage_version};
         for (const auto* line : {&e->exec, &e->try_exec})
             for (auto& word : exec_words(*line))
                 if (word.starts_with('/')) u.exec_paths.push_back(std::move(word));

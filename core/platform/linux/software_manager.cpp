@@ -7,22 +7,13 @@
 
 #include "core/platform/linux/program_output.hpp"
 #include "core/platform/linux/texts/xdg_mime.hpp"
+#include "core/platform/portable/appstream_id.hpp"
 
 namespace quillbay::platform {
 namespace {
 
 // xdg-mime is a shell script that asks the desktop; a few seconds is already a slow answer.
 constexpr std::chrono::milliseconds kQueryTimeout{3000};
-
-bool is_appstream_id(const std::string& id) {
-    if (id.empty() || id.size() > 255 || id.front() == '-' || id.front() == '.') return false;
-    for (char c : id) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '-' || c == '_' || c == '+';
-        if (!ok) return false;
-    }
-    return true;
-}
 
 // The installed application with this menu entry id. Every installed one is looked at, since
 // the desktop's registrations by type may be out of date where its default is not.

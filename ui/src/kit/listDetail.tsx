@@ -120,6 +120,7 @@ export function TickRow({
   locked,
   label,
   facts,
+  note,
   home,
   revealLabel,
   onToggle,
@@ -135,6 +136,8 @@ export function TickRow({
   label: string;
   /** A short line of facts shown before the size (how many files, when last changed). */
   facts?: string;
+  /** Why the row may not be ticked, or starts unticked. */
+  note?: string;
   home: string;
   revealLabel: string;
   onToggle: () => void;
@@ -153,6 +156,7 @@ export function TickRow({
         <span class="tick-row-path" title={path}>
           {shortenHome(path, home)}
         </span>
+        {note && <span class="tick-row-note">{note}</span>}
       </span>
       {facts && <span class="tick-row-facts">{facts}</span>}
       <span class="tick-row-size">{formatBytes(size)}</span>

@@ -74,6 +74,8 @@ DesktopEntry parse_desktop_entry(std::string_view text) {
             entry.try_exec = value;
         else if (key == "StartupWMClass")
             entry.startup_wm_class = value;
+        else if (key == "X-AppImage-Version")
+            entry.appimage_version = value;
         else if (key == "NoDisplay")
             entry.no_display = value == "true";
         else if (key == "Hidden")

@@ -14,6 +14,7 @@ struct DesktopEntry {
     std::string exec;
     std::string try_exec;
     std::string startup_wm_class;
+    std::string appimage_version;  // X-AppImage-Version, which AppImage integrators write
     bool no_display = false;
     bool hidden = false;
 };

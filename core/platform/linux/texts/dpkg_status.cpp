@@ -1,6 +1,7 @@
 #include "core/platform/linux/texts/dpkg_status.hpp"
 
 #include <charconv>
+#include <utility>
 
 #include "core/platform/linux/texts/text_fields.hpp"
 
@@ -26,44 +27,47 @@ std::optional<std::uint32_t> parse_kib(std::string_view text) {
 
 }  // namespace
 
+std::optional<DpkgPackage> DpkgStanzaReader::line(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (trim(line).empty()) return finish();
+    // Continuation lines belong to multi-line fields none of which is read here.
+    if (line.front() == ' ' || line.front() == '\t') return std::nullopt;
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view field = line.substr(0, colon);
+    std::string_view value = trim(line.substr(colon + 1));
+    if (field == "Package")
+        current_.name = value;
+    else if (field == "Version")
+        current_.version = value;
+    else if (field == "Architecture")
+        current_.architecture = value;
+    else if (field == "Status")
+        current_.state = state_of(value);
+    else if (field == "Installed-Size")
+        current_.installed_size_kib = parse_kib(value);
+    else if (field == "Essential")
+        current_.essential = value == "yes";
+    else if (field == "Priority")
+        current_.priority = value;
+    return std::nullopt;
+}
+
+std::optional<DpkgPackage> DpkgStanzaReader::finish() {
+    DpkgPackage done = std::exchange(current_, DpkgPackage{});
+    if (done.name.empty()) return std::nullopt;
+    return done;
+}
+
 std::vector<DpkgPackage> parse_dpkg_stanzas(std::string_view text) {
     std::vector<DpkgPackage> packages;
-    DpkgPackage current;
-    auto finish = [&] {
-        if (!current.name.empty()) packages.push_back(std::move(current));
-        current = DpkgPackage{};
-    };
+    DpkgStanzaReader reader;
     while (!text.empty()) {
         auto end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        if (auto p = reader.line(text.substr(0, end))) packages.push_back(std::move(*p));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (trim(line).empty()) {
-            finish();
-            continue;
-        }
-        // Continuation lines belong to multi-line fields none of which is read here.
-        if (line.front() == ' ' || line.front() == '\t') continue;
-        auto colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        std::string_view field = line.substr(0, colon);
-        std::string_view value = trim(line.substr(colon + 1));
-        if (field == "Package")
-            current.name = value;
-        else if (field == "Version")
-            current.version = value;
-        else if (field == "Architecture")
-            current.architecture = value;
-        else if (field == "Status")
-            current.state = state_of(value);
-        else if (field == "Installed-Size")
-            current.installed_size_kib = parse_kib(value);
-        else if (field == "Essential")
-            current.essential = value == "yes";
-        else if (field == "Priority")
-            current.priority = value;
     }
-    finish();
+    if (auto p = reader.finish()) packages.push_back(std::move(*p));
     return packages;
 }
 

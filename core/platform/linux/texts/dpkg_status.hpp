@@ -19,6 +19,19 @@ struct DpkgPackage {
     std::string priority;  // "required", "important", "optional"...; empty when absent
 };
 
+// A status file read piece by piece: each line goes in (without its line feed), and the line that
+// ends a stanza naming a package brings it out. A database of any size then takes no more memory
+// than one stanza.
+class DpkgStanzaReader {
+  public:
+    std::optional<DpkgPackage> line(std::string_view line);
+    // The last stanza, when the text does not end with an empty line.
+    std::optional<DpkgPackage> finish();
+
+  private:
+    DpkgPackage current_;
+};
+
 // Every stanza of a status file's text that names a package, in file order, whatever its state.
 // A malformed Installed-Size counts as absent; a stanza whose Status flag is not "ok" (the package
 // is broken half way) keeps an empty state.

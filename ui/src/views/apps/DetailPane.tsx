@@ -21,6 +21,8 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
   // only its leftovers go.
   const managed = keepsOwnFiles(app);
   const ticks = tickedFigures(detail, a.ticked);
+  // Its own folder cannot go (installed for all users, or a running program holds it).
+  const blocked = !sys && !managed ? (detail.uninstall_block ?? null) : null;
   return (
     <DetailColumn class="app-detail">
       <div class="app-head">
@@ -50,11 +52,13 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
           <button
             type="button"
             class="btn danger"
-            disabled={a.removing || sys || (managed && ticks.count === 0)}
+            disabled={a.removing || sys || blocked !== null || (managed && ticks.count === 0)}
             title={
               sys
                 ? sysWords.cantRemove
-                : managed
+                : blocked !== null
+                  ? blocked
+                  : managed
                   ? `Move the ticked leftovers to the ${words.trash}; the app itself stays installed`
                   : `Move the app and the ticked support files to the ${words.trash}`
             }
@@ -84,6 +88,12 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
             {sysWords.bannerRest}
             {sysWords.bannerFolder && <code>{sysWords.bannerFolder}</code>}.
           </span>
+        </div>
+      )}
+
+      {blocked !== null && (
+        <div class="banner fda system-banner" role="note">
+          <span class="banner-text">{blocked}</span>
         </div>
       )}
 
@@ -117,6 +127,7 @@ export function DetailPane({ a, detail, words, home }: { a: AppsState; detail: A
             checked={a.ticked.has(r.path)}
             disabled={!r.removable}
             locked={sys}
+            note={r.note}
             label={`${r.kind}: ${r.path}`}
             home={home}
             revealLabel={`Reveal in ${words.fileManager}`}

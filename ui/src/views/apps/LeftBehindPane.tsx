@@ -78,6 +78,7 @@ export function LeftBehindPane({
             facts={`${formatCount(item.file_count)} ${item.file_count === 1 ? 'file' : 'files'} · changed ${formatDate(item.modified)}`}
             checked={lb.ticked.has(item.path)}
             disabled={!item.removable}
+            note={item.note}
             label={`${item.kind}: ${item.path}`}
             home={home}
             revealLabel={`Reveal in ${words.fileManager}`}

@@ -9,6 +9,7 @@ import {
   fallbackLetter,
   freesOnUninstall,
   initialTicks,
+  allRemovable,
   removedText,
   rowMeta,
   shownApps,
@@ -95,6 +96,15 @@ describe('ticks and what an uninstall sends', () => {
 
   it('starts with every removable location ticked', () => {
     expect([...initialTicks(d)]).toEqual(['/h/.config/x', '/h/.cache/x', '/h/.local/share/x']);
+  });
+
+  it('starts with nothing the core leaves unticked, while Select all may still tick it', () => {
+    const stays = detail({ source: 'Debian package' }, [
+      { ...related('/h/.config/x', 200), ticked: false, note: 'The app still uses this' },
+      { ...related('/tmp/x', 20, false), ticked: false, note: 'In use by chromium (4242)' },
+    ]);
+    expect([...initialTicks(stays)]).toEqual([]);
+    expect([...allRemovable(stays)]).toEqual(['/h/.config/x']);
   });
 
   it('sends only removable ticked paths, in the answer order, and counts what is ticked', () => {

@@ -37,8 +37,14 @@ export function totalSize(apps: readonly { size: number }[]): number {
   return apps.reduce((sum, a) => sum + a.size, 0);
 }
 
-/** Every removable support location starts ticked. */
+/** The removable support locations the core says start ticked: every one of an app being
+ *  uninstalled, none of an app that stays installed or that a running program holds. */
 export function initialTicks(detail: AppDetail): Set<string> {
+  return new Set(detail.related.filter((r) => r.removable && (r.ticked ?? true)).map((r) => r.path));
+}
+
+/** Every removable support location, for "Select all". */
+export function allRemovable(detail: AppDetail): Set<string> {
   return new Set(detail.related.filter((r) => r.removable).map((r) => r.path));
 }
 

@@ -2,7 +2,7 @@
 // dispatches what they bring.
 import type { Message } from '../../kit/MessageBanner';
 import type { AppDetail, AppIcons, AppInfo, SoftwareManager } from '../../types';
-import { appKey, initialTicks, type AppSort } from './appsModel';
+import { allRemovable, appKey, initialTicks, type AppSort } from './appsModel';
 import { LEFT_BEHIND } from './managedModel';
 
 export interface AppsData {
@@ -101,7 +101,7 @@ export function appsReducer(state: AppsData, action: AppsAction): AppsData {
       return { ...state, ticked };
     }
     case 'selectAll':
-      return state.detail ? { ...state, ticked: initialTicks(state.detail) } : state;
+      return state.detail ? { ...state, ticked: allRemovable(state.detail) } : state;
     case 'selectNone':
       return { ...state, ticked: new Set() };
     case 'removeStarted':
