@@ -3,7 +3,7 @@
 #include "core/apps/removal_rule.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/trash.hpp"
-#include "core/storage/measure_path.hpp"
+#include "core/storage/freed_bytes.hpp"
 
 namespace quillbay {
 
@@ -45,6 +45,8 @@ std::expected<std::uint64_t, std::string> uninstall_application(
     const platform::AppLocations& where) {
     const RemovalFolders folders = removal_folders(where);
     UninstallSteps steps;
+    const auto mounts = platform::MountTable::read();
+    FreedBytes freed;
     steps.refusal = [&](const std::string& t) {
         return removal_refusal(t, platform::reach_item(t), folders);
     };
@@ -61,10 +63,12 @@ std::expected<std::uint64_t, std::string> uninstall_application(
             return std::unexpected(*refused);
         }
         // Measured first: once moved, the item is no longer there to count.
-        const std::uint64_t bytes = measure_entry(item->parent, item->name).size;
+        // A file with several names is freed once the last of them goes, by this target or an
+        // earlier one; a target that fails to move frees nothing.
+        const HeldBytes held = held_bytes(item->parent, item->name, mounts);
         auto moved = platform::move_to_trash(*item);
         if (!moved) return std::unexpected(moved.error());
-        return bytes;
+        return freed.record(held);
     };
     return uninstall_application(app_path, related, steps);
 }

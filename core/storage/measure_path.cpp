@@ -35,8 +35,13 @@ PathTotals measure_root(RootLook look, std::string_view name) {
 
 }  // namespace
 
+std::uint64_t occupied_size(const platform::Metadata& m) {
+    return m.kind == platform::EntryKind::link ? m.length : m.on_disk;
+}
+
 std::uint64_t counted_size(const platform::Metadata& m) {
-    return m.length >= kOnDiskSizeFrom ? m.on_disk : m.length;
+    const std::uint64_t size = occupied_size(m);
+    return m.links > 1 ? size / m.links : size;
 }
 
 PathTotals measure_path(const std::string& path) {

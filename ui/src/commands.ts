@@ -44,7 +44,7 @@ export function normaliseTree(value: unknown): ScanNode | null {
     const o = v as Record<string, unknown>;
     if (typeof o.path !== 'string') return null;
     const category = Number(o.category);
-    return {
+    const node: ScanNode = {
       name: typeof o.name === 'string' ? o.name : String(o.name ?? ''),
       path: o.path,
       size: Number(o.size) || 0,
@@ -52,6 +52,12 @@ export function normaliseTree(value: unknown): ScanNode | null {
       file_count: Number(o.file_count) || 0,
       category: Number.isInteger(category) && category >= 0 && category <= 7 ? category : 7,
     };
+    // Kept only when they say something: several names, or a folder's freed bytes.
+    const links = Number(o.links);
+    if (Number.isInteger(links) && links > 1) node.links = links;
+    const frees = Number(o.frees);
+    if (o.frees != null && Number.isFinite(frees) && frees >= 0) node.frees = frees;
+    return node;
   };
   const root = read(value);
   if (!root) return null;

@@ -21,6 +21,10 @@ export interface ScanNode {
   category: number;
   /** Left out by the core when empty. */
   children?: ScanNode[];
+  /** For a file: how many names (hard links) it has; it counts its size ÷ names at each. */
+  links?: number;
+  /** For a folder: what removing it gives back to the disk. */
+  frees?: number;
 }
 
 export interface CategoryTotal {

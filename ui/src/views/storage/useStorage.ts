@@ -6,7 +6,7 @@ import { confirmAndTrash, freedMessage } from '../../kit/trash';
 import { takeStartPath } from '../../startPath';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode } from '../../types';
-import { removeManyQuestion, removeOneQuestion } from './storageModel';
+import { freesOf, removeManyQuestion, removeOneQuestion } from './storageModel';
 import {
   currentFolder,
   INITIAL_STORAGE,
@@ -78,7 +78,7 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const setTicked = useCallback((next: ReadonlySet<string>) => dispatch({ type: 'tick', ticked: next }), []);
 
   const tickedItems = useMemo(() => tickedChildren(current, ticked), [current, ticked]);
-  const tickedBytes = tickedItems.reduce((s, c) => s + c.size, 0);
+  const tickedBytes = tickedItems.reduce((s, c) => s + freesOf(c), 0);
 
   // Removal ends with fresh disk figures and a rescan of the scanned folder, keeping the banner.
   const remove = (question: string, items: readonly ScanNode[], after?: () => void) => {
