@@ -9,6 +9,7 @@ void write_json(JsonWriter& w, const RelatedPath& related) {
     w.key("size").value(related.size);
     w.key("file_count").value(related.file_count);
     w.key("removable").value(related.removable);
+    w.key("frees").value(related.frees);
     w.end_object();
 }
 

@@ -17,6 +17,7 @@ struct RelatedPath {
     std::uint64_t size = 0;
     std::uint64_t file_count = 0;
     bool removable = false;
+    std::uint64_t frees = 0;  // what removing it gives back to the disk (hard links once)
 
     bool operator==(const RelatedPath&) const = default;
 };

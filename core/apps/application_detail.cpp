@@ -67,8 +67,8 @@ std::vector<RelatedPath> find_leftovers(const std::vector<std::string>& terms,
             }
             auto totals = measure_path(path);
             bool removable = !removal_refusal(shown, item, removal);
-            related.push_back(
-                {std::move(path), place.kind, totals.size, totals.file_count, removable});
+            related.push_back({std::move(path), place.kind, totals.size, totals.file_count,
+                               removable, totals.frees});
         }
     }
     sort_leftovers(related);
@@ -104,7 +104,7 @@ std::expected<AppDetail, std::string> application_detail(const std::string& key,
         auto totals = measure_path(place.path);
         bool removable = !removal_refusal(shown, item, removal);
         detail.related.push_back({std::move(place.path), std::move(place.kind), totals.size,
-                                  totals.file_count, removable});
+                                  totals.file_count, removable, totals.frees});
     }
     sort_leftovers(detail.related);
     if (detail.app.origin.manager != AppManager::none) {

@@ -9,15 +9,20 @@ namespace {
 
 struct NoPlace {};
 
-void add_file(HeldBytes& out, const platform::Metadata& meta) {
+}  // namespace
+
+void hold_file(HeldBytes& held, const platform::Metadata& meta) {
     const std::uint64_t size = occupied_size(meta);
     if (meta.links > 1)
-        out.shared.push_back(SharedName{meta.device, meta.file_id, meta.links, size});
+        held.shared.push_back(SharedName{meta.device, meta.file_id, meta.links, size});
     else
-        out.sole += size;
+        held.sole += size;
 }
 
-}  // namespace
+std::uint64_t freed_alone(const HeldBytes& held) {
+    FreedBytes alone;
+    return alone.record(held);
+}
 
 HeldBytes& HeldBytes::operator+=(const HeldBytes& o) {
     sole += o.sole;
@@ -32,7 +37,7 @@ HeldBytes held_bytes(const platform::Folder& parent, std::string_view name,
     auto look = look_at_root(parent, name, std::move(mounts));
     switch (look.kind) {
         case RootLook::Kind::entry:
-            add_file(held, look.meta);
+            hold_file(held, look.meta);
             return held;
         case RootLook::Kind::folder:
             break;
@@ -45,7 +50,7 @@ HeldBytes held_bytes(const platform::Folder& parent, std::string_view name,
                                         if (entry.kind == WalkKind::folder)
                                             here.enter(entry, NoPlace{});
                                         else if (const auto* meta = entry.metadata())
-                                            add_file(out, *meta);
+                                            hold_file(out, *meta);
                                     });
                                 });
 }

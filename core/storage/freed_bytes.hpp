@@ -30,6 +30,12 @@ struct HeldBytes {
     HeldBytes& operator+=(const HeldBytes& o);
 };
 
+// Adds one file (or link) to what an item holds.
+void hold_file(HeldBytes& held, const platform::Metadata& meta);
+
+// What removing the item alone frees: its sole files and each file all of whose names it holds.
+std::uint64_t freed_alone(const HeldBytes& held);
+
 // Everything below the entry `name` of an open folder, its link never followed, by the same walk
 // and rules as `measure_entry`.
 HeldBytes held_bytes(const platform::Folder& parent, std::string_view name,

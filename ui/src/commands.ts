@@ -197,6 +197,10 @@ export function readApplications(v: unknown): AppInfo[] {
   return v.map(readAppInfo).filter((a): a is AppInfo => a !== null);
 }
 
+/** A record's `frees` member, when the core sent one. */
+const freesMember = (r: Record<string, unknown>): { frees?: number } =>
+  typeof r.frees === 'number' && Number.isFinite(r.frees) && r.frees >= 0 ? { frees: r.frees } : {};
+
 /** The answer to `application_detail`. */
 export function readAppDetail(v: unknown): AppDetail {
   const o = v as Record<string, unknown> | null;
@@ -210,6 +214,7 @@ export function readAppDetail(v: unknown): AppDetail {
       size: count(r.size),
       file_count: count(r.file_count),
       removable: r.removable === true,
+      ...freesMember(r),
     }));
   return { app, related, total_size: count(o!.total_size), remove_with: readSystemRemoval(o!.remove_with) };
 }
@@ -240,6 +245,7 @@ export function readJunkScanResult(v: unknown): JunkScanResult {
         file_count: count(i.file_count),
         note: text(i.note),
         refetch: i.refetch === true,
+        ...freesMember(i),
       }));
     return { kind: text(g.kind), note: text(g.note), refetch: g.refetch === true, total: count(g.total), items };
   });

@@ -133,6 +133,8 @@ export interface RelatedPath {
   size: number;
   file_count: number;
   removable: boolean;
+  /** What removing it gives back to the disk (a file with several names counts once all go). */
+  frees?: number;
 }
 
 export interface AppDetail {
@@ -155,6 +157,8 @@ export interface JunkItem {
   note: string;
   /** Removing it means its tool downloads it again. */
   refetch: boolean;
+  /** What removing it gives back to the disk (a file with several names counts once all go). */
+  frees?: number;
 }
 
 /** The found folders of one kind, largest first. */
