@@ -11,6 +11,7 @@ void write_json(JsonWriter& w, const RelatedPath& related) {
     w.key("removable").value(related.removable);
     w.key("ticked").value(related.ticked);
     w.key("note").value(related.note);
+    w.key("frees").value(related.frees);
     w.end_object();
 }
 

@@ -21,6 +21,7 @@ struct RelatedPath {
     // ticked or starts unticked ("In use by ...", "The app still uses this").
     bool ticked = false;
     std::string note{};
+    std::uint64_t frees = 0;  // what removing it gives back to the disk (hard links once)
 
     bool operator==(const RelatedPath&) const = default;
 };

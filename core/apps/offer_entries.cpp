@@ -73,7 +73,7 @@ std::vector<RelatedPath> offered_entries(const std::vector<OfferCandidate>& cand
         if (!offer.offered) continue;
         auto totals = measure_path(candidates[i].path);
         out.push_back({candidates[i].path, candidates[i].kind, totals.size, totals.file_count,
-                       offer.removable, offer.ticked, offer.note});
+                       offer.removable, offer.ticked, offer.note, totals.frees});
     }
     return out;
 }

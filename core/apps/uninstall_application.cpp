@@ -5,7 +5,7 @@
 #include "core/platform/entry_holders.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/trash.hpp"
-#include "core/storage/measure_path.hpp"
+#include "core/storage/freed_bytes.hpp"
 
 namespace quillbay {
 
@@ -52,6 +52,8 @@ std::expected<std::uint64_t, std::string> uninstall_application(
     const RemovalFolders folders = removal_folders(where);
     const auto targets = uninstall_targets(app_path, related);
     UninstallSteps steps;
+    const auto mounts = platform::MountTable::read();
+    FreedBytes freed;
     steps.outside = [&](const std::string& t) -> std::optional<std::string> {
         auto item = platform::reach_item(t);
         if (!item && item.error().failure == platform::ReachFailure::missing)
@@ -95,10 +97,12 @@ std::expected<std::uint64_t, std::string> uninstall_application(
             return std::unexpected(*refused);
         }
         // Measured first: once moved, the item is no longer there to count.
-        const std::uint64_t bytes = measure_entry(item->parent, item->name).size;
+        // A file with several names is freed once the last of them goes, by this target or an
+        // earlier one; a target that fails to move frees nothing.
+        const HeldBytes held = held_bytes(item->parent, item->name, mounts);
         auto moved = platform::move_to_trash(*item);
         if (!moved) return std::unexpected(moved.error());
-        return bytes;
+        return freed.record(held);
     };
     return uninstall_application(app_path, related, steps);
 }

@@ -20,7 +20,7 @@ struct UninstallSteps {
     std::function<std::optional<std::string>(const std::string&)> outside{};
     // Why the target may not be removed (the whole text), or nothing when it may.
     std::function<std::optional<std::string>(const std::string&)> refusal;
-    // Checks the target once more and moves it: the bytes it held; nothing when it is gone
+    // Checks the target once more and moves it: the bytes that frees; nothing when it is gone
     // already (an earlier target took it, or something else did); or why it could not move.
     std::function<std::expected<std::optional<std::uint64_t>, std::string>(const std::string&)>
         move;

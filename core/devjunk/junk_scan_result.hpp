@@ -17,6 +17,7 @@ struct JunkItem {
     std::uint64_t file_count = 0;
     std::string note;
     bool refetch = false;
+    std::uint64_t frees = 0;  // what removing it gives back to the disk (hard links once)
 
     bool operator==(const JunkItem&) const = default;
 };

@@ -25,7 +25,8 @@ std::optional<JunkItem> item_of(const std::string& path, const PathTotals& total
                                 std::string_view label, std::string_view note, bool refetch) {
     if (totals.size == 0) return std::nullopt;
     return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
-                    totals.file_count,   std::string(note),  refetch};
+                    totals.file_count,   std::string(note),  refetch,
+                    totals.frees};
 }
 
 // Whether the path, read as text, is or lies inside a folder named ".git". The walk never enters

@@ -23,10 +23,14 @@ enum class EntryKind : std::uint8_t {
 struct Metadata {
     EntryKind kind = EntryKind::file;
     std::uint64_t length = 0;              // bytes, as the metadata reports them
-    std::uint64_t on_disk = 0;             // bytes allocated on disk
+    std::uint64_t on_disk = 0;             // bytes it occupies on disk (see counted_size)
     std::uint64_t device = 0;              // which file system holds it
     std::optional<std::int64_t> modified;  // seconds since 1970 (may be negative)
     bool special = false;                  // a file that is a pipe, a socket or a device
+    // How many names (hard links) the file has, and what tells it from other files of its
+    // file system; 1 and 0 where the system does not say.
+    std::uint64_t links = 1;
+    std::uint64_t file_id = 0;
 };
 
 // What the listing says of an entry before any metadata is read.

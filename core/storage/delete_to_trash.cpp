@@ -2,7 +2,7 @@
 
 #include "core/platform/home_folder.hpp"
 #include "core/platform/real_path.hpp"
-#include "core/storage/measure_path.hpp"
+#include "core/storage/freed_bytes.hpp"
 #include "core/storage/trash_refusal.hpp"
 
 namespace quillbay {
@@ -62,6 +62,8 @@ std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std:
         if (auto refused = trash_refusal_for(path, platform::reach_item(path), guard))
             return std::unexpected(*refused);
 
+    const auto mounts = platform::MountTable::read();
+    FreedBytes freed;
     TrashMove done;
     for (const auto& path : paths) {
         // Reached once more, checked again, and that same item (its folder held open) is
@@ -70,10 +72,10 @@ std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std:
         if (auto refused = trash_refusal_for(path, item, guard)) return std::unexpected(*refused);
         if (!item) return std::unexpected("Failed to trash " + path + ": " + item.error().text);
         // Measured first: once moved, the item is no longer there to count.
-        std::uint64_t size = measure_entry(item->parent, item->name).size;
+        const HeldBytes held = held_bytes(item->parent, item->name, mounts);
         auto moved = platform::move_to_trash(*item);
         if (!moved) return std::unexpected("Failed to trash " + path + ": " + moved.error());
-        done.freed += size;
+        done.freed += freed.record(held);
         if (!moved->name.empty())
             done.moved.push_back(
                 {item->real_path, std::move(moved->trash), std::move(moved->name)});

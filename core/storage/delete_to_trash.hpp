@@ -32,8 +32,9 @@ void write_json(JsonWriter& w, const TrashMove& move);
 // The same as `delete_to_trash`, answering the entries made as well.
 std::expected<TrashMove, std::string> move_items_to_trash(const std::vector<std::string>& paths);
 
-// Moves the items to the trash one at a time, in order, each measured by `measure_path` just
-// before it goes. Answers their total size, or "Failed to trash {path}: {reason}" at the first
+// Moves the items to the trash one at a time, in order, each measured just before it goes.
+// Answers what that gives back to the disk (a file with several names counts once every name
+// it has went, see freed_bytes.hpp), or "Failed to trash {path}: {reason}" at the first
 // item that cannot be moved: the items before it are in the trash, the ones after it untouched.
 // Every item's refusal is decided before the first one moves.
 std::expected<std::uint64_t, std::string> delete_to_trash(const std::vector<std::string>& paths);

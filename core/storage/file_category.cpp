@@ -29,6 +29,9 @@ constexpr auto make_table() {
         {"webm", video},
         {"mpeg", video},
         {"m2ts", video},
+        // What a Linux desktop makes by default: Ogg video, Ogg audio, GIMP, Krita and
+        // OpenRaster images, OpenDocument files, packages and tarballs.
+        {"ogv", video},
 
         {"mp3", audio},
         {"wav", audio},
@@ -40,6 +43,7 @@ constexpr auto make_table() {
         {"flac", audio},
         {"aiff", audio},
         {"opus", audio},
+        {"oga", audio},
 
         {"ai", image},
         {"jpg", image},
@@ -58,6 +62,9 @@ constexpr auto make_table() {
         {"heif", image},
         {"webp", image},
         {"tiff", image},
+        {"xcf", image},
+        {"kra", image},
+        {"ora", image},
 
         {"md", document},
         {"pdf", document},
@@ -75,6 +82,11 @@ constexpr auto make_table() {
         {"mobi", document},
         {"pages", document},
         {"numbers", document},
+        {"odt", document},
+        {"ods", document},
+        {"odp", document},
+        {"odg", document},
+        {"odf", document},
 
         {"a", developer},
         {"c", developer},
@@ -130,6 +142,11 @@ constexpr auto make_table() {
         {"cpgz", archive},
         {"sparseimage", archive},
         {"sparsebundle", archive},
+        {"deb", archive},
+        {"rpm", archive},
+        {"flatpak", archive},
+        {"snap", archive},
+        {"tgz", archive},
 
         {"app", app},
         {"exe", app},
@@ -138,6 +155,7 @@ constexpr auto make_table() {
         {"bundle", app},
         {"framework", app},
         {"xcarchive", app},
+        {"appimage", app},
     });
     std::ranges::sort(table, {}, &Extension::ext);
     return table;

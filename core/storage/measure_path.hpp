@@ -10,14 +10,18 @@
 
 namespace quillbay {
 
-// Files this large or larger count what they take on disk, so sparse files are not overcounted.
-inline constexpr std::uint64_t kOnDiskSizeFrom = 268'435'456;
+// The bytes a file takes: a link its own length, any other file what it occupies on disk as the
+// platform counts it (never more than its length on Linux, so a sparse file counts its data).
+std::uint64_t occupied_size(const platform::Metadata& m);
 
-// The bytes one file or link counts.
+// The bytes one name of a file counts: its occupied size divided by its number of names, rounded
+// down. Each name's share is the same whichever name a walk meets first, so totals add up over
+// folders and never depend on the walk's order; a file whose names all lie below a folder counts
+// once there, short of its size by less than one byte per name.
 std::uint64_t counted_size(const platform::Metadata& m);
 
 // Sizes a file or folder by the one rule every size in the program follows: links are never
-// followed, large files count their on-disk size, skipped names and unreadable items count 0.
+// followed, files count their names' shares, skipped names and unreadable items count 0.
 // Never fails.
 PathTotals measure_path(const std::string& path);
 

@@ -13,10 +13,15 @@ struct PathTotals {
     std::uint64_t file_count = 0;
     std::array<std::uint64_t, kCategoryCount> category_bytes{};
     std::array<std::uint64_t, kCategoryCount> category_counts{};
+    // What removing the measured item gives back to the disk: `size`, less the shares of files
+    // with names outside it, plus the rest of each file whose every name lies inside. Set by
+    // `measure_path` for the item it measured; added up over parts it is only a least figure.
+    std::uint64_t frees = 0;
 
     PathTotals& operator+=(const PathTotals& o) {
         size += o.size;
         file_count += o.file_count;
+        frees += o.frees;
         for (std::size_t i = 0; i < kCategoryCount; ++i) {
             category_bytes[i] += o.category_bytes[i];
             category_counts[i] += o.category_counts[i];

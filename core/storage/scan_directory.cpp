@@ -10,6 +10,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/path_reach.hpp"
 #include "core/platform/search_scope.hpp"
+#include "core/storage/freed_bytes.hpp"
 #include "core/storage/measure_path.hpp"
 #include "core/walk/folder_walk.hpp"
 #include "core/walk/skip_rule.hpp"
@@ -26,6 +27,7 @@ struct Slot {
     std::string name;
     std::uint64_t size = 0;
     FileCategory category = FileCategory::other;
+    std::uint64_t links = 1;
     std::unique_ptr<FolderRecord> folder;
 };
 
@@ -33,10 +35,41 @@ struct Slot {
 // slots in listing order and counts its own files; a folder at the depth limit keeps no slots and
 // counts everything below it, added by each folder under it as it is visited.
 struct FolderRecord {
+    FolderRecord* parent = nullptr;
+    int level = 0;  // below the scanned folder
     std::vector<Slot> slots;
     PathTotals totals;
-    std::mutex adding;  // for the folders below the depth limit adding into `totals`
+    std::uint64_t sole = 0;          // bytes of the files with one name counted here
+    std::uint64_t whole_shared = 0;  // files with several names, all of them at or below here
+    std::mutex adding;  // for the folders below the depth limit adding into `totals` and `sole`
 };
+
+// A name met of a file with several, and the record it was counted in.
+struct SharedAt {
+    SharedName name;
+    FolderRecord* record;
+};
+
+// What the walk hands back: every name of a file with several, from all workers.
+struct SharedNames {
+    std::vector<SharedAt> names;
+    SharedNames& operator+=(const SharedNames& o) {
+        names.insert(names.end(), o.names.begin(), o.names.end());
+        return *this;
+    }
+};
+
+// Counts a file into a record: its share in the totals, and what removing the record frees.
+void count_file(FolderRecord& record, PathTotals& totals, std::uint64_t& sole, SharedNames& out,
+                std::string_view name, const platform::Metadata& meta) {
+    totals.add_file(category_of_name(name), counted_size(meta));
+    if (meta.links > 1)
+        out.names.push_back(
+            SharedAt{SharedName{meta.device, meta.file_id, meta.links, occupied_size(meta)},
+                     &record});
+    else
+        sole += occupied_size(meta);
+}
 
 // The visitor's record of a folder: the record it fills and the depth left to build.
 struct ScanPlace {
@@ -44,30 +77,29 @@ struct ScanPlace {
     int depth = 0;
 };
 
-struct NoOutput {
-    NoOutput& operator+=(const NoOutput&) { return *this; }
-};
-
 // Files read side by side once a folder of the kept tree holds this many.
 constexpr std::size_t kFilesReadSideBySide = 128;
 
 // A folder below the depth limit adds its files into its ancestor's record at the limit.
-void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place,
+                           SharedNames& out) {
     PathTotals mine;
+    std::uint64_t sole = 0;
     here.list([&](WalkEntry& entry) {
         if (entry.kind == WalkKind::folder) {
             here.enter(entry, ScanPlace{place.record, place.depth - 1});
         } else if (const auto* meta = entry.metadata()) {
-            mine.add_file(category_of_name(entry.name), counted_size(*meta));
+            count_file(*place.record, mine, sole, out, entry.name, *meta);
         }
     });
     std::lock_guard lock(place.record->adding);
     place.record->totals += mine;
+    place.record->sole += sole;
 }
 
 // A folder of the kept tree: its entries become slots in listing order. The whole folder is
 // listed first, so that the files of a large one are read side by side.
-void visit_kept_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+void visit_kept_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNames& out) {
     struct Listed {
         std::string name;
         bool folder;
@@ -95,24 +127,54 @@ void visit_kept_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
         Listed& entry = entries[i];
         if (entry.folder) {
             auto child = std::make_unique<FolderRecord>();
+            child->parent = &record;
+            child->level = record.level + 1;
             here.enter(entry.name, entry.passage, ScanPlace{child.get(), place.depth - 1});
-            record.slots.push_back(Slot{std::move(entry.name), 0, {}, std::move(child)});
+            record.slots.push_back(Slot{std::move(entry.name), 0, {}, 1, std::move(child)});
             continue;
         }
         if (!metas[i]) continue;  // gone since it was listed: it counts nothing
         const auto size = counted_size(*metas[i]);
         const auto category = category_of_name(entry.name);
-        record.totals.add_file(category, size);
+        count_file(record, record.totals, record.sole, out, entry.name, *metas[i]);
         if (size >= kSmallestKeptChild)
-            record.slots.push_back(Slot{std::move(entry.name), size, category, nullptr});
+            record.slots.push_back(
+                Slot{std::move(entry.name), size, category, metas[i]->links, nullptr});
     }
 }
 
-void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
+void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNames& out) {
     if (place.depth <= 0)
-        visit_measured_folder(here, place);
+        visit_measured_folder(here, place, out);
     else
-        visit_kept_folder(here, place);
+        visit_kept_folder(here, place, out);
+}
+
+// A file with several names is freed by removing a folder only when every name lies below it:
+// it counts whole in the deepest record holding all its names (and so in every record above).
+// A file with names outside the scan is freed by no folder of it.
+void place_shared_files(std::vector<SharedAt>& names) {
+    std::ranges::sort(names, {}, [](const SharedAt& a) {
+        return std::pair(a.name.device, a.name.file_id);
+    });
+    for (std::size_t begin = 0; begin < names.size();) {
+        std::size_t end = begin + 1;
+        FolderRecord* common = names[begin].record;
+        while (end < names.size() && names[end].name.device == names[begin].name.device &&
+               names[end].name.file_id == names[begin].name.file_id) {
+            FolderRecord* other = names[end].record;
+            while (other->level > common->level) other = other->parent;
+            while (common->level > other->level) common = common->parent;
+            while (common != other) {
+                common = common->parent;
+                other = other->parent;
+            }
+            ++end;
+        }
+        // A count that changed during the walk, one way or the other, frees nothing.
+        if (end - begin == names[begin].name.links) common->whole_shared += names[begin].name.size;
+        begin = end;
+    }
 }
 
 // The node of a folder from its record, once the walk is done. Its depth is at most the scan's,
@@ -120,6 +182,7 @@ void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place) {
 BuiltNode assemble(FolderRecord& record, const std::string& path) {
     BuiltNode b;
     b.totals = record.totals;
+    b.node.frees = record.sole + record.whole_shared;
     std::vector<ScanNode> kept;
     for (auto& slot : record.slots) {
         auto child_path = platform::join_path(path, slot.name);
@@ -130,12 +193,15 @@ BuiltNode assemble(FolderRecord& record, const std::string& path) {
                                     slot.size,
                                     1,
                                     slot.category,
-                                    false});
+                                    false,
+                                    slot.links,
+                                    slot.links > 1 ? 0 : slot.size});
             continue;
         }
         BuiltNode child = assemble(*slot.folder, child_path);
         slot.folder.reset();
         b.totals += child.totals;
+        b.node.frees += child.node.frees;
         // Dropping the small ones before the stable sort keeps the same order as after it.
         if (child.node.size < kSmallestKeptChild) continue;
         child.node.name = std::move(slot.name);
@@ -170,7 +236,8 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth,
             const auto size = counted_size(look.meta);
             const auto category = category_of_name(name);
             b.totals.add_file(category, size);
-            b.node = ScanNode{{}, {}, {}, size, 1, category, false};
+            const auto links = look.meta.links;
+            b.node = ScanNode{{}, {}, {}, size, 1, category, false, links, links > 1 ? 0 : size};
             break;
         }
         case RootLook::Kind::unreadable: {
@@ -180,10 +247,12 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth,
         }
         case RootLook::Kind::folder: {
             FolderRecord top;
-            walk_tree<NoOutput>(std::move(*look.root), ScanPlace{&top, depth},
-                                [](const WalkFolder<ScanPlace>& here, ScanPlace& place, NoOutput&) {
-                                    visit_folder(here, place);
-                                });
+            auto shared = walk_tree<SharedNames>(
+                std::move(*look.root), ScanPlace{&top, depth},
+                [](const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNames& out) {
+                    visit_folder(here, place, out);
+                });
+            place_shared_files(shared.names);
             b = assemble(top, path);
             break;
         }

@@ -28,6 +28,11 @@ void write_json(JsonWriter& w, const ScanNode& node) {
         for (const auto& child : node.children) write_json(w, child);
         w.end_array();
     }
+    // A file's names say what removing it frees; a folder says it outright.
+    if (node.is_dir)
+        w.key("frees").value(node.frees);
+    else
+        w.key("links").value(node.links);
     w.end_object();
 }
 

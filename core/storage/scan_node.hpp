@@ -19,6 +19,10 @@ struct ScanNode {
     std::uint64_t file_count = 0;
     FileCategory category = FileCategory::other;
     bool is_dir = false;
+    std::uint64_t links = 1;  // for a file: how many names it has; it counts 1/links here
+    // What removing it gives back to the disk: a file with several names only once every one of
+    // them lies below it, so nothing for one name of such a file.
+    std::uint64_t frees = 0;
 };
 
 struct CategoryTotal {

@@ -294,5 +294,34 @@ TEST_F(DeleteToTrash, NamesThatAreNotUtf8AreReachedOnlyWhenOneEntryMatches) {
     EXPECT_EQ(fs::file_size(root_ / both), 90'000u);
 }
 
+// What the answer says was freed is what the disk gets back: a file kept under three names goes
+// only with the last of them.
+TEST_F(DeleteToTrash, AFileWithSeveralNamesIsFreedWithItsLastName) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {"one of three names", {"snap/2"}, "0\n"},
+        {"one of three names beside a file of its own", {"snap/1"}, "1000\n"},
+        {"all three names, one item each", {"snap/1", "snap/2", "snap/3"}, "301000\n"},
+        {"the folder holding all three", {"snap"}, "301000\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_ / "snap");
+        fs::remove_all(root_ / "data");
+        tree_.file("snap/1/data.bin", 300'000);
+        tree_.file("snap/1/own.txt", 1'000);
+        for (auto n : {"2", "3"}) {
+            fs::create_directories(root_ / "snap" / n);
+            fs::create_hard_link(root_ / "snap/1/data.bin", root_ / "snap" / n / "data.bin");
+        }
+        auto run = trash(c.paths);
+        ASSERT_EQ(run.exit_code, 0) << c.what << ": " << run.err;
+        EXPECT_EQ(run.out, c.answer) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace quillbay

@@ -97,7 +97,7 @@ constexpr std::uint64_t kCanarySize = 5'000'000;
 TEST(EveryWalk, NeverFollowsALink) {
     Project p;
     p.file("real.bin", 1000);
-    p.t.sparse("outside/canary.bin", kCanarySize);
+    p.t.sized("outside/canary.bin", kCanarySize);
     p.t.file("outside/__pycache__/c.pyc", 10);
     const auto to_folder = p.t.symlink("proj/node_modules/to-outside", p.t.path("outside"));
     const auto to_file = p.t.symlink("proj/node_modules/to-file", p.t.path("outside/canary.bin"));
@@ -117,7 +117,7 @@ TEST(EveryWalk, NeverFollowsAFolderSwappedForALinkMidWalk) {
     Project p;
     for (int i = 0; i < 20; ++i) p.file("real/f" + std::to_string(i), 10);
     p.file("real/deeper/g", 10);
-    p.t.sparse("outside/canary.bin", kCanarySize);
+    p.t.sized("outside/canary.bin", kCanarySize);
     p.t.file("outside/deeper/h", 10);
     p.t.symlink("proj/node_modules/swap", p.t.path("outside"));
     if (exchange(p.at("real"), p.at("swap")) != 0 || exchange(p.at("real"), p.at("swap")) != 0)
@@ -150,7 +150,7 @@ TEST(EveryWalk, TheDeveloperFilesMeasureWhatTheirWalkClaimed) {
     // Other projects keep the walk busy a while after it claimed the one that is swapped.
     for (int i = 0; i < 200; ++i) t.file("root/z" + std::to_string(i) + "/package.json", 1);
     t.file("other/package.json", 1);
-    t.sparse("other/node_modules/canary.bin", kCanarySize);
+    t.sized("other/node_modules/canary.bin", kCanarySize);
     t.symlink("root/swap", t.path("other"));
     if (exchange(t.path("root/proj"), t.path("root/swap")) != 0 ||
         exchange(t.path("root/proj"), t.path("root/swap")) != 0)

@@ -64,6 +64,40 @@ TEST(CategoryOfName, FollowsTheExtensionTable) {
         EXPECT_EQ(category_of_name(c.name), c.expected) << "name: " << c.name;
 }
 
+// The files a Linux desktop makes by default land in their categories on both systems.
+TEST(CategoryOfName, PlacesTheLinuxDesktopsOwnFormats) {
+    using enum FileCategory;
+    struct Case {
+        const char* name;
+        FileCategory expected;
+    };
+    const Case cases[] = {
+        {"letter.odt", document},
+        {"budget.ods", document},
+        {"talk.ODP", document},
+        {"plan.odg", document},
+        {"formula.odf", document},
+        {"drawing.xcf", image},
+        {"painting.kra", image},
+        {"layers.ora", image},
+        {"screencast.ogv", video},
+        {"memo.oga", audio},
+        {"tool_1.2_amd64.deb", archive},
+        {"tool-1.2.x86_64.rpm", archive},
+        {"org.example.Tool.flatpak", archive},
+        {"tool_12.snap", archive},
+        {"backup.tgz", archive},
+        {"Tool-x86_64.AppImage", app},
+        {"Tool.appimage", app},
+        // Near misses stay where they were.
+        {"letter.fodt", other},
+        {"tool.debx", other},
+        {"snapshot", other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(category_of_name(c.name), c.expected) << "name: " << c.name;
+}
+
 TEST(CategoryOfName, NamesAndIndexesAreFixed) {
     EXPECT_EQ(category_name(FileCategory::video), "video");
     EXPECT_EQ(category_name(FileCategory::other), "other");

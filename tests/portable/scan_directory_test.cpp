@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ const ScanNode* child_named(const ScanNode& node, std::string_view name) {
 
 TEST(ScanDirectory, KeepsAtMostFiveHundredChildrenButCountsThemAll) {
     TempTree t;
-    for (int i = 0; i < 600; ++i) t.sparse("many/f" + std::to_string(i) + ".mp4", MiB);
+    for (int i = 0; i < 600; ++i) t.sized("many/f" + std::to_string(i) + ".mp4", MiB);
     auto r = scan_ok(t.path("many"));
     EXPECT_EQ(r.tree.children.size(), 500u);
     EXPECT_EQ(r.tree.size, 600 * MiB);
@@ -79,8 +80,8 @@ TEST(ScanDirectory, SmallChildrenAreCountedButNotKept) {
 TEST(ScanDirectory, FoldersBelowTheDepthLimitAreMeasuredWithoutChildren) {
     TempTree t;
     // root/l1/l2/l3/l4/l5/l6 is six levels below the root.
-    t.sparse("root/l1/l2/l3/l4/l5/l6/inner/big.bin", MiB);
-    t.sparse("root/l1/l2/l3/l4/l5/l6/other.bin", MiB);
+    t.sized("root/l1/l2/l3/l4/l5/l6/inner/big.bin", MiB);
+    t.sized("root/l1/l2/l3/l4/l5/l6/other.bin", MiB);
     auto r = scan_ok(t.path("root"));
     const ScanNode* node = &r.tree;
     for (auto name : {"l1", "l2", "l3", "l4", "l5", "l6"}) {
@@ -95,7 +96,7 @@ TEST(ScanDirectory, FoldersBelowTheDepthLimitAreMeasuredWithoutChildren) {
 
 TEST(ScanDirectory, LinksCountTheirOwnLengthAndAreNotEntered) {
     TempTree t;
-    t.sparse("big/huge.mkv", 50 * MiB);
+    t.sized("big/huge.mkv", 50 * MiB);
     std::string target = t.path("big");
     t.dir("root");
     t.file("root/keep.bin", 70'000);
@@ -110,11 +111,11 @@ TEST(ScanDirectory, LinksCountTheirOwnLengthAndAreNotEntered) {
 // names are ordinary folders, counted like any other.
 TEST(ScanDirectory, SkippedNamesFollowTheSystemsRule) {
     TempTree t;
-    t.sparse("root/keep/data.bin", MiB);
+    t.sized("root/keep/data.bin", MiB);
     for (auto name : {"Application Data", "$RECYCLE.BIN", "sendTo", "My Documents"})
-        t.sparse(std::string("root/") + name + "/hidden.bin", MiB);
-    t.sparse("root/deeper/Cookies/x.bin", MiB);
-    t.sparse("root/deeper/y.bin", MiB);
+        t.sized(std::string("root/") + name + "/hidden.bin", MiB);
+    t.sized("root/deeper/Cookies/x.bin", MiB);
+    t.sized("root/deeper/y.bin", MiB);
     auto r = scan_ok(t.path("root"));
 
     if (platform::path_style() == platform::PathStyle::windows) {
@@ -147,16 +148,23 @@ TEST(ScanDirectory, SkippedNamesFollowTheSystemsRule) {
     EXPECT_EQ(measure_path(t.path("root/Application Data")).size, MiB);
 }
 
-TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {
+TEST(ScanDirectory, SparseFilesCountTheRoomTheyTake) {
     TempTree t;
     t.sparse("root/sparse300.bin", 300 * MiB);
     t.sparse("root/sparse200.bin", 200 * MiB);
     const std::uint64_t on_disk = on_disk_size(t.path("root/sparse300.bin"));
+#ifdef _WIN32
+    // Windows asks for the room a file takes from 256 MiB on; below, its length counts.
+    const std::uint64_t counted200 = 200 * MiB;
+#else
+    // Linux reads the room every file takes with its length, and counts the smaller.
+    const std::uint64_t counted200 = std::min(200 * MiB, on_disk_size(t.path("root/sparse200.bin")));
+#endif
 
     auto r = scan_ok(t.path("root"));
-    EXPECT_EQ(r.tree.size, 200 * MiB + on_disk);
+    EXPECT_EQ(r.tree.size, counted200 + on_disk);
     EXPECT_EQ(measure_path(t.path("root/sparse300.bin")).size, on_disk);
-    EXPECT_EQ(measure_path(t.path("root/sparse200.bin")).size, 200 * MiB);
+    EXPECT_EQ(measure_path(t.path("root/sparse200.bin")).size, counted200);
     // Wine reports a sparse file's full length as the room it takes.
     if (on_disk >= 300 * MiB) GTEST_SKIP() << "the file system did not keep the file sparse";
 }
@@ -164,8 +172,8 @@ TEST(ScanDirectory, LargeSparseFilesCountTheirOnDiskSize) {
 TEST(ScanDirectory, EqualSizesKeepListingOrder) {
     TempTree t;
     for (auto name : {"c.bin", "a.bin", "e.bin", "b.bin", "d.bin"})
-        t.sparse("root/" + std::string(name), MiB);
-    t.sparse("root/big.bin", 2 * MiB);
+        t.sized("root/" + std::string(name), MiB);
+    t.sized("root/big.bin", 2 * MiB);
     std::vector<std::string> listed;
     for (const auto& e : std::filesystem::directory_iterator(testing::fs_path(t.path("root"))))
         if (const auto name = testing::utf8_path(e.path().filename()); name != "big.bin")
@@ -200,8 +208,8 @@ TEST(DominantCategory, MostBytesWinsEarlierOnTiesOtherWhenEmpty) {
 
 TEST(ScanDirectory, FolderCategoryFollowsItsBytes) {
     TempTree t;
-    t.sparse("root/music/a.flac", 3 * MiB);
-    t.sparse("root/music/cover.jpg", MiB);
+    t.sized("root/music/a.flac", 3 * MiB);
+    t.sized("root/music/cover.jpg", MiB);
     auto r = scan_ok(t.path("root"));
     ASSERT_EQ(r.tree.children.size(), 1u);
     EXPECT_EQ(r.tree.children[0].category, FileCategory::audio);
@@ -240,7 +248,7 @@ TEST(ScanDirectory, EmptyFolderFileRootAndMissingPath) {
 
 TEST(ScanDirectory, APathHoldingANulNamesNothing) {
     TempTree t;
-    t.sparse("root/big.bin", MiB);
+    t.sized("root/big.bin", MiB);
     // Cut at the NUL, the path would name the folder "root".
     const std::string path = t.path("root") + std::string("\0/elsewhere", 11);
     auto r = scan_directory(path);
@@ -251,7 +259,7 @@ TEST(ScanDirectory, APathHoldingANulNamesNothing) {
 
 TEST(ScanDirectory, PathsJoinTheParentsPath) {
     TempTree t;
-    t.sparse("root/sub/big.bin", MiB);
+    t.sized("root/sub/big.bin", MiB);
     auto r = scan_ok(t.path("root") + testing::separator);
     ASSERT_EQ(r.tree.children.size(), 1u);
     EXPECT_EQ(r.tree.name, "root");

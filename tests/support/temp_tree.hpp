@@ -131,6 +131,23 @@ class TempTree {
         }
         return p;
     }
+    // A file of `size` bytes whose room is reserved without writing it, so it counts its length
+    // and costs no time to make.
+    std::string sized(const std::string& rel, std::uint64_t size) const {
+#ifdef _WIN32
+        // Below 256 MiB a file counts its length on Windows, sparse or not.
+        return sparse(rel, size);
+#else
+        auto p = path(rel);
+        std::filesystem::create_directories(fs_path(p).parent_path());
+        int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        if (fd < 0) std::abort();
+        const bool sized = size == 0 || ::posix_fallocate(fd, 0, static_cast<off_t>(size)) == 0;
+        ::close(fd);
+        if (!sized) std::abort();
+        return p;
+#endif
+    }
     // A file of `size` bytes that takes (almost) no room on disk.
     std::string sparse(const std::string& rel, std::uint64_t size) const {
         auto p = path(rel);

@@ -318,7 +318,7 @@ describe('moving ticked rows to the trash', () => {
     await view.getByRole('checkbox', { name: 'Select backup.zip' }).check();
     await view.getByRole('checkbox', { name: 'Select Music' }).check();
     const bar = view.locator('.pick-bar');
-    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 5.4 MB');
+    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 5.4 MB to free');
     await screenshot(page, 'ticked');
 
     // Cancelling the confirmation leaves everything in place.

@@ -61,6 +61,21 @@ describe('normaliseTree', () => {
     expect(normaliseTree(v)).toBeNull();
   });
 
+  it("keeps a file's names and a folder's freed bytes when they say something", () => {
+    const t = normaliseTree({
+      path: '/r',
+      is_dir: true,
+      frees: 0,
+      children: [
+        { path: '/r/a', links: 13 },
+        { path: '/r/b', links: 1 },
+        { path: '/r/c', links: 'x' },
+      ],
+    })!;
+    expect(t.frees).toBe(0);
+    expect(t.children!.map((c) => c.links)).toEqual([13, undefined, undefined]);
+  });
+
   it('leaves children out when none are usable and survives a very deep chain', () => {
     expect(normaliseTree({ path: '/e', children: {} })!.children).toBeUndefined();
     let raw: Record<string, unknown> = { path: '/leaf', size: 1 };

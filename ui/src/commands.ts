@@ -50,7 +50,7 @@ export function normaliseTree(value: unknown): ScanNode | null {
     const o = v as Record<string, unknown>;
     if (typeof o.path !== 'string') return null;
     const category = Number(o.category);
-    return {
+    const node: ScanNode = {
       name: typeof o.name === 'string' ? o.name : String(o.name ?? ''),
       path: o.path,
       size: Number(o.size) || 0,
@@ -58,6 +58,12 @@ export function normaliseTree(value: unknown): ScanNode | null {
       file_count: Number(o.file_count) || 0,
       category: Number.isInteger(category) && category >= 0 && category <= 7 ? category : 7,
     };
+    // Kept only when they say something: several names, or a folder's freed bytes.
+    const links = Number(o.links);
+    if (Number.isInteger(links) && links > 1) node.links = links;
+    const frees = Number(o.frees);
+    if (o.frees != null && Number.isFinite(frees) && frees >= 0) node.frees = frees;
+    return node;
   };
   const root = read(value);
   if (!root) return null;
@@ -234,6 +240,10 @@ export function readApplications(v: unknown): AppInfo[] {
   return v.map(readAppInfo).filter((a): a is AppInfo => a !== null);
 }
 
+/** A record's `frees` member, when the core sent one. */
+const freesMember = (r: Record<string, unknown>): { frees?: number } =>
+  typeof r.frees === 'number' && Number.isFinite(r.frees) && r.frees >= 0 ? { frees: r.frees } : {};
+
 /** The answer to `application_detail`. */
 export function readAppDetail(v: unknown): AppDetail {
   const o = v as Record<string, unknown> | null;
@@ -247,6 +257,7 @@ export function readAppDetail(v: unknown): AppDetail {
       size: count(r.size),
       file_count: count(r.file_count),
       removable: r.removable === true,
+      ...freesMember(r),
     }));
   return { app, related, total_size: count(o!.total_size), remove_with: readSystemRemoval(o!.remove_with) };
 }
@@ -277,6 +288,7 @@ export function readJunkScanResult(v: unknown): JunkScanResult {
         file_count: count(i.file_count),
         note: text(i.note),
         refetch: i.refetch === true,
+        ...freesMember(i),
       }));
     return { kind: text(g.kind), note: text(g.note), refetch: g.refetch === true, total: count(g.total), items };
   });

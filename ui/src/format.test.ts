@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   batteryColor,
   countOf,
+  namesText,
   formatAgo,
   formatBytes,
   formatCount,
@@ -162,6 +163,17 @@ describe('paths', () => {
     ['D:\\Media\\Films\\2024\\x', 'C:\\Users\\ann', 'D:\\…\\2024\\x'],
   ])('shortenPath(%s, %s) is %s', (path, home, text) => {
     expect(shortenPath(path, home)).toBe(text);
+  });
+});
+
+describe('namesText', () => {
+  it.each<[number | undefined, string | null]>([
+    [undefined, null],
+    [1, null],
+    [2, '1 of 2 names'],
+    [13, '1 of 13 names'],
+  ])('%o names', (links, text) => {
+    expect(namesText(links)).toBe(text);
   });
 });
 

@@ -23,6 +23,11 @@ export function countOf(n: number, one: string, many: string): string {
   return `${formatCount(n)} ${n === 1 ? one : many}`;
 }
 
+/** For a file kept under several names (hard links): "1 of 13 names"; null for one name. */
+export function namesText(links: number | undefined): string | null {
+  return links !== undefined && links > 1 ? `1 of ${formatCount(links)} names` : null;
+}
+
 export function formatRate(n: number | null | undefined): string {
   return `${formatBytes(n)}/s`;
 }

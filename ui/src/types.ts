@@ -21,6 +21,10 @@ export interface ScanNode {
   category: number;
   /** Left out by the core when empty. */
   children?: ScanNode[];
+  /** For a file: how many names (hard links) it has; it counts its size ÷ names at each. */
+  links?: number;
+  /** For a folder: what removing it gives back to the disk. */
+  frees?: number;
 }
 
 export interface CategoryTotal {
@@ -176,6 +180,8 @@ export interface RelatedPath {
   ticked?: boolean;
   /** Why it may not be ticked or starts unticked ("In use by …", "The app still uses this"). */
   note?: string;
+  /** What removing it gives back to the disk (a file with several names counts once all go). */
+  frees?: number;
 }
 
 export interface AppDetail {
@@ -200,6 +206,8 @@ export interface JunkItem {
   note: string;
   /** Removing it means its tool downloads it again. */
   refetch: boolean;
+  /** What removing it gives back to the disk (a file with several names counts once all go). */
+  frees?: number;
 }
 
 /** The found folders of one kind, largest first. */

@@ -11,6 +11,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -37,7 +38,16 @@ Metadata from_stat(const struct stat& st) {
     m.special =
         S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode);
     m.length = st.st_size < 0 ? 0 : static_cast<std::uint64_t>(st.st_size);
-    m.on_disk = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    // What the file occupies: its allocated blocks, never more than its length, so a sparse file
+    // counts its data and an ordinary one its exact length. A file small enough to live inside
+    // its inode (inline data) has no block of its own and still takes its bytes.
+    const auto allocated = static_cast<std::uint64_t>(st.st_blocks) * 512;
+    m.on_disk = std::min(m.length, allocated);
+    if (allocated == 0 && S_ISREG(st.st_mode) && m.length <= 4096) m.on_disk = m.length;
+    if (!S_ISDIR(st.st_mode)) {
+        m.links = st.st_nlink == 0 ? 1 : static_cast<std::uint64_t>(st.st_nlink);
+        m.file_id = static_cast<std::uint64_t>(st.st_ino);
+    }
     m.device = static_cast<std::uint64_t>(st.st_dev);
     m.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     return m;

@@ -155,6 +155,12 @@ std::optional<Metadata> followed_metadata(const std::wstring& path) {
     m.length = m.kind == EntryKind::folder ? 0 : join_parts(info.nFileSizeHigh, info.nFileSizeLow);
     m.on_disk = on_disk_size(path, m.length);
     m.modified = unix_time(info.ftLastWriteTime);
+    // The handle's information names the file's hard links; the listing a walk reads does not,
+    // so walks count every name of a file as its own.
+    if (m.kind == EntryKind::file) {
+        m.links = info.nNumberOfLinks == 0 ? 1 : info.nNumberOfLinks;
+        m.file_id = join_parts(info.nFileIndexHigh, info.nFileIndexLow);
+    }
     return m;
 }
 

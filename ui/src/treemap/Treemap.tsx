@@ -3,7 +3,7 @@
 // itself, lays the folder out and reports clicks and double-clicks on tiles.
 import { Component, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { countOf, formatBytes } from '../format';
+import { countOf, formatBytes, namesText } from '../format';
 import type { ScanNode } from '../types';
 import { containerColors, leafColor } from './colors';
 import { type ClipRect, folderTexts, labelClips, leafTexts, type TileTexts } from './labels';
@@ -235,7 +235,9 @@ function Tooltip({ tip }: { tip: TipState }) {
     <div class="treemap-tip" style={style} role="tooltip">
       <div class="treemap-tip-name">{node.name}</div>
       <div class="treemap-tip-size">{formatBytes(node.size)}</div>
-      <div class="treemap-tip-meta">{node.is_dir ? countOf(node.file_count, 'file', 'files') : 'File'}</div>
+      <div class="treemap-tip-meta">
+        {node.is_dir ? countOf(node.file_count, 'file', 'files') : ['File', namesText(node.links)].filter(Boolean).join(' · ')}
+      </div>
     </div>
   );
 }

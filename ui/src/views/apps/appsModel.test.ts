@@ -119,6 +119,11 @@ describe('ticks and what an uninstall sends', () => {
     const sys = detail({ system: true }, rel);
     expect(freesOnUninstall(sys, initialTicks(sys))).toBe(0);
   });
+
+  it('counts what a location gives back to the disk when the core says it (files it shares stay)', () => {
+    const shared = detail({}, [{ ...related('/h/.local/share/store', 900), frees: 300 }, related('/h/.cache/x', 30)]);
+    expect(freesOnUninstall(shared, initialTicks(shared))).toBe(1330);
+  });
 });
 
 describe('texts', () => {

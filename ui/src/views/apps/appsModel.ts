@@ -53,14 +53,14 @@ export function supportPathsToRemove(detail: AppDetail, ticked: ReadonlySet<stri
   return detail.related.filter((r) => r.removable && ticked.has(r.path)).map((r) => r.path);
 }
 
-/** Number and summed size of the detail's ticked support locations. */
+/** Number of the detail's ticked support locations and what removing them frees (at least). */
 export function tickedFigures(detail: AppDetail, ticked: ReadonlySet<string>): { count: number; size: number } {
   let count = 0;
   let size = 0;
   for (const r of detail.related) {
     if (!ticked.has(r.path)) continue;
     count += 1;
-    size += r.size;
+    size += r.frees ?? r.size;
   }
   return { count, size };
 }

@@ -39,7 +39,7 @@ export function keepsToItselfText(app: AppInfo, words: PlatformWords): string {
 /** The summed size of the leftovers a removal sends: ticked, and allowed by the safety rule. */
 function leftoversSize(detail: AppDetail, ticked: ReadonlySet<string>): number {
   const sent = new Set(supportPathsToRemove(detail, ticked));
-  return detail.related.reduce((sum, r) => (sent.has(r.path) ? sum + r.size : sum), 0);
+  return detail.related.reduce((sum, r) => (sent.has(r.path) ? sum + (r.frees ?? r.size) : sum), 0);
 }
 
 /** What removing frees: only the ticked leftovers of an application whose own files stay. */

@@ -54,6 +54,12 @@ describe('ticks', () => {
     expect(toggleTick(toggleTick(ticked, '/h/rs/target'), '/h/rs/target')).toEqual(ticked);
   });
 
+  it('counts what a folder gives back to the disk when the core says it (a store linked from projects)', () => {
+    const store = { ...item('/h/.local/share/pnpm/store', 24 * MB), frees: 8 * MB };
+    const linked: JunkScanResult = { groups: [group('pnpm store', [store])], total: 24 * MB, elapsed_ms: 1 };
+    expect(selection(linked, new Set([store.path]))).toEqual({ count: 1, size: 8 * MB });
+  });
+
   it('select all ticks one group only, deselect all unticks it, other groups keep their ticks', () => {
     const start = new Set(['/h/rs/target', '/h/web/node_modules']);
     expect(groupToggleLabel(modules, start)).toBe('Select all');

@@ -8,14 +8,14 @@ export type Ticks = ReadonlySet<string>;
 
 const plural = (n: number, one: string, many: string) => `${n} ${n === 1 ? one : many}`;
 
-/** Number and summed size of the ticked items among `items`. */
+/** Number of the ticked items among `items` and what removing them frees (at least). */
 export function tickedFigures(items: readonly JunkItem[], ticked: Ticks): { count: number; size: number } {
   let count = 0;
   let size = 0;
   for (const item of items) {
     if (!ticked.has(item.path)) continue;
     count += 1;
-    size += item.size;
+    size += item.frees ?? item.size;
   }
   return { count, size };
 }
@@ -109,7 +109,7 @@ export const CLEAN_TITLE = 'Clean developer files';
 
 /** The question before a clean; the last paragraph only when a ticked folder is downloaded again. */
 export function cleanQuestion(items: readonly JunkItem[], words: PlatformWords): string {
-  const size = items.reduce((sum, i) => sum + i.size, 0);
+  const size = items.reduce((sum, i) => sum + (i.frees ?? i.size), 0);
   const refetched = items.filter((i) => i.refetch).length;
   const parts = [
     `Move ${plural(items.length, 'folder', 'folders')} to the ${words.trash}?`,

@@ -1,7 +1,7 @@
 // The list mode of the Storage view: the shown folder's children as a sortable table.
 import { useMemo, useState } from 'preact/hooks';
 import { categoryColor, categoryOf } from '../../categories';
-import { formatBytes, formatCount } from '../../format';
+import { formatBytes, formatCount, namesText } from '../../format';
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode } from '../../types';
@@ -132,7 +132,7 @@ export function FileList({
                     />
                   </span>
                 </td>
-                <td class="col-files">{node.is_dir ? formatCount(node.file_count) : ''}</td>
+                <td class="col-files">{node.is_dir ? formatCount(node.file_count) : (namesText(node.links) ?? '')}</td>
                 <td class="col-action">
                   <button
                     type="button"

@@ -1,4 +1,4 @@
-// Under the list while rows are ticked: how many, how big, and the way to the trash.
+// Under the list while rows are ticked: how many, what they free, and the way to the trash.
 import { formatBytes } from '../../format';
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
@@ -21,7 +21,7 @@ export function PickBar({
   return (
     <div class="pick-bar">
       <span class="pick-count">
-        <b>{count}</b> selected · {formatBytes(bytes)}
+        <b>{count}</b> selected · {formatBytes(bytes)} to free
       </span>
       <button type="button" class="link-btn" onClick={onClear}>
         Clear

@@ -1,9 +1,10 @@
 // The foot of the sidebar: the selected tile with its actions, or a hint, then the About link.
-import { countOf, formatBytes } from '../../format';
+import { countOf, formatBytes, namesText } from '../../format';
 import { AboutLink } from '../../kit/AboutLink';
 import { Icon } from '../../kit/icons';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode } from '../../types';
+import { freesOf } from './storageModel';
 
 export function SelectionFooter({
   selected,
@@ -31,6 +32,8 @@ export function SelectionFooter({
           <div class="selection-line">
             {formatBytes(selected.size)}
             {selected.is_dir && ` · ${countOf(selected.file_count, 'file', 'files')}`}
+            {!selected.is_dir && namesText(selected.links) !== null && ` · ${namesText(selected.links)}`}
+            {freesOf(selected) < selected.size && ` · ${formatBytes(freesOf(selected))} to free`}
           </div>
           <div class="selection-actions">
             <button type="button" class="btn" title={`Show this in ${words.fileManager}`} onClick={() => onReveal(selected.path)}>

@@ -7,6 +7,7 @@ import {
   liesInTrash,
   trashShareText,
   filterByCategory,
+  freesOf,
   nextSort,
   pillText,
   placeTargets,
@@ -197,6 +198,15 @@ describe('removal questions', () => {
     [removeOneQuestion(file('a.mp4', 3 * 1024 * 1024, 0), windows), 'Move "a.mp4" (3.0 MB) to the Recycle Bin?'],
     [removeManyQuestion([file('a', 1024, 0)], linux), 'Move 1 item to the Trash?\n\nThis frees about 1.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
     [removeManyQuestion([file('a', 1024, 0), file('b', 2048, 1)], linux), 'Move 2 items to the Trash?\n\nThis frees about 3.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
+    [removeOneQuestion({ ...file('a.bin', 3 * 1024 * 1024, 7), links: 3 }, linux), 'Move "a.bin" (3.0 MB) to the Trash?\n\nThis frees about 0 B: the file keeps its other names.'],
+    [
+      removeOneQuestion(dir('snap', [file('a', 3 * 1024 * 1024, 7)], { frees: 1024 * 1024 }), linux),
+      'Move "snap" (3.0 MB) to the Trash?\n\nThis frees about 1.0 MB: some of its files have other names outside it.',
+    ],
+    [
+      removeManyQuestion([{ ...file('a', 2048, 0), links: 2 }, file('b', 1024, 1)], linux),
+      'Move 2 items to the Trash?\n\nThis frees about 1.0 KB. Everything goes to the Trash, so it can be put back until you empty it.',
+    ],
   ])('%j', (question, expected) => {
     expect(question).toBe(expected);
   });
@@ -243,5 +253,16 @@ describe('emptyMapWords', () => {
   });
   it('gives the size of what is too small', () => {
     expect(emptyMapWords(dir('d', [], { size: 5000, file_count: 7 } as Partial<ScanNode>), 0)?.hint).toMatch(/^4\.9 KB in all/);
+  });
+});
+
+describe('freesOf', () => {
+  it.each<[string, ScanNode, number]>([
+    ['a file with one name frees its size', file('a', 500, 0), 500],
+    ['one name of a file with three frees nothing', { ...file('a', 500, 0), links: 3 }, 0],
+    ['a folder frees what the core says', dir('d', [file('a', 500, 0)], { frees: 200 }), 200],
+    ['a folder from an answer without the figure frees its size', dir('d', [file('a', 500, 0)]), 500],
+  ])('%s', (_, node, expected) => {
+    expect(freesOf(node)).toBe(expected);
   });
 });

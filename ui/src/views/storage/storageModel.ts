@@ -155,15 +155,29 @@ export function placeTargets(places: readonly Place[], home: string, folders: Us
   });
 }
 
+/**
+ * What removing a node gives back to the disk: a folder says it; a file with several names
+ * frees nothing while its other names stay. Items removed together may free more (all the names
+ * of one file), so a sum of these is the least the removal frees.
+ */
+export function freesOf(node: ScanNode): number {
+  if (node.is_dir) return node.frees ?? node.size;
+  return (node.links ?? 1) > 1 ? 0 : node.size;
+}
+
 /** The question before one file or folder goes to the trash. */
 export function removeOneQuestion(node: ScanNode, words: PlatformWords): string {
-  return `Move "${node.name}" (${formatBytes(node.size)}) to the ${words.trash}?`;
+  const question = `Move "${node.name}" (${formatBytes(node.size)}) to the ${words.trash}?`;
+  const frees = freesOf(node);
+  if (frees >= node.size) return question;
+  const why = node.is_dir ? 'some of its files have other names outside it' : 'the file keeps its other names';
+  return `${question}\n\nThis frees about ${formatBytes(frees)}: ${why}.`;
 }
 
 /** The question before the ticked rows go to the trash. */
 export function removeManyQuestion(items: readonly ScanNode[], words: PlatformWords): string {
   const n = items.length;
-  const size = formatBytes(items.reduce((s, c) => s + c.size, 0));
+  const size = formatBytes(items.reduce((s, c) => s + freesOf(c), 0));
   return `Move ${n} ${n === 1 ? 'item' : 'items'} to the ${words.trash}?\n\nThis frees about ${size}. Everything goes to the ${words.trash}, so it can be put back until you empty it.`;
 }
 

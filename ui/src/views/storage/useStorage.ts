@@ -13,7 +13,7 @@ import {
 import { takeStartPath } from '../../startPath';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode, TrashedItem, TrashSummary } from '../../types';
-import { removeManyQuestion, removeOneQuestion } from './storageModel';
+import { freesOf, removeManyQuestion, removeOneQuestion } from './storageModel';
 import {
   currentFolder,
   INITIAL_STORAGE,
@@ -102,7 +102,7 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   };
 
   const tickedItems = useMemo(() => tickedChildren(current, ticked), [current, ticked]);
-  const tickedBytes = tickedItems.reduce((s, c) => s + c.size, 0);
+  const tickedBytes = tickedItems.reduce((s, c) => s + freesOf(c), 0);
 
   // Putting back what a removal moved; the banner then says what went back and what could not.
   const undo = async (moved: readonly TrashedItem[], rootPath: string | null) => {
