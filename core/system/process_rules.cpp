@@ -39,9 +39,11 @@ bool is_protected_process(std::string_view name, std::string_view short_name,
     if (is_protected_process_name(name) || is_protected_process_name(program_name) ||
         is_protected_process_name(short_name))
         return true;
-    // When nothing longer could be read, a short name the kernel cut still gives it away.
+    // When nothing longer could be read, a short name the kernel cut still gives it away. Once
+    // the whole name is known ("gnome-session-bXYZ"), the cut one says nothing more.
     constexpr std::size_t kCutLength = 15;
-    return short_name.size() == kCutLength &&
+    const bool whole_name_read = name.size() > short_name.size() && name.starts_with(short_name);
+    return short_name.size() == kCutLength && !whole_name_read &&
            std::any_of(kProtectedNames.begin(), kProtectedNames.end(),
                        [&](std::string_view p) { return p.starts_with(short_name); });
 }

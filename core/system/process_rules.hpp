@@ -35,7 +35,8 @@ inline constexpr std::size_t kLargestProcesses = 25;
 bool is_protected_process_name(std::string_view name);
 
 // A process that keeps the login session running: its full name, its program's file name or its
-// short name is a protected name, or the short name is one cut to the kernel's 15 bytes.
+// short name is a protected name, or, when nothing longer than the short name could be read, the
+// short name is one cut to the kernel's 15 bytes.
 bool is_protected_process(std::string_view name, std::string_view short_name,
                           std::string_view program_name);
 

@@ -116,6 +116,11 @@ TEST(LinuxSystemCommands, LongProgramNamesAreReadWholeToProtectAndToShow) {
                   "you out.");
     EXPECT_EQ(session.ended_by(100ms), 0) << "the protected process kept running";
 
+    // The user's own program whose name the kernel cuts to the same 15 bytes is theirs to stop.
+    Child own({program_copy(t, "/bin/sleep", "gnome-session-bXYZ"), "60"});
+    ASSERT_EQ(m.call("kill_process", kill_args(own.pid(), false)).value(), "null");
+    EXPECT_EQ(own.ended_by(), SIGTERM);
+
     // The energy table shows a busy program's whole name, not the 15 bytes of it.
     Child busy(
         {program_copy(t, "/bin/sh", "quillbay-long-busy-loop"), "-c", "while :; do :; done"});

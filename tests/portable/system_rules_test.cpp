@@ -233,6 +233,10 @@ TEST(ProcessTable, Killable) {
         {500, 1000, "gnome-session-b", 1000, false, "gnome-session-b", ""},
         {500, 1000, "Web Content", 1000, false, "Web Content", "Xwayland"},
         {500, 1000, "gdm-wayland-ses", 1000, false, "gdm-wayland-ses", ""},
+        // The user's own program whose cut name begins a protected one: once the whole name is
+        // read (from the program file or the command line), the cut one no longer counts.
+        {500, 1000, "gnome-session-bXYZ", 1000, true, "gnome-session-b", "gnome-session-bXYZ"},
+        {500, 1000, "gnome-session-bXYZ", 1000, true, "gnome-session-b", "python3"},
         // A 15-byte name that begins no protected name, and a shorter one that does.
         {500, 1000, "my-long-script-", 1000, true, "my-long-script-", "python3"},
         {500, 1000, "gnome", 1000, true, "gnome", "gnome"},
@@ -285,6 +289,8 @@ TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
          "out."},
         {StopCandidate{"gnome-session-b", 0, "gnome-session-b", ""}, 1000,
          "gnome-session-b keeps your login session running, stopping it would log you out."},
+        {StopCandidate{"gnome-session-bXYZ", 1000, "gnome-session-b", "gnome-session-bXYZ"},
+         1000, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);
