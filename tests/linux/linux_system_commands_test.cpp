@@ -131,6 +131,29 @@ TEST(LinuxSystemCommands, LongProgramNamesAreReadWholeToProtectAndToShow) {
     EXPECT_EQ((*row)["name"], "quillbay-long-busy-loop");
 }
 
+TEST(LinuxSystemCommands, TheWindowsWebProcessesAreProtectedAsTheProgramItself) {
+    testing::TempTree t;
+    Monitor m;
+    // In the window the web view's processes are the program's children; here the test is the
+    // program, and its child carries the web process's name.
+    Child web({program_copy(t, "/bin/sleep", "WebKitWebProcess"), "60"});
+    Child other({program_copy(t, "/bin/sleep", "quillbay-other-child"), "60"});
+    std::this_thread::sleep_for(100ms);
+    auto rows = json::parse(m.call("list_processes").value());
+    auto row_of = [&](std::uint32_t pid) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r["pid"] == pid; });
+        return it == rows.end() ? json() : *it;
+    };
+    EXPECT_EQ(row_of(web.pid())["helper"], true);
+    EXPECT_EQ(row_of(web.pid())["killable"], false);
+    EXPECT_EQ(row_of(other.pid())["helper"], false);
+    for (bool force : {false, true})
+        EXPECT_EQ(m.call("kill_process", kill_args(web.pid(), force)).error(),
+                  "WebKitWebProcess is part of Quillbay: it draws the window you are using, so it "
+                  "is not stopped.");
+    EXPECT_EQ(web.ended_by(100ms), 0) << "the helper kept running";
+}
+
 TEST(LinuxSystemCommands, AZombieIsNoLongerRunning) {
     Monitor m;
     // A child that has ended and is not yet reaped: only its exit status is left.
