@@ -89,23 +89,41 @@ class WindowDoor {
             settings, platform::environment_variable("QUILLBAY_DEVTOOLS").has_value());
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(&WindowDoor::on_decide_policy), this);
-        g_signal_connect(
-            view_, "web-process-terminated",
-            G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-                std::cerr << "quillbay: the page's web process ended ("
-                          << (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "stopped")
-                          << ")\n";
-            }),
-            nullptr);
-        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        g_signal_connect(view_, "web-process-terminated",
+                         G_CALLBACK(&WindowDoor::on_web_process_terminated), this);
+
+        // A bar above the page says when the page had to be loaded again; hidden until then.
+        auto* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+        notice_ = gtk_info_bar_new();
+        gtk_info_bar_set_message_type(GTK_INFO_BAR(notice_), GTK_MESSAGE_WARNING);
+        gtk_info_bar_set_show_close_button(GTK_INFO_BAR(notice_), TRUE);
+        notice_text_ = gtk_label_new("");
+        gtk_label_set_line_wrap(GTK_LABEL(notice_text_), TRUE);
+        gtk_label_set_xalign(GTK_LABEL(notice_text_), 0);
+        gtk_container_add(
+            GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(notice_))), notice_text_);
+        g_signal_connect(notice_, "response",
+                         G_CALLBACK(+[](GtkInfoBar* bar, int, gpointer) {
+                             gtk_widget_hide(GTK_WIDGET(bar));
+                         }),
+                         nullptr);
+        gtk_widget_set_no_show_all(notice_, TRUE);
+        gtk_widget_show(notice_text_);
+        gtk_box_pack_start(GTK_BOX(column), notice_, FALSE, FALSE, 0);
+        gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(view_), TRUE, TRUE, 0);
+        gtk_container_add(GTK_CONTAINER(window_), column);
 
         if (self_test_requested()) {
-            self_test_ = std::make_unique<WindowSelfTest>(window_, view_);
+            self_test_ = std::make_unique<WindowSelfTest>(window_, view_, [this] {
+                return gtk_widget_get_visible(notice_)
+                           ? std::string(gtk_label_get_text(GTK_LABEL(notice_text_)))
+                           : std::string();
+            });
             self_test_->arm();
         }
 
-        std::string entry = with_start_path(std::string(kOrigin) + "/", start_path_);
-        webkit_web_view_load_uri(view_, entry.c_str());
+        entry_ = with_start_path(std::string(kOrigin) + "/", start_path_);
+        webkit_web_view_load_uri(view_, entry_.c_str());
         gtk_widget_show_all(window_);
         gtk_window_present(GTK_WINDOW(window_));
         return {};
@@ -114,6 +132,42 @@ class WindowDoor {
     int exit_status() const { return self_test_ ? self_test_->exit_status() : 0; }
 
   private:
+    // ---- the page's own process ----
+
+    // The process that runs the page ended (it crashed, ran out of memory, or someone ended it):
+    // the window would otherwise stay frozen on its last picture. Say so and load the page again,
+    // unless it keeps ending, which a reload would only repeat.
+    static void on_web_process_terminated(WebKitWebView* view,
+                                          WebKitWebProcessTerminationReason reason,
+                                          gpointer self_ptr) {
+        auto* self = static_cast<WindowDoor*>(self_ptr);
+        const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                              ? "it ran out of memory"
+                              : reason == WEBKIT_WEB_PROCESS_CRASHED ? "its process ended"
+                                                                     : "it was stopped";
+        std::cerr << "quillbay: the page's web process ended (" << why << ")\n";
+        const gint64 now = g_get_monotonic_time();
+        constexpr gint64 kWindow = 60 * G_USEC_PER_SEC;
+        constexpr int kMostReloads = 3;
+        if (now - self->reloads_since_ > kWindow) {
+            self->reloads_since_ = now;
+            self->reloads_ = 0;
+        }
+        std::string text;
+        if (++self->reloads_ > kMostReloads) {
+            text = std::string("The page stopped again (") + why +
+                   "). It has stopped several times in a minute, so it was not loaded again; "
+                   "close and reopen Quillbay.";
+        } else {
+            text = std::string("The page stopped (") + why +
+                   ") and was loaded again. Anything shown before, such as a scan, is gone; "
+                   "nothing on disk changed.";
+            webkit_web_view_load_uri(view, self->entry_.c_str());
+        }
+        gtk_label_set_text(GTK_LABEL(self->notice_text_), text.c_str());
+        gtk_widget_show(self->notice_);
+    }
+
     // ---- the page's files ----
 
     static void on_scheme(WebKitURISchemeRequest* request, gpointer self_ptr) {
@@ -226,6 +280,11 @@ class WindowDoor {
     GObjectPtr<WebKitUserContentManager> content_;
     GtkWidget* window_ = nullptr;    // owned by GTK's list of toplevels until destroyed
     WebKitWebView* view_ = nullptr;  // owned by the window
+    GtkWidget* notice_ = nullptr;       // owned by the window
+    GtkWidget* notice_text_ = nullptr;  // owned by the notice
+    std::string entry_;
+    gint64 reloads_since_ = 0;
+    int reloads_ = 0;
     std::string start_path_;
     std::unique_ptr<WindowSelfTest> self_test_;
 };

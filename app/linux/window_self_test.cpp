@@ -8,6 +8,8 @@
 
 #include "app/linux/glib_util.hpp"
 #include "core/platform/environment.hpp"
+#include "core/platform/process_stop.hpp"
+#include "core/platform/processes.hpp"
 
 namespace quillbay {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // page it sends one command that resolves and one that rejects through the message handler, then
 // opens a message box and a folder picker whose buttons the self test presses, and reads what the
 // page's own bridge received; the result is printed and the program exits.
-constexpr const char* kSelfTest = R"js(
+constexpr const char* kPrelude = R"js(
 // The view may report the load finished while the document is still running its scripts.
 if (document.readyState !== 'complete') {
   await new Promise((loaded) => window.addEventListener('load', loaded, { once: true }));
@@ -33,6 +35,21 @@ const call = (cmd, args) => new Promise((settled) => {
   q.reject = (i, t) => (i === id ? done({ rejected: t }) : reject.call(q, i, t));
   handler.postMessage({ id, cmd, args });
 });
+)js";
+
+// The web view's processes as the page's own process list shows them, and what asking to stop
+// each of them answers.
+constexpr const char* kHelpers = R"js(
+const listed = await call('list_processes', {});
+const helpers = (listed.resolved ?? [])
+  .filter((r) => /^WebKit(Web|Network)Process$/.test(r.name))
+  .map(({ pid, name, killable, helper }) => ({ pid, name, killable, helper }));
+const refusals = [];
+for (const h of helpers) refusals.push(await call('kill_process', { pid: h.pid, force: true }));
+return { helpers, refusals };
+)js";
+
+constexpr const char* kSelfTest = R"js(
 const root = document.getElementById('root');
 if (root && root.childElementCount === 0) {
   await new Promise((drawn) => {
@@ -68,8 +85,12 @@ void press(GtkDialog* dialog, int response) {
 
 }  // namespace
 
-WindowSelfTest::WindowSelfTest(GtkWidget* window, WebKitWebView* view)
-    : window_(window), view_(view) {}
+WindowSelfTest::WindowSelfTest(GtkWidget* window, WebKitWebView* view,
+                               std::function<std::string()> notice)
+    : window_(window),
+      view_(view),
+      notice_(std::move(notice)),
+      renderer_(platform::environment_variable("QUILLBAY_SELFTEST_RENDERER") == "1") {}
 
 void WindowSelfTest::arm() {
     // Not a measure of anything: only keeps a broken page from hanging whoever runs the test.
@@ -85,9 +106,16 @@ void WindowSelfTest::arm() {
     g_signal_connect(view_, "load-changed",
                      G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer p) {
                          if (event != WEBKIT_LOAD_FINISHED) return;
+                         auto* self = static_cast<WindowSelfTest*>(p);
+                         const bool helpers_first = self->renderer_ && !self->ended_from_outside_;
+                         const std::string script =
+                             std::string(kPrelude) + (helpers_first ? kHelpers : kSelfTest);
                          webkit_web_view_call_async_javascript_function(
-                             view, kSelfTest, -1, nullptr, nullptr, "quillbay://app/selftest.js",
-                             nullptr, &WindowSelfTest::on_done, p);
+                             view, script.c_str(), -1, nullptr, nullptr,
+                             "quillbay://app/selftest.js", nullptr,
+                             helpers_first ? &WindowSelfTest::on_helpers_seen
+                                           : &WindowSelfTest::on_done,
+                             p);
                      }),
                      this);
     g_signal_connect(view_, "load-failed",
@@ -100,9 +128,39 @@ void WindowSelfTest::arm() {
                      this);
     g_signal_connect(view_, "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer p) {
-                         static_cast<WindowSelfTest*>(p)->finish("web process ended", false);
+                         auto* self = static_cast<WindowSelfTest*>(p);
+                         if (self->ended_from_outside_ && !self->process_ended_)
+                             self->process_ended_ = true;  // the window loads the page again
+                         else
+                             self->finish("web process ended", false);
                      }),
                      this);
+}
+
+void WindowSelfTest::on_helpers_seen(GObject* view, GAsyncResult* result, gpointer self_ptr) {
+    auto* self = static_cast<WindowSelfTest*>(self_ptr);
+    GError* raw = nullptr;
+    GObjectPtr<JSCValue> value(
+        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &raw));
+    if (!value) {
+        GErrorPtr error(raw);
+        return self->finish(std::string("script failed: ") + error->message, false);
+    }
+    GCharPtr json(jsc_value_to_json(value.get(), 0));
+    self->helpers_seen_ = nlohmann::json::parse(json ? json.get() : "null", nullptr, false);
+    // Ended as anyone on the machine could end it, whatever the page was told.
+    bool ended = false;
+    if (self->helpers_seen_.is_object())
+        for (const auto& h : self->helpers_seen_.value("helpers", nlohmann::json::array())) {
+            if (h.value("name", "") != "WebKitWebProcess") continue;
+            const auto pid = h.value("pid", 0u);
+            auto stat = platform::read_process_stat(pid);
+            if (stat && platform::stop_process(pid, stat->start_ticks, true) ==
+                            platform::StopOutcome::stopped)
+                ended = true;
+        }
+    if (!ended) return self->finish("no web process to end: " + self->helpers_seen_.dump(), false);
+    self->ended_from_outside_ = true;
 }
 
 void WindowSelfTest::on_done(GObject* view, GAsyncResult* result, gpointer self_ptr) {
@@ -129,6 +187,12 @@ void WindowSelfTest::on_done(GObject* view, GAsyncResult* result, gpointer self_
                           {"width", width},
                           {"height", height},
                           {"resizable", gtk_window_get_resizable(window) != FALSE}};
+        if (self->renderer_) {
+            seen["renderer"] = {{"seen", self->helpers_seen_},
+                                {"ended", self->process_ended_},
+                                {"notice", self->notice_()}};
+            passed = passed && self->process_ended_;
+        }
         report = seen.dump();
     }
     self->finish(report, passed);

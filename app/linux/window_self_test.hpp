@@ -5,7 +5,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/linux/native_plugins.hpp"
 
@@ -19,8 +22,9 @@ DialogShown self_test_dialog_answerer();
 
 class WindowSelfTest {
   public:
-    // Both belong to the window door and outlive this test.
-    WindowSelfTest(GtkWidget* window, WebKitWebView* view);
+    // All three belong to the window door and outlive this test; `notice` reads the text of the
+    // bar above the page (empty while it is hidden).
+    WindowSelfTest(GtkWidget* window, WebKitWebView* view, std::function<std::string()> notice);
     WindowSelfTest(const WindowSelfTest&) = delete;
     WindowSelfTest& operator=(const WindowSelfTest&) = delete;
 
@@ -30,10 +34,19 @@ class WindowSelfTest {
 
   private:
     static void on_done(GObject* view, GAsyncResult* result, gpointer self_ptr);
+    static void on_helpers_seen(GObject* view, GAsyncResult* result, gpointer self_ptr);
     void finish(const std::string& report, bool passed);
 
     GtkWidget* window_;
     WebKitWebView* view_;
+    std::function<std::string()> notice_;
+    // QUILLBAY_SELFTEST_RENDERER=1: first the page's own process is asked to stop through the
+    // page (refused) and then ended from outside; the rest of the test runs on the page loaded
+    // again after it.
+    bool renderer_ = false;
+    bool ended_from_outside_ = false;
+    bool process_ended_ = false;
+    nlohmann::json helpers_seen_;
     bool done_ = false;
     int exit_status_ = 0;
 };

@@ -48,6 +48,8 @@ struct ProcessStat {
     bool kernel_thread = false;
     // Ended, with only its exit status left for its parent to collect (a zombie).
     bool exited = false;
+    // The process that started it, as far as the system tells (Windows: as the last listing saw).
+    std::optional<std::uint32_t> parent{};
 };
 
 // What a process's status text says that the stat line does not.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillbay {
 
@@ -19,10 +20,13 @@ struct ProcessRow {
     std::uint64_t run_time = 0;  // seconds
     std::optional<std::string> user;
     bool killable = false;
+    // One of the program's own helpers (its window's page), protected like the program itself.
+    bool helper = false;
 
     bool operator==(const ProcessRow&) const = default;
 };
 
 void write_json(JsonWriter& w, const ProcessRow& row);
+void write_json(JsonWriter& w, const std::vector<ProcessRow>& rows);
 
 }  // namespace quillbay

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "core/text/utf8.hpp"
 
@@ -18,6 +19,21 @@ constexpr std::array<std::string_view, 21> kProtectedNames = {
     "Xorg", "Xwayland", "sddm", "gdm-wayland-session", "gdm-x-session", "lightdm", "xfce4-session",
     "cinnamon", "sway", "Hyprland"};
 
+// What shows the program's page: WebKitGTK's processes (and the sandbox it may start them in),
+// and the browsers the Windows window is opened in.
+constexpr std::array<std::string_view, 8> kPageHelperNames = {
+    "WebKitWebProcess", "WebKitNetworkProcess", "WebKitGPUProcess", "bwrap", "xdg-dbus-proxy",
+    "msedge.exe",       "chrome.exe",           "chromium.exe"};
+
+bool is_page_helper(const LineageStep& step) {
+    auto named = [](std::string_view n) {
+        return !n.empty() &&
+               std::find(kPageHelperNames.begin(), kPageHelperNames.end(), n) !=
+                   kPageHelperNames.end();
+    };
+    return named(step.name) || named(step.program_name);
+}
+
 // Larger first by the 32-bit floats' total order, so a not-a-number never breaks the sort.
 bool busier(float a, float b) {
     auto key = [](float f) {
@@ -26,6 +42,40 @@ bool busier(float a, float b) {
         return bits ^ static_cast<std::int32_t>(static_cast<std::uint32_t>(bits >> 31) >> 1);
     };
     return key(a) > key(b);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<ProcessRow> rows_of(
+    const std::vector<const ProcessFigures*>& chosen, const std::vector<ProcessFigures>& processes,
+    const std::function<std::optional<std::string>(std::uint32_t)>& user_name,
+    std::optional<std::uint32_t> current_user, std::uint32_t own_pid) {
+    std::unordered_map<std::uint32_t, const ProcessFigures*> by_pid;
+    by_pid.reserve(processes.size());
+    for (const auto& p : processes) by_pid.emplace(p.pid, &p);
+    auto find = [&](std::uint32_t pid) -> const ProcessFigures* {
+        auto it = by_pid.find(pid);
+        return it == by_pid.end() ? nullptr : it->second;
+    };
+    std::vector<ProcessRow> rows;
+    rows.reserve(chosen.size());
+    for (const auto* p : chosen) {
+        ProcessRow r;
+        r.pid = p->pid;
+        r.name = to_valid_utf8(p->name);
+        r.cpu = p->cpu;
+        r.memory = p->memory;
+        r.disk_read = p->disk_read;
+        r.disk_written = p->disk_written;
+        r.run_time = p->run_time;
+        r.user = p->owner ? user_name(*p->owner) : std::nullopt;
+        r.helper = is_own_helper(lineage_of(p->pid, find), own_pid);
+        r.killable = !r.helper && is_killable(*p, current_user, own_pid);
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -39,11 +89,40 @@ bool is_protected_process(std::string_view name, std::string_view short_name,
     if (is_protected_process_name(name) || is_protected_process_name(program_name) ||
         is_protected_process_name(short_name))
         return true;
-    // When nothing longer could be read, a short name the kernel cut still gives it away.
+    // When nothing longer could be read, a short name the kernel cut still gives it away. Once
+    // the whole name is known ("gnome-session-bXYZ"), the cut one says nothing more.
     constexpr std::size_t kCutLength = 15;
-    return short_name.size() == kCutLength &&
+    const bool whole_name_read = name.size() > short_name.size() && name.starts_with(short_name);
+    return short_name.size() == kCutLength && !whole_name_read &&
            std::any_of(kProtectedNames.begin(), kProtectedNames.end(),
                        [&](std::string_view p) { return p.starts_with(short_name); });
+}
+
+bool is_own_helper(const std::vector<LineageStep>& line, std::uint32_t own_pid) {
+    if (line.empty() || line.front().pid == own_pid) return false;
+    bool helper = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i].start_ticks > line[i - 1].start_ticks) return false;
+        if (line[i].pid == own_pid) return helper;
+        helper = helper || is_page_helper(line[i]);
+    }
+    return false;
+}
+
+std::vector<LineageStep> lineage_of(
+    std::uint32_t pid, const std::function<const ProcessFigures*(std::uint32_t)>& find) {
+    // Deeper than any real tree of helpers; a loop in stale parents ends here too.
+    constexpr std::size_t kMostSteps = 32;
+    std::vector<LineageStep> line;
+    std::optional<std::uint32_t> next = pid;
+    while (next && line.size() < kMostSteps) {
+        const ProcessFigures* p = find(*next);
+        if (!p) break;
+        line.push_back({p->pid, p->name, p->program_name, p->start_ticks});
+        if (!p->parent || *p->parent == p->pid || *p->parent == 0) break;
+        next = p->parent;
+    }
+    return line;
 }
 
 bool is_killable(const ProcessFigures& p, std::optional<std::uint32_t> current_user,
@@ -76,22 +155,17 @@ std::vector<ProcessRow> select_process_rows(
                              [](auto* a, auto* b) { return a->pid == b->pid; }),
                  chosen.end());
 
-    std::vector<ProcessRow> rows;
-    rows.reserve(chosen.size());
-    for (const auto* p : chosen) {
-        ProcessRow r;
-        r.pid = p->pid;
-        r.name = to_valid_utf8(p->name);
-        r.cpu = p->cpu;
-        r.memory = p->memory;
-        r.disk_read = p->disk_read;
-        r.disk_written = p->disk_written;
-        r.run_time = p->run_time;
-        r.user = p->owner ? user_name(*p->owner) : std::nullopt;
-        r.killable = is_killable(*p, current_user, own_pid);
-        rows.push_back(std::move(r));
-    }
-    return rows;
+    return rows_of(chosen, processes, user_name, current_user, own_pid);
+}
+
+std::vector<ProcessRow> all_process_rows(
+    const std::vector<ProcessFigures>& processes,
+    const std::function<std::optional<std::string>(std::uint32_t)>& user_name,
+    std::optional<std::uint32_t> current_user, std::uint32_t own_pid) {
+    std::vector<const ProcessFigures*> every;
+    every.reserve(processes.size());
+    for (const auto& p : processes) every.push_back(&p);
+    return rows_of(every, processes, user_name, current_user, own_pid);
 }
 
 std::optional<std::string> refusal_before_lookup(std::uint32_t pid, std::uint32_t own_pid) {
@@ -107,6 +181,8 @@ std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
     const std::string name = to_valid_utf8(found->name);
     if (found->kernel_thread)
         return name + " is part of the system's kernel, so it cannot be stopped.";
+    if (found->own_helper)
+        return name + " is part of Quillbay: it draws the window you are using, so it is not stopped.";
     if (is_protected_process(name, found->short_name, found->program_name))
         return name + " keeps your login session running, stopping it would log you out.";
     if (!current_user || !found->owner || *found->owner != *current_user)

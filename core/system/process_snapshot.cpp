@@ -32,6 +32,7 @@ void ProcessSnapshot::read_into(std::uint32_t pid, Entry& entry, const ProcessKi
     entry.short_name = stat->short_name;
     entry.program_name = stat->program_name;
     entry.kernel_thread = stat->kernel_thread;
+    entry.parent = stat->parent;
     if (kinds.cpu) {
         const double seconds = seconds_since(entry.cpu_read_at, now);
         if (!entry.cpu_ticks || !entry.cpu_read_at) {
@@ -96,7 +97,7 @@ std::vector<ProcessFigures> ProcessSnapshot::figures() const {
     out.reserve(entries_.size());
     for (const auto& [pid, e] : entries_)
         out.push_back({pid, e.name, e.cpu, e.memory, e.disk_read, e.disk_written, e.run_time,
-                       e.owner, e.short_name, e.program_name, e.kernel_thread});
+                       e.owner, e.short_name, e.program_name, e.kernel_thread, e.parent, e.start_ticks});
     return out;
 }
 

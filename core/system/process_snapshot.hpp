@@ -36,6 +36,7 @@ class ProcessSnapshot {
         std::string short_name;
         std::string program_name;
         bool kernel_thread = false;
+        std::optional<std::uint32_t> parent;
         std::uint64_t start_ticks = 0;  // tells a reused id from the process that had it
         std::optional<std::uint64_t> cpu_ticks;
         std::optional<Instant> cpu_read_at;

@@ -60,6 +60,25 @@ std::optional<std::string> Sampler::user_name(std::uint32_t uid) {
     return it->second;
 }
 
+void Sampler::refresh_processes_when_due(Instant now) {
+    if (!is_due(previous_process_refresh_, now, kProcessRefreshPeriod)) return;
+    processes_.refresh_all(
+        ProcessKinds{.cpu = true, .memory = true, .disk = true, .owner = OwnerRead::when_unknown},
+        now);
+    figures_ = processes_.figures();
+    rows_ = select_process_rows(
+        figures_, [this](std::uint32_t uid) { return user_name(uid); }, current_user(),
+        platform::own_process_id());
+    previous_process_refresh_ = now;
+}
+
+std::vector<ProcessRow> Sampler::all_processes(Instant now) {
+    refresh_processes_when_due(now);
+    return all_process_rows(
+        figures_, [this](std::uint32_t uid) { return user_name(uid); }, current_user(),
+        platform::own_process_id());
+}
+
 SystemStats Sampler::stats(Instant now) {
     const double interval = seconds_since(previous_call_, now);
     previous_call_ = now;
@@ -67,16 +86,7 @@ SystemStats Sampler::stats(Instant now) {
     const auto memory = platform::read_memory();
     refresh_interfaces(networks_, platform::read_network_interfaces());
 
-    if (is_due(previous_process_refresh_, now, kProcessRefreshPeriod)) {
-        processes_.refresh_all(
-            ProcessKinds{
-                .cpu = true, .memory = true, .disk = true, .owner = OwnerRead::when_unknown},
-            now);
-        rows_ = select_process_rows(
-            processes_.figures(), [this](std::uint32_t uid) { return user_name(uid); },
-            current_user(), platform::own_process_id());
-        previous_process_refresh_ = now;
-    }
+    refresh_processes_when_due(now);
     if (is_due(previous_battery_read_, now, kBatteryReadPeriod)) {
         battery_ = battery_from_power_sources(platform::read_power_sources(power_supply_root_));
         previous_battery_read_ = now;
@@ -99,6 +109,31 @@ std::expected<StopTarget, std::string> Sampler::check_stop(std::uint32_t pid, In
     if (processes_.refresh_one(pid, ProcessKinds{.owner = OwnerRead::always}, now)) {
         const auto& e = processes_.entries().at(pid);
         found = StopCandidate{e.name, e.owner, e.short_name, e.program_name, e.kernel_thread};
+        // Its parents as they are now, each read again on the way up.
+        std::vector<ProcessFigures> line;
+        std::optional<std::uint32_t> next = pid;
+        constexpr std::size_t kMostSteps = 32;
+        while (next && *next != 0 && line.size() < kMostSteps &&
+               (*next == pid || processes_.refresh_one(*next, ProcessKinds{}, now))) {
+            const auto& a = processes_.entries().at(*next);
+            ProcessFigures step;
+            step.pid = *next;
+            step.name = a.name;
+            step.program_name = a.program_name;
+            step.parent = a.parent;
+            step.start_ticks = a.start_ticks;
+            line.push_back(std::move(step));
+            if (*next == platform::own_process_id() || a.parent == next) break;
+            next = a.parent;
+        }
+        found->own_helper = is_own_helper(
+            lineage_of(pid,
+                       [&](std::uint32_t id) -> const ProcessFigures* {
+                           for (const auto& f : line)
+                               if (f.pid == id) return &f;
+                           return nullptr;
+                       }),
+            platform::own_process_id());
     }
     if (auto refusal = refusal_after_lookup(pid, found, current_user()))
         return std::unexpected(*refusal);

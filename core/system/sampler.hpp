@@ -33,6 +33,8 @@ class Sampler {
     explicit Sampler(std::string power_supply_root = "/sys/class/power_supply");
 
     SystemStats stats(Instant now);
+    // Every process the last refresh saw (refreshed first when one is due), in id order.
+    std::vector<ProcessRow> all_processes(Instant now);
 
     // The checks of a stop that need the process table: gone, protected, another user's.
     std::expected<StopTarget, std::string> check_stop(std::uint32_t pid, Instant now);
@@ -40,6 +42,7 @@ class Sampler {
   private:
     std::optional<std::string> user_name(std::uint32_t uid);
     void refresh_processors(Instant now);
+    void refresh_processes_when_due(Instant now);
 
     std::string power_supply_root_;
     std::vector<platform::CpuTimes> cpu_times_;
@@ -52,6 +55,7 @@ class Sampler {
     std::vector<TrackedInterface> networks_;
     std::optional<BatteryStatus> battery_;
     std::vector<ProcessRow> rows_;
+    std::vector<ProcessFigures> figures_;
     std::optional<Instant> previous_call_;
     std::optional<Instant> previous_process_refresh_;
     std::optional<Instant> previous_battery_read_;

@@ -56,6 +56,17 @@ std::vector<Command> system_commands(MonitorState& state) {
                         return json_answer((*sampler)->stats(now()));
                     };
                 }});
+    // Every process the user may see, for the list that finds any of them; the same rows as the
+    // sample's, from the same refresh.
+    commands.push_back(
+        Command{"list_processes", Runs::async_task, kSamplerUnavailable,
+                [&state](const CommandArgs&) -> std::expected<CommandWork, std::string> {
+                    return [&state]() -> CommandOutcome {
+                        auto sampler = state.sampler().lock();
+                        if (!sampler) return std::unexpected(kSamplerUnavailable);
+                        return json_answer((*sampler)->all_processes(now()));
+                    };
+                }});
     commands.push_back(Command{
         "kill_process",
         Runs::async_task,

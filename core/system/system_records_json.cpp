@@ -43,7 +43,14 @@ void write_json(JsonWriter& w, const ProcessRow& r) {
     w.key("run_time").value(r.run_time);
     w.key("user").value(r.user);
     w.key("killable").value(r.killable);
+    w.key("helper").value(r.helper);
     w.end_object();
+}
+
+void write_json(JsonWriter& w, const std::vector<ProcessRow>& rows) {
+    w.begin_array();
+    for (const auto& r : rows) write_json(w, r);
+    w.end_array();
 }
 
 void write_json(JsonWriter& w, const ProcessMetric& m) {

@@ -101,5 +101,51 @@ TEST_F(MainWindow, PageLoadsAndCommandsAndDialogsRoundTripThroughTheMessageHandl
 #endif
 }
 
+// The page's own web process: the page is told it cannot stop it, and when it ends anyway (here
+// the self test ends it from outside, as any program on the machine could) the window says so and
+// loads the page again, which then works as before.
+TEST_F(MainWindow, TheWebProcessIsProtectedAndThePageComesBackWhenItEnds) {
+#ifdef QUILLBAY_XVFB_RUN
+    fs::create_directories(root_ / "runtime");
+    fs::create_directories(root_ / "chosen folder");
+    fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    auto env = environment();
+    env.push_back("QUILLBAY_SELFTEST_RENDERER=1");
+    auto result =
+        testing::run_program({QUILLBAY_XVFB_RUN, "-a", "-s", "-screen 0 1400x900x24", QUILLBAY_BIN},
+                             env, testing::Env::only_given);
+
+    auto at = result.out.find("selftest: ");
+    ASSERT_NE(at, std::string::npos) << "no self-test report; output:\n"
+                                     << result.out << result.err;
+    auto line = result.out.substr(at + 10, result.out.find('\n', at) - at - 10);
+    auto report = nlohmann::json::parse(line, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << line;
+    const auto& renderer = report["renderer"];
+    const auto& seen = renderer["seen"];
+    bool web_process_listed = false;
+    for (const auto& h : seen["helpers"]) {
+        EXPECT_EQ(h["helper"], true) << h.dump();
+        EXPECT_EQ(h["killable"], false) << h.dump();
+        web_process_listed = web_process_listed || h["name"] == "WebKitWebProcess";
+    }
+    EXPECT_TRUE(web_process_listed) << seen.dump();
+    ASSERT_EQ(seen["refusals"].size(), seen["helpers"].size());
+    for (std::size_t i = 0; i < seen["refusals"].size(); ++i)
+        EXPECT_EQ(seen["refusals"][i],
+                  nlohmann::json({{"rejected", seen["helpers"][i]["name"].get<std::string>() +
+                                                   " is part of Quillbay: it draws the window "
+                                                   "you are using, so it is not stopped."}}));
+    EXPECT_EQ(renderer["ended"], true);
+    EXPECT_EQ(renderer["notice"],
+              "The page stopped (its process ended) and was loaded again. Anything shown before, "
+              "such as a scan, is gone; nothing on disk changed.");
+    // The page loaded again answers as the first one did.
+    EXPECT_EQ(report["platform"], nlohmann::json({{"resolved", "linux"}}));
+    EXPECT_EQ(report["message"], nlohmann::json({{"resolved", "Keep"}}));
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+#endif
+}
+
 }  // namespace
 }  // namespace quillbay

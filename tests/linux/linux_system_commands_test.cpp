@@ -116,6 +116,11 @@ TEST(LinuxSystemCommands, LongProgramNamesAreReadWholeToProtectAndToShow) {
                   "you out.");
     EXPECT_EQ(session.ended_by(100ms), 0) << "the protected process kept running";
 
+    // The user's own program whose name the kernel cuts to the same 15 bytes is theirs to stop.
+    Child own({program_copy(t, "/bin/sleep", "gnome-session-bXYZ"), "60"});
+    ASSERT_EQ(m.call("kill_process", kill_args(own.pid(), false)).value(), "null");
+    EXPECT_EQ(own.ended_by(), SIGTERM);
+
     // The energy table shows a busy program's whole name, not the 15 bytes of it.
     Child busy(
         {program_copy(t, "/bin/sh", "quillbay-long-busy-loop"), "-c", "while :; do :; done"});
@@ -124,6 +129,29 @@ TEST(LinuxSystemCommands, LongProgramNamesAreReadWholeToProtectAndToShow) {
         std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r["pid"] == busy.pid(); });
     ASSERT_NE(row, rows.end()) << rows.dump();
     EXPECT_EQ((*row)["name"], "quillbay-long-busy-loop");
+}
+
+TEST(LinuxSystemCommands, TheWindowsWebProcessesAreProtectedAsTheProgramItself) {
+    testing::TempTree t;
+    Monitor m;
+    // In the window the web view's processes are the program's children; here the test is the
+    // program, and its child carries the web process's name.
+    Child web({program_copy(t, "/bin/sleep", "WebKitWebProcess"), "60"});
+    Child other({program_copy(t, "/bin/sleep", "quillbay-other-child"), "60"});
+    std::this_thread::sleep_for(100ms);
+    auto rows = json::parse(m.call("list_processes").value());
+    auto row_of = [&](std::uint32_t pid) {
+        auto it = std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r["pid"] == pid; });
+        return it == rows.end() ? json() : *it;
+    };
+    EXPECT_EQ(row_of(web.pid())["helper"], true);
+    EXPECT_EQ(row_of(web.pid())["killable"], false);
+    EXPECT_EQ(row_of(other.pid())["helper"], false);
+    for (bool force : {false, true})
+        EXPECT_EQ(m.call("kill_process", kill_args(web.pid(), force)).error(),
+                  "WebKitWebProcess is part of Quillbay: it draws the window you are using, so it "
+                  "is not stopped.");
+    EXPECT_EQ(web.ended_by(100ms), 0) << "the helper kept running";
 }
 
 TEST(LinuxSystemCommands, AZombieIsNoLongerRunning) {

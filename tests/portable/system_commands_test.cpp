@@ -69,6 +69,31 @@ TEST(SystemCommands, SystemStatsAnswersEveryFigure) {
     EXPECT_EQ(second["processes"], s["processes"]);
 }
 
+TEST(SystemCommands, ListProcessesAnswersEveryProcessIncludingIdleOnes) {
+    // An idle program, so seldom among the busiest.
+    testing::StartedProgram idle(long_running_program());
+    std::this_thread::sleep_for(150ms);
+    Monitor fresh;
+    auto all = json::parse(fresh.call("list_processes").value());
+    auto stats = json::parse(fresh.call("system_stats").value());
+    ASSERT_TRUE(all.is_array());
+    EXPECT_GE(all.size(), stats["processes"].size());
+    // The busiest rows are the same rows in the full list.
+    for (auto& r : stats["processes"]) {
+        auto same = std::find_if(all.begin(), all.end(), [&](auto& a) { return a["pid"] == r["pid"]; });
+        ASSERT_NE(same, all.end()) << r.dump();
+        EXPECT_EQ(*same, r);
+    }
+    auto row = std::find_if(all.begin(), all.end(), [&](auto& r) { return r["pid"] == idle.pid(); });
+    ASSERT_NE(row, all.end()) << "the idle program is listed";
+    EXPECT_TRUE((*row)["killable"].get<bool>());
+    EXPECT_FALSE((*row)["helper"].get<bool>());
+    auto own = std::find_if(all.begin(), all.end(),
+                            [&](auto& r) { return r["pid"] == platform::own_process_id(); });
+    ASSERT_NE(own, all.end());
+    EXPECT_FALSE((*own)["killable"].get<bool>());
+}
+
 TEST(SystemCommands, ForcedStopEndsAProcessTheTestStarted) {
     Monitor m;
     testing::StartedProgram program(long_running_program());

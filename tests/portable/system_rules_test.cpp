@@ -134,7 +134,7 @@ ProcessFigures process(std::uint32_t pid, float cpu, std::uint64_t memory,
                        std::optional<std::uint32_t> owner = 1000, std::string name = "") {
     return {
         pid,  name.empty() ? "p" + std::to_string(pid) : name, cpu, memory, 0, 0, 0, owner, "", "",
-        false};
+        false, std::nullopt, 0};
 }
 
 std::optional<std::string> names(std::uint32_t uid) {
@@ -186,6 +186,85 @@ TEST(ProcessTable, BusiestAndLargestJoinedByIdWithoutRepeats) {
     EXPECT_EQ(kept.back(), 300u);
 }
 
+// The program's own helpers: what shows its page, below the program itself.
+TEST(ProcessTable, OwnHelpersAreThoseBelowTheProgramThatShowItsPage) {
+    const std::uint32_t self = 4000;
+    struct Step {
+        std::uint32_t pid;
+        const char* name;
+        std::uint64_t start;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> line;  // the process first, then its parents
+        bool helper;
+    };
+    const Case cases[] = {
+        {"the web view's process", {{4100, "WebKitWebProcess", 20}, {self, "quillbay", 10}}, true},
+        {"the network process", {{4101, "WebKitNetworkProcess", 20}, {self, "quillbay", 10}}, true},
+        {"a web process in the sandbox it may run in",
+         {{4102, "WebKitWebProcess", 22}, {4103, "bwrap", 21}, {self, "quillbay", 10}},
+         true},
+        {"the Windows window and a renderer of it",
+         {{5001, "msedge.exe", 30}, {5000, "msedge.exe", 20}, {self, "quillbay.exe", 10}},
+         true},
+        {"the program itself", {{self, "quillbay", 10}, {1, "systemd", 0}}, false},
+        {"another program's web view", {{4200, "WebKitWebProcess", 20}, {900, "epiphany", 5}, {1, "systemd", 0}}, false},
+        {"a file manager the program opened", {{4300, "nautilus", 20}, {self, "quillbay", 10}}, false},
+        {"a helper's parent id now reused by the program (it started later)",
+         {{4400, "WebKitWebProcess", 5}, {self, "quillbay", 10}},
+         false},
+        {"a line that never reaches the program", {{4500, "WebKitWebProcess", 20}}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<LineageStep> line;
+        for (const auto& s : c.line) line.push_back({s.pid, s.name, "", s.start});
+        EXPECT_EQ(is_own_helper(line, self), c.helper) << c.what;
+    }
+    // The program file's name counts as the name does (Linux shows a cut name otherwise).
+    EXPECT_TRUE(is_own_helper({{4600, "WebKitWebProces", "WebKitWebProcess", 20}, {self, "q", "", 10}},
+                              self));
+}
+
+TEST(ProcessTable, OwnHelpersAreProtectedRowsAndRefusedStops) {
+    const std::uint32_t self = 4000;
+    auto with_parent = [](ProcessFigures p, std::uint32_t parent, std::uint64_t start) {
+        p.parent = parent;
+        p.start_ticks = start;
+        return p;
+    };
+    const std::vector<ProcessFigures> all = {
+        with_parent(process(1, 0, 1, 0, "systemd"), 0, 0),
+        with_parent(process(self, 1, 10, 1000, "quillbay"), 1, 10),
+        with_parent(process(4100, 90, 20, 1000, "WebKitWebProcess"), self, 20),
+        with_parent(process(4300, 5, 30, 1000, "nautilus"), self, 30),
+        // A loop of stale parents ends without an answer of its own.
+        with_parent(process(6000, 1, 1, 1000, "a"), 6001, 1),
+        with_parent(process(6001, 1, 1, 1000, "b"), 6000, 1),
+    };
+    auto rows = all_process_rows(all, names, 1000, self);
+    ASSERT_EQ(pids(rows), (std::vector<std::uint32_t>{1, self, 4100, 4300, 6000, 6001}));
+    auto find = [&](std::uint32_t pid) {
+        return *std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.pid == pid; });
+    };
+    EXPECT_TRUE(find(4100).helper);
+    EXPECT_FALSE(find(4100).killable);
+    EXPECT_FALSE(find(4300).helper);
+    EXPECT_TRUE(find(4300).killable);
+    EXPECT_FALSE(find(self).helper);  // the program is itself, not a helper
+    EXPECT_FALSE(find(self).killable);
+    EXPECT_FALSE(find(6000).helper);
+    // The busiest rows say the same of the same process.
+    auto busiest = select_process_rows(all, names, 1000, self);
+    EXPECT_EQ(busiest, rows);
+
+    StopCandidate helper{"WebKitWebProcess", 1000};
+    helper.own_helper = true;
+    EXPECT_EQ(refusal_after_lookup(4100, helper, 1000),
+              "WebKitWebProcess is part of Quillbay: it draws the window you are using, so it is "
+              "not stopped.");
+}
+
 TEST(ProcessTable, ProcessorOrderUsesTheTotalOrderOfFloats) {
     std::vector<ProcessFigures> all;
     for (std::uint32_t pid = 1; pid <= 40; ++pid) all.push_back(process(pid, 1.0f, 0));
@@ -233,6 +312,10 @@ TEST(ProcessTable, Killable) {
         {500, 1000, "gnome-session-b", 1000, false, "gnome-session-b", ""},
         {500, 1000, "Web Content", 1000, false, "Web Content", "Xwayland"},
         {500, 1000, "gdm-wayland-ses", 1000, false, "gdm-wayland-ses", ""},
+        // The user's own program whose cut name begins a protected one: once the whole name is
+        // read (from the program file or the command line), the cut one no longer counts.
+        {500, 1000, "gnome-session-bXYZ", 1000, true, "gnome-session-b", "gnome-session-bXYZ"},
+        {500, 1000, "gnome-session-bXYZ", 1000, true, "gnome-session-b", "python3"},
         // A 15-byte name that begins no protected name, and a shorter one that does.
         {500, 1000, "my-long-script-", 1000, true, "my-long-script-", "python3"},
         {500, 1000, "gnome", 1000, true, "gnome", "gnome"},
@@ -285,6 +368,8 @@ TEST(ProcessTable, StopRefusalsComeInTheirOrder) {
          "out."},
         {StopCandidate{"gnome-session-b", 0, "gnome-session-b", ""}, 1000,
          "gnome-session-b keeps your login session running, stopping it would log you out."},
+        {StopCandidate{"gnome-session-bXYZ", 1000, "gnome-session-b", "gnome-session-bXYZ"},
+         1000, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal_after_lookup(500, c.found, c.current_user), c.refusal);

@@ -65,8 +65,9 @@ describe('the live monitor', () => {
     assert.equal(await view.locator('.sys-core').count(), cores);
     assert.equal(await view.locator('.sidebar-footer .footer-hint').textContent(), 'Live · every 1s');
 
-    // A second and a third sample add bars to the histories.
-    await page.waitForFunction(() => document.querySelectorAll('.view-system .sys-chart-plot')[0]?.querySelectorAll('.sys-chart-bar').length >= 3);
+    // A second and a third sample add bars to the histories (one canvas per chart draws them).
+    await page.waitForFunction(() => Number(document.querySelectorAll('.view-system .sys-chart-plot')[0]?.dataset.samples) >= 3);
+    assert.equal(await view.locator('.sys-chart-plot').first().locator('canvas').count(), 1);
     assert.ok((await view.getByRole('region', { name: 'Processes' }).locator('tbody tr').count()) <= 8);
     await screenshot(page, 'system-cards');
     assert.deepEqual(s.errors, []);
@@ -132,6 +133,135 @@ describe('the live monitor', () => {
     assert.equal(await exited, 'SIGKILL');
     await page.keyboard.press('Escape');
     assert.deepEqual(s.errors, []);
+  });
+});
+
+describe('every process', () => {
+  let s;
+  before(async () => {
+    s = await openSession();
+  });
+  after(async () => s?.close());
+
+  test('an idle process is found by name and by pid, sorted four ways, and quit after its question', async (t) => {
+    const { page } = s;
+    const view = system(page);
+    // Idle, so never among the busiest: only the whole list shows it.
+    const sleeper = path.join(s.fixture.base, 'qb-idle-sleeper');
+    fs.symlinkSync('/bin/sleep', sleeper);
+    const child = spawn(sleeper, ['300'], { stdio: 'ignore' });
+    const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve(signal)));
+    t.after(() => alive(child.pid) && child.kill('SIGKILL'));
+
+    await openSystem(page);
+    await view.locator('.sys-jump', { hasText: 'All processes' }).click();
+    assert.equal(await title(page).textContent(), 'All processes');
+    const pane = view.getByRole('region', { name: 'All processes' });
+    await pane.locator('tbody tr').nth(1).waitFor();
+    const total = Number((await pane.locator('.sys-all-count').textContent()).replace(/\D/g, ''));
+    assert.ok(total > 14, `only ${total} processes listed`);
+
+    const filter = pane.getByRole('searchbox', { name: 'Filter processes by name or PID' });
+    await filter.fill('QB-IDLE');
+    const row = pane.locator('tbody tr', { has: page.locator('.sys-proc-pid', { hasText: new RegExp(`^${child.pid}$`) }) });
+    await row.waitFor();
+    assert.equal(await pane.locator('tbody tr').count(), 1);
+    assert.equal(await row.locator('.sys-proc-name').textContent(), 'qb-idle-sleeper');
+    assert.match(await pane.locator('.sys-all-count').textContent(), /^1 of [\d,]+ processes$/);
+    await filter.fill(String(child.pid));
+    await row.waitFor();
+    await filter.fill('no-such-process-name');
+    await pane.getByText('No process matches “no-such-process-name”.').waitFor();
+    await filter.fill('');
+
+    // Each order, as the pids and names on screen read, with the pointer away from the list.
+    await page.mouse.move(0, 0);
+    const cells = async (cls) => pane.locator(`tbody .${cls}`).allTextContents();
+    const sortBy = async (label) => {
+      await pane.getByRole('button', { name: label, exact: true }).click();
+      assert.equal(await pane.getByRole('button', { name: label, exact: true }).getAttribute('aria-pressed'), 'true');
+      await page.mouse.move(0, 0);
+    };
+    await sortBy('PID');
+    const pids = (await cells('sys-proc-pid')).map(Number);
+    assert.deepEqual(pids, [...pids].sort((a, b) => a - b));
+    await sortBy('Name');
+    const names = await cells('sys-proc-name');
+    const collator = new Intl.Collator(undefined, { sensitivity: 'base', numeric: true });
+    for (let i = 1; i < names.length; i++) assert.ok(collator.compare(names[i - 1], names[i]) <= 0, `${names[i - 1]} before ${names[i]}`);
+    await sortBy('Memory');
+    await sortBy('CPU');
+    await screenshot(page, 'system-all-processes');
+
+    // Quit asks first, in the same words as the busiest list, and then stops only that process.
+    await filter.fill('qb-idle-sleeper');
+    await row.getByRole('button', { name: 'Quit' }).click();
+    await view.locator('.banner.info', { hasText: `Asked qb-idle-sleeper (pid ${child.pid}) to quit.` }).waitFor();
+    assert.match(s.dialogs.at(-1).message, new RegExp(`^Quit “qb-idle-sleeper”\\?\\n\\nThis asks the process \\(pid ${child.pid}\\)`));
+    assert.equal(await exited, 'SIGTERM');
+    // Gone from the list at a later reading.
+    await pane.getByText('No process matches “qb-idle-sleeper”.').waitFor({ timeout: 10000 });
+    await page.keyboard.press('Escape');
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('rows under the pointer and the focused row keep their places while the figures move', async () => {
+    // A list whose busiest process changes at every reading.
+    let reading = 0;
+    const s2 = await openSession(undefined, {
+      beforeLoad: (page) =>
+        page.route('**/call', async (route) => {
+          const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+          if (cmd !== 'list_processes') return route.continue();
+          reading++;
+          const rows = Array.from({ length: 30 }, (_, i) => ({
+            pid: 1000 + i,
+            name: `proc-${i}`,
+            cpu: (i * 7 + reading * 11) % 30,
+            memory: 1e6 * (i + 1),
+            user: 'ana',
+            killable: true,
+          }));
+          await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(rows) });
+        }),
+    });
+    try {
+      const { page } = s2;
+      const view = system(page);
+      await openSystem(page);
+      await view.locator('.sys-jump', { hasText: 'All processes' }).click();
+      const pane = view.getByRole('region', { name: 'All processes' });
+      await pane.locator('tbody tr').nth(29).waitFor();
+      const order = () => pane.locator('tbody .sys-proc-pid').allTextContents();
+
+      // The pointer on the fifth row: readings later the same row is still under it.
+      const fifth = pane.locator('tbody tr').nth(4);
+      await fifth.hover();
+      const held = await order();
+      const seen = reading;
+      await new Promise((r) => setTimeout(r, 3200));
+      assert.ok(reading >= seen + 2, 'readings went on');
+      assert.deepEqual(await order(), held);
+
+      // The keyboard on a row's Quit, the pointer away: the focus stays on that row's button.
+      const pid = await fifth.locator('.sys-proc-pid').textContent();
+      await fifth.getByRole('button', { name: 'Quit' }).focus();
+      await page.mouse.move(0, 0);
+      await new Promise((r) => setTimeout(r, 2200));
+      const focused = () => page.evaluate(() => document.activeElement?.closest('tr')?.querySelector('.sys-proc-pid')?.textContent);
+      assert.equal(await focused(), pid);
+      assert.deepEqual(await order(), held);
+
+      // Sorting asked for is a new order at once.
+      await pane.getByRole('button', { name: 'PID', exact: true }).click();
+      await page.mouse.move(0, 0);
+      const byPid = await order();
+      assert.deepEqual(byPid, [...byPid].sort((a, b) => a - b));
+      assert.notDeepEqual(byPid, held);
+      assert.deepEqual(s2.errors, []);
+    } finally {
+      await s2.close();
+    }
   });
 });
 

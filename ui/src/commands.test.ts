@@ -263,12 +263,19 @@ describe('system readers', () => {
       memory: { total: 16, used: 4, available: 12, swap_total: 0, swap_used: 0 },
       network: { rx_rate: 1, tx_rate: 2, rx_total: 3, tx_total: 4 },
       battery: { percent: 50, charging: true, plugged_in: true, fully_charged: false, cycle_count: null, watts: -3.5, adapter_name: '' },
-      processes: [{ pid: 7, name: 'sh', cpu: null, memory: 9, user: null, killable: true }, { name: 'no pid' }],
+      processes: [
+        { pid: 7, name: 'sh', cpu: null, memory: 9, user: null, killable: true },
+        { pid: 8, name: 'WebKitWebProcess', cpu: 1, memory: 9, user: 'ana', killable: false, helper: true },
+        { name: 'no pid' },
+      ],
       host: { name: 'box', os: 'Debian', kernel: '6.1', arch: 'x86_64', uptime: 60 },
     });
     expect(s.cpu.load_avg).toEqual([0.5, 0.25, 0.125]);
     expect(s.battery).toMatchObject({ percent: 50, charging: true, cycle_count: null, watts: -3.5, voltage: null, adapter_name: null });
-    expect(s.processes).toEqual([{ pid: 7, name: 'sh', cpu: 0, memory: 9, user: null, killable: true }]);
+    expect(s.processes).toEqual([
+      { pid: 7, name: 'sh', cpu: 0, memory: 9, user: null, killable: true, helper: false },
+      { pid: 8, name: 'WebKitWebProcess', cpu: 1, memory: 9, user: 'ana', killable: false, helper: true },
+    ]);
   });
 
   it('survives missing parts and refuses what is not a sample', () => {

@@ -342,6 +342,7 @@ function readProcessRow(v: unknown): ProcessRow | null {
     memory: count(o.memory),
     user: typeof o.user === 'string' && o.user !== '' ? o.user : null,
     killable: o.killable === true,
+    helper: o.helper === true,
   };
 }
 
@@ -520,6 +521,16 @@ export async function scanDeveloperJunk(): Promise<JunkScanResult> {
 
 export async function systemStats(): Promise<SystemStats> {
   return readSystemStats(await callCommand('system_stats'));
+}
+
+/** Every process the core sees, with the same figures and protection as the sample's rows. */
+export function readProcessList(v: unknown): ProcessRow[] {
+  if (!Array.isArray(v)) throw 'Unexpected answer to list_processes';
+  return v.map(readProcessRow).filter((p): p is ProcessRow => p !== null);
+}
+
+export async function listProcesses(): Promise<ProcessRow[]> {
+  return readProcessList(await callCommand('list_processes'));
 }
 
 /** What draws power, busiest first; `force` measures afresh instead of using the cached reading. */

@@ -284,6 +284,8 @@ export interface ProcessRow {
   memory: number;
   user: string | null;
   killable: boolean;
+  /** One of Quillbay's own helpers (the web view's processes, the window's browser). */
+  helper: boolean;
 }
 
 export interface HostInfo {

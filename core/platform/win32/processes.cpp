@@ -27,6 +27,7 @@ using win32::OwnedHandle;
 struct ListedNames {
     std::mutex mutex;
     std::unordered_map<std::uint32_t, std::string> names;
+    std::unordered_map<std::uint32_t, std::uint32_t> parents;
 };
 
 ListedNames& listed_names() {
@@ -39,6 +40,14 @@ std::optional<std::string> listed_name(std::uint32_t pid) {
     std::lock_guard lock(listed.mutex);
     auto it = listed.names.find(pid);
     if (it == listed.names.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::uint32_t> listed_parent(std::uint32_t pid) {
+    auto& listed = listed_names();
+    std::lock_guard lock(listed.mutex);
+    auto it = listed.parents.find(pid);
+    if (it == listed.parents.end()) return std::nullopt;
     return it->second;
 }
 
@@ -69,6 +78,7 @@ std::uint64_t from_filetime(const FILETIME& t) {
 std::vector<std::uint32_t> list_process_ids() {
     std::vector<std::uint32_t> out;
     std::unordered_map<std::uint32_t, std::string> names;
+    std::unordered_map<std::uint32_t, std::uint32_t> parents;
     HANDLE taken = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (taken == INVALID_HANDLE_VALUE) return out;
     OwnedHandle listing(taken);
@@ -79,6 +89,7 @@ std::vector<std::uint32_t> list_process_ids() {
         // Id 0 is the idle processors' stand-in, not a process.
         if (entry.th32ProcessID == 0) continue;
         out.push_back(entry.th32ProcessID);
+        parents.emplace(entry.th32ProcessID, entry.th32ParentProcessID);
         names.emplace(
             entry.th32ProcessID,
             win32::to_utf8(std::wstring_view(
@@ -87,6 +98,7 @@ std::vector<std::uint32_t> list_process_ids() {
     auto& listed = listed_names();
     std::lock_guard lock(listed.mutex);
     listed.names = std::move(names);
+    listed.parents = std::move(parents);
     return out;
 }
 
@@ -101,6 +113,7 @@ std::optional<ProcessStat> read_process_stat(std::uint32_t pid) {
         ProcessStat stat;
         stat.pid = pid;
         stat.name = std::move(*name);
+        stat.parent = listed_parent(pid);
         return stat;
     }
     if (!win32::is_running(process.get())) return std::nullopt;
@@ -109,6 +122,7 @@ std::optional<ProcessStat> read_process_stat(std::uint32_t pid) {
     auto name = image_name(process.get());
     if (!name) name = listed_name(pid);
     stat.name = name.value_or("");
+    stat.parent = listed_parent(pid);
     FILETIME created{}, exited{}, kernel{}, user{};
     if (::GetProcessTimes(process.get(), &created, &exited, &kernel, &user))
         stat.cpu_ticks = from_filetime(kernel) + from_filetime(user);

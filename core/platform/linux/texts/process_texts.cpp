@@ -28,6 +28,7 @@ std::optional<ProcessStat> parse_process_stat(std::string_view text) {
     st.pid = static_cast<std::uint32_t>(*pid);
     st.name = std::string(text.substr(open + 1, close - open - 1));
     st.short_name = st.name;
+    if (*parent <= 0xFFFFFFFFu) st.parent = static_cast<std::uint32_t>(*parent);
     st.cpu_ticks = *u + *s;
     st.start_ticks = *start;
     st.rss_pages = *pages > 0 ? static_cast<std::uint64_t>(*pages) : 0;

@@ -6,6 +6,7 @@ import type { PlatformWords } from '../../platform';
 import type { BatteryStatus, SystemStats } from '../../types';
 import { Facts, Section } from './blocks';
 import { BatteryGauge, HistoryChart } from './charts';
+import { AllProcesses } from './AllProcesses';
 import { ProcessTable } from './ProcessTable';
 import type { SystemState } from './useSystem';
 import {
@@ -174,6 +175,12 @@ export function DetailPane({ s, words }: { s: SystemState; words: PlatformWords 
         </div>
       );
     }
+    case 'processes':
+      return (
+        <div class="sys-detail">
+          <AllProcesses processes={s.all} {...table} />
+        </div>
+      );
     case 'battery':
       return stats.battery ? <BatteryPane s={s} stats={stats} b={stats.battery} words={words} table={table} /> : null;
     default:

@@ -53,7 +53,7 @@ export function ProcessTable({
               {secondaryLabel && <td class="sys-proc-secondary">{r.secondary}</td>}
               <td class="sys-proc-action">
                 {action === 'protected' ? (
-                  <span class="sys-protected" title={protectedTitle(r.name, words)}>
+                  <span class="sys-protected" title={protectedTitle(r.name, words, r.helper)}>
                     protected
                   </span>
                 ) : action === 'force' ? (

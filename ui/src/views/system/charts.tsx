@@ -1,8 +1,30 @@
 // The monitor's drawings of figures: history charts, the core strip, the battery gauge and the
 // power split bar.
+import { useEffect, useRef } from 'preact/hooks';
 import type { BatteryStatus } from '../../types';
 import { batteryColor, formatAgo } from '../../format';
-import { barHeight, barOpacity, powerSplit } from './systemModel';
+import { BAR_GAP, barHeight, barOpacity, powerSplit } from './systemModel';
+
+/** Draws the bars on a canvas of the plot's size in device pixels; older bars fade. */
+function drawBars(canvas: HTMLCanvasElement, values: readonly number[], max: number, floor: number, color: string) {
+  const ctx = canvas.getContext('2d');
+  if (!ctx) return;
+  const { width, height } = canvas;
+  ctx.clearRect(0, 0, width, height);
+  const n = values.length;
+  if (n === 0 || width === 0) return;
+  const scale = window.devicePixelRatio || 1;
+  const slot = width / n;
+  // One device pixel between bars, as long as the bars stay wider than the gap.
+  const gap = slot > 3 * scale ? scale : slot * BAR_GAP;
+  ctx.fillStyle = color;
+  for (let i = 0; i < n; i++) {
+    const h = (barHeight(values[i], max, floor) / 100) * height;
+    ctx.globalAlpha = barOpacity(i + 1, n);
+    const x = Math.round(i * slot);
+    ctx.fillRect(x, height - h, Math.max(1, Math.round((i + 1) * slot - gap) - x), h);
+  }
+}
 
 export function HistoryChart({
   values,
@@ -23,6 +45,26 @@ export function HistoryChart({
   captions?: number;
 }) {
   const n = values.length;
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const latest = useRef({ values, max, floor, color });
+  latest.current = { values, max, floor, color };
+  // The canvas follows the plot's size in device pixels; it is measured only when that changes.
+  useEffect(() => {
+    const c = canvas.current;
+    if (!c || typeof ResizeObserver === 'undefined') return;
+    const seen = new ResizeObserver(() => {
+      const scale = window.devicePixelRatio || 1;
+      c.width = Math.round(c.clientWidth * scale);
+      c.height = Math.round(c.clientHeight * scale);
+      const l = latest.current;
+      drawBars(c, l.values, l.max, l.floor, l.color);
+    });
+    seen.observe(c);
+    return () => seen.disconnect();
+  }, []);
+  useEffect(() => {
+    if (canvas.current) drawBars(canvas.current, values, max, floor, color);
+  }, [values, max, floor, color]);
   return (
     <div class="sys-chart">
       <div class="sys-chart-row">
@@ -31,15 +73,10 @@ export function HistoryChart({
             <span key={i}>{a}</span>
           ))}
         </div>
-        <div class="sys-chart-plot" style={{ height: `${height}px` }}>
+        {/* One canvas per chart: a reading redraws a few rectangles, and no element per bar. */}
+        <div class="sys-chart-plot" style={{ height: `${height}px` }} data-samples={n}>
           <span class="sys-chart-mid" />
-          {values.map((v, i) => (
-            <span
-              key={i}
-              class="sys-chart-bar"
-              style={{ height: `${barHeight(v, max, floor)}%`, background: color, opacity: barOpacity(i + 1, n) }}
-            />
-          ))}
+          <canvas class="sys-chart-bars" ref={canvas} aria-hidden="true" />
         </div>
       </div>
       {captions != null && (

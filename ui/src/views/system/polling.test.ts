@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { callOnce, startPolling, type InFlight, type Outcome } from './polling';
+import { callOnce, startPolling, type InFlight, type Outcome, type Visibility } from './polling';
 
 /** A call whose answers the test hands out one at a time. */
 function pendingCalls() {
@@ -91,5 +91,83 @@ describe('polling', () => {
     await c.answer(2);
     expect(refreshed).toHaveBeenCalledWith({ ok: true, value: 2 });
     stop();
+  });
+
+  describe('while the page is hidden', () => {
+    /** A page the test hides and shows. */
+    function page() {
+      let hidden = false;
+      const watchers = new Set<() => void>();
+      const visibility: Visibility = {
+        hidden: () => hidden,
+        watch: (changed) => {
+          watchers.add(changed);
+          return () => watchers.delete(changed);
+        },
+      };
+      const set = (h: boolean) => {
+        hidden = h;
+        watchers.forEach((w) => w());
+      };
+      return { visibility, hide: () => set(true), show: () => set(false), watchers };
+    }
+
+    it('stops the timer, and reads once on showing without making up the missed readings', async () => {
+      const c = pendingCalls();
+      const p = page();
+      const got: number[] = [];
+      const stop = startPolling({ ms: 1000, mark: { busy: false }, call: c.call, deliver: (o) => o.ok && got.push(o.value), visibility: p.visibility });
+      await c.answer(1);
+      p.hide();
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(c.call).toHaveBeenCalledTimes(1);
+      p.show();
+      expect(c.call).toHaveBeenCalledTimes(2);
+      await c.answer(2);
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(c.call).toHaveBeenCalledTimes(3);
+      await c.answer(3);
+      expect(got).toEqual([1, 2, 3]);
+      stop();
+      expect(p.watchers.size).toBe(0);
+    });
+
+    it('hidden and shown many times a second, reads at most once a period and leaves one timer', async () => {
+      const c = pendingCalls();
+      const p = page();
+      const stop = startPolling({ ms: 1000, mark: { busy: false }, call: c.call, deliver: () => undefined, visibility: p.visibility });
+      await c.answer(0);
+      for (let i = 0; i < 20; i++) {
+        p.hide();
+        p.show();
+        await vi.advanceTimersByTimeAsync(10);
+      }
+      // 200 ms later: no new reading yet; the next comes a period after the last.
+      expect(c.call).toHaveBeenCalledTimes(1);
+      await vi.advanceTimersByTimeAsync(800);
+      expect(c.call).toHaveBeenCalledTimes(2);
+      await c.answer(0);
+      await vi.advanceTimersByTimeAsync(1000);
+      expect(c.call).toHaveBeenCalledTimes(3);
+      await c.answer(0);
+      stop();
+      await vi.advanceTimersByTimeAsync(5000);
+      expect(c.call).toHaveBeenCalledTimes(3);
+    });
+
+    it('starts hidden without reading, and a reading out while hiding still arrives', async () => {
+      const c = pendingCalls();
+      const p = page();
+      p.hide();
+      const got: number[] = [];
+      const stop = startPolling({ ms: 1000, mark: { busy: false }, call: c.call, deliver: (o) => o.ok && got.push(o.value), visibility: p.visibility });
+      await vi.advanceTimersByTimeAsync(3000);
+      expect(c.call).not.toHaveBeenCalled();
+      p.show();
+      p.hide();
+      await c.answer(4);
+      expect(got).toEqual([4]);
+      stop();
+    });
   });
 });

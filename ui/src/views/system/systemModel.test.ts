@@ -33,6 +33,11 @@ import {
   tableNote,
   timeLeftText,
   type TableRow,
+  matchesFilter,
+  orderProcesses,
+  processCountText,
+  processListRows,
+  type ProcessSort,
 } from './systemModel';
 
 const linux = platformWords('linux');
@@ -46,6 +51,7 @@ const proc = (pid: number, name: string, cpu: number, memory: number, extra: Par
   memory,
   user: 'ana',
   killable: true,
+  helper: false,
   ...extra,
 });
 
@@ -133,6 +139,7 @@ describe('histories', () => {
     expect(barOpacity(4, 4)).toBe(1);
     expect(barOpacity(1, 4)).toBeCloseTo(0.5875);
   });
+
 });
 
 describe('host rows', () => {
@@ -209,6 +216,57 @@ describe('process tables', () => {
   });
 });
 
+describe('every process', () => {
+  const list = [
+    proc(300, 'bash', 0, 4 << 20),
+    proc(12, 'Xorg', 2.5, 90 << 20, { killable: false }),
+    proc(1207, 'firefox', 12, 900 << 20),
+    proc(45, 'awk', 2.5, 1 << 20),
+    proc(9, 'Bash-helper', 0, 2 << 20),
+  ];
+  const pidsOf = (rows: readonly { pid: number }[]) => rows.map((r) => r.pid);
+
+  it.each<[string, string, number[]]>([
+    ['nothing typed', '  ', [300, 12, 1207, 45, 9]],
+    ['part of a name, any case', 'BASH', [300, 9]],
+    ['the start of a pid', '12', [12, 1207]],
+    ['digits found only in a name', '2', []],
+    ['nothing that matches', 'zzz', []],
+  ])('filters by %s', (_, query, pids) => {
+    expect(pidsOf(list.filter((p) => matchesFilter(p, query)))).toEqual(pids);
+  });
+
+  it.each<[ProcessSort, number[]]>([
+    // Ties go by pid, so equal figures never swap places between readings.
+    ['cpu', [1207, 12, 45, 9, 300]],
+    ['memory', [1207, 12, 300, 9, 45]],
+    ['name', [45, 300, 9, 1207, 12]],
+    ['pid', [9, 12, 45, 300, 1207]],
+  ])('sorts by %s', (sort, pids) => {
+    expect(pidsOf(orderProcesses(list, sort, null))).toEqual(pids);
+  });
+
+  it('keeps the rows in place while held: the gone leave, the new join at the end in order', () => {
+    const held = [1207, 12, 45, 9, 300];
+    // A later reading where 45 got busiest, 9 ended, and two new processes started.
+    const next = [proc(300, 'bash', 1, 1), proc(12, 'Xorg', 2, 1), proc(1207, 'firefox', 3, 1), proc(45, 'awk', 80, 1), proc(5000, 'new-a', 4, 1), proc(5001, 'new-b', 9, 1)];
+    expect(pidsOf(orderProcesses(next, 'cpu', held))).toEqual([1207, 12, 45, 300, 5001, 5000]);
+    expect(pidsOf(orderProcesses(next, 'cpu', null))).toEqual([45, 5001, 5000, 1207, 12, 300]);
+  });
+
+  it('shows CPU with memory beside, and the same protection as the other tables', () => {
+    const rows = processListRows([list[2], list[1], proc(77, 'WebKitWebProcess', 1, 1, { killable: false, helper: true })]);
+    expect(rows[0]).toEqual<TableRow>({ pid: 1207, name: 'firefox', user: 'ana', killable: true, metric: '12.0%', share: 1, secondary: '900 MB' });
+    expect(rowAction(rows[1], new Set())).toBe('protected');
+    expect(rows[2].helper).toBe(true);
+  });
+
+  it('says how many are shown', () => {
+    expect(processCountText(1000, 1000)).toBe('1,000 processes');
+    expect(processCountText(3, 1204)).toBe('3 of 1,204 processes');
+  });
+});
+
 describe('the sampling state', () => {
   it.each<[string, boolean, string | null, string, string]>([
     ['before the first sample', false, null, 'connecting…', 'Connecting…'],
@@ -260,6 +318,15 @@ describe('quitting', () => {
     ['a name that only starts like ours', 'quillbay-helper', linux, 'Owned by the system; Linux will not let this be stopped'],
   ])('the protected hover text of %s', (_, name, words, title) => {
     expect(protectedTitle(name, words)).toBe(title);
+  });
+
+  it("gives the program's own helpers their own reason, and carries the mark into every table", () => {
+    expect(protectedTitle('WebKitWebProcess', linux, true)).toBe('Part of Quillbay: it draws the window you are using');
+    const web = proc(77, 'WebKitWebProcess', 30, 1 << 20, { killable: false, helper: true });
+    expect(rowsByCpu([web])[0]).toMatchObject({ helper: true, killable: false });
+    expect(rowsByMemory([web])[0]).toMatchObject({ helper: true });
+    expect(energyRows([metric(77, 'WebKitWebProcess', { value: 5 })], [web])[0]).toMatchObject({ helper: true });
+    expect(rowAction(rowsByCpu([web])[0], new Set([77]))).toBe('protected');
   });
 
   it('describes the per-process traffic as each platform reads it', () => {

@@ -13,9 +13,9 @@ export const OVERVIEW_ROWS = 8;
 /** Bytes per second: an idle line still draws bars of the smallest height. */
 export const NETWORK_FLOOR = 16_384;
 
-export type Metric = 'cpu' | 'memory' | 'network' | 'battery';
-export const METRICS: readonly Metric[] = ['cpu', 'memory', 'network', 'battery'];
-export const METRIC_COLOR: Record<Metric, string> = { cpu: '#0a84ff', memory: '#bf5af2', network: '#30d158', battery: '#ffd60a' };
+export type Metric = 'cpu' | 'memory' | 'network' | 'battery' | 'processes';
+export const METRICS: readonly Metric[] = ['cpu', 'memory', 'network', 'battery', 'processes'];
+export const METRIC_COLOR: Record<Metric, string> = { cpu: '#0a84ff', memory: '#bf5af2', network: '#30d158', battery: '#ffd60a', processes: '#64d2ff' };
 export const UPLOAD_COLOR = '#ff9f0a';
 export const LOAD_COLOR = '#64d2ff';
 export const STORAGE_COLOR = '#5e5ce6';
@@ -25,6 +25,7 @@ export const METRIC_TITLE: Record<Metric, string> = {
   memory: 'Memory',
   network: 'Network',
   battery: 'Battery & Energy',
+  processes: 'All processes',
 };
 
 // ---- histories ---------------------------------------------------------------------------------
@@ -64,6 +65,9 @@ export function barHeight(value: number, max: number, floor = 1): number {
   const top = Math.max(floor, max);
   return Math.max(1.5, Math.min(100, (value / top) * 100));
 }
+
+/** Of each bar's slot in a narrow chart, the part left empty between bars. */
+export const BAR_GAP = 0.2;
 
 /** The i-th bar of n (from 1): older bars fade, the newest is solid. */
 export function barOpacity(i: number, n: number): number {
@@ -182,6 +186,8 @@ export interface TableRow {
   name: string;
   user: string | null;
   killable: boolean;
+  /** One of Quillbay's own helpers: protected, with its own reason. */
+  helper?: boolean;
   metric: string;
   /** 0 to 1 of the bar under the metric. */
   share: number;
@@ -198,6 +204,7 @@ export function rowsByCpu(processes: readonly ProcessRow[]): TableRow[] {
     name: p.name,
     user: p.user,
     killable: p.killable,
+    helper: p.helper || undefined,
     metric: percentText(p.cpu, 1),
     share: p.cpu / max,
     secondary: formatBytes(p.memory),
@@ -212,6 +219,7 @@ export function rowsByMemory(processes: readonly ProcessRow[]): TableRow[] {
     name: p.name,
     user: p.user,
     killable: p.killable,
+    helper: p.helper || undefined,
     metric: formatBytes(p.memory),
     share: p.memory / max,
     secondary: percentText(p.cpu, 1),
@@ -221,7 +229,7 @@ export function rowsByMemory(processes: readonly ProcessRow[]): TableRow[] {
 /** Name, owner and stoppability from the latest process list; a process not in it stays protected. */
 function owned(m: ProcessMetric, processes: readonly ProcessRow[]) {
   const p = processes.find((q) => q.pid === m.pid);
-  return p ? { name: p.name, user: p.user, killable: p.killable } : { name: m.name, user: null, killable: false };
+  return p ? { name: p.name, user: p.user, killable: p.killable, helper: p.helper || undefined } : { name: m.name, user: null, killable: false };
 }
 
 export function energyRows(rows: readonly ProcessMetric[], processes: readonly ProcessRow[]): TableRow[] {
@@ -243,6 +251,71 @@ export function networkRows(rows: readonly ProcessMetric[], processes: readonly 
     share: (r.rx_rate + r.tx_rate) / max,
     secondary: `${formatBytes(r.rx)} ↓ / ${formatBytes(r.tx)} ↑`,
   }));
+}
+
+// ---- every process ------------------------------------------------------------------------------
+
+export type ProcessSort = 'name' | 'cpu' | 'memory' | 'pid';
+export const PROCESS_SORTS: readonly (readonly [ProcessSort, string])[] = [
+  ['cpu', 'CPU'],
+  ['memory', 'Memory'],
+  ['name', 'Name'],
+  ['pid', 'PID'],
+];
+
+const byName = new Intl.Collator(undefined, { sensitivity: 'base', numeric: true });
+
+/** Whether a process answers the filter: a part of its name, any case, or the start of its pid. */
+export function matchesFilter(p: ProcessRow, query: string): boolean {
+  const q = query.trim();
+  if (q === '') return true;
+  if (/^\d+$/.test(q) && String(p.pid).startsWith(q)) return true;
+  return p.name.toLocaleLowerCase().includes(q.toLocaleLowerCase());
+}
+
+/** Busiest and largest first, names and ids upwards; ties by id, so the order is always the same. */
+export function compareProcesses(sort: ProcessSort): (a: ProcessRow, b: ProcessRow) => number {
+  const key: Record<ProcessSort, (a: ProcessRow, b: ProcessRow) => number> = {
+    cpu: (a, b) => b.cpu - a.cpu,
+    memory: (a, b) => b.memory - a.memory,
+    name: (a, b) => byName.compare(a.name, b.name),
+    pid: () => 0,
+  };
+  return (a, b) => key[sort](a, b) || a.pid - b.pid;
+}
+
+/**
+ * The order of the listed processes. With `held` (while the pointer or the focus is on the list)
+ * the processes keep their places, so the row under the pointer stays there: those gone leave, and
+ * new ones join at the end in the sort's order. Without it, the sort's order.
+ */
+export function orderProcesses(processes: readonly ProcessRow[], sort: ProcessSort, held: readonly number[] | null): ProcessRow[] {
+  const sorted = [...processes].sort(compareProcesses(sort));
+  if (!held) return sorted;
+  const place = new Map(held.map((pid, i) => [pid, i]));
+  const kept = sorted.filter((p) => place.has(p.pid)).sort((a, b) => place.get(a.pid)! - place.get(b.pid)!);
+  return [...kept, ...sorted.filter((p) => !place.has(p.pid))];
+}
+
+/** A listed process as a table row: CPU as the figure, memory beside, bars against the busiest. */
+export function processListRows(processes: readonly ProcessRow[]): TableRow[] {
+  const max = Math.max(1, ...processes.map((p) => p.cpu));
+  return processes.map((p) => ({
+    pid: p.pid,
+    name: p.name,
+    user: p.user,
+    killable: p.killable,
+    helper: p.helper || undefined,
+    metric: percentText(p.cpu, 1),
+    share: p.cpu / max,
+    secondary: formatBytes(p.memory),
+  }));
+}
+
+/** The line under the filter: how many are shown of how many. */
+export function processCountText(shown: number, total: number): string {
+  const s = (n: number) => n.toLocaleString('en-US');
+  return shown === total ? `${s(total)} processes` : `${s(shown)} of ${s(total)} processes`;
 }
 
 export type RowAction = 'quit' | 'force' | 'protected';
@@ -274,9 +347,11 @@ export function quitDoneText(name: string, pid: number, force: boolean): string 
 export const tableNote = (words: PlatformWords) => `Quit is offered only where ${words.os} will allow it`;
 /**
  * The hover text of "protected". A protected row named as this program is this program: the core
- * never offers to stop itself, and names a process by its program file.
+ * never offers to stop itself, and names a process by its program file. Its helpers (the web view's
+ * processes, the window's browser) are marked by the core.
  */
-export function protectedTitle(name: string, words: PlatformWords): string {
+export function protectedTitle(name: string, words: PlatformWords, helper = false): string {
+  if (helper) return 'Part of Quillbay: it draws the window you are using';
   if (/^quillbay(\.exe)?$/i.test(name)) return 'This is Quillbay itself, the program showing this page';
   return `Owned by the system; ${words.os} will not let this be stopped`;
 }

@@ -1,7 +1,7 @@
 // The System view's state and every change to it, as one pure reducer; useSystem runs the timers
 // and dispatches what the calls bring.
 import type { Message } from '../../kit/MessageBanner';
-import type { ProcessMetric, SystemStats } from '../../types';
+import type { ProcessMetric, ProcessRow, SystemStats } from '../../types';
 import { addSample, EMPTY_HISTORIES, type Histories, type Metric } from './systemModel';
 
 export interface SystemData {
@@ -13,6 +13,8 @@ export interface SystemData {
   /** Per-process readings, null until the first one came; a failed reading shows as none. */
   energy: ProcessMetric[] | null;
   network: ProcessMetric[] | null;
+  /** Every process, null until the first list came; a failed list keeps the last one. */
+  all: ProcessRow[] | null;
   /** Processes asked to quit: they are offered Force from then on. */
   asked: ReadonlySet<number>;
   measuring: boolean;
@@ -26,6 +28,7 @@ export const INITIAL_SYSTEM: SystemData = {
   detail: null,
   energy: null,
   network: null,
+  all: null,
   asked: new Set(),
   measuring: false,
   message: null,
@@ -40,6 +43,7 @@ export type SystemAction =
   /** An energy or network reading; null for one that failed. */
   | { type: 'energy'; rows: ProcessMetric[] | null }
   | { type: 'network'; rows: ProcessMetric[] | null }
+  | { type: 'all'; rows: ProcessRow[] | null }
   | { type: 'measuring' }
   /** The measurement asked for with Refresh has answered. */
   | { type: 'measured'; rows: ProcessMetric[] | null }
@@ -60,6 +64,8 @@ export function systemReducer(state: SystemData, action: SystemAction): SystemDa
       return { ...state, energy: action.rows ?? [] };
     case 'network':
       return { ...state, network: action.rows ?? [] };
+    case 'all':
+      return action.rows ? { ...state, all: action.rows } : { ...state, all: state.all ?? [] };
     case 'measuring':
       return { ...state, measuring: true };
     case 'measured':

@@ -3,7 +3,7 @@
 // polling.ts), so a slow core never gets two of the same kind from here. Every change of state
 // goes through systemReducer.
 import { useCallback, useEffect, useReducer, useRef } from 'preact/hooks';
-import { confirmDialog, errorText, killProcess, processEnergy, processNetwork, systemStats } from '../../commands';
+import { confirmDialog, errorText, killProcess, listProcesses, processEnergy, processNetwork, systemStats } from '../../commands';
 import { ENERGY_MS, NETWORK_MS, quitDoneText, quitQuestion, SAMPLE_MS, type Metric, type TableRow } from './systemModel';
 import { callOnce, startPolling, type InFlight } from './polling';
 import { INITIAL_SYSTEM, systemReducer } from './systemState';
@@ -14,6 +14,7 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
   const sampling = useRef<InFlight>({ busy: false });
   const measuringEnergy = useRef<InFlight>({ busy: false });
   const readingNetwork = useRef<InFlight>({ busy: false });
+  const listing = useRef<InFlight>({ busy: false });
 
   useEffect(() => {
     if (!active) return;
@@ -59,6 +60,18 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
     });
   }, [networkOpen, isWindows]);
 
+  // The whole list on the view's own timer, only while its pane is open.
+  const listOpen = active && detail === 'processes';
+  useEffect(() => {
+    if (!listOpen) return;
+    return startPolling({
+      ms: SAMPLE_MS,
+      mark: listing.current,
+      call: listProcesses,
+      deliver: (o) => dispatch({ type: 'all', rows: o.ok ? o.value : null }),
+    });
+  }, [listOpen]);
+
   const quit = async (row: TableRow, force: boolean) => {
     const { title, message: question } = quitQuestion(row.name, row.pid, force);
     if (!(await confirmDialog(question, title, 'warning'))) return;
@@ -78,6 +91,7 @@ export function useSystem({ active, isWindows }: { active: boolean; isWindows: b
     close: () => dispatch({ type: 'close' }),
     energy: state.energy,
     network: state.network,
+    all: state.all,
     asked: state.asked,
     measuring: state.measuring,
     refreshEnergy,
