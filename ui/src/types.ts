@@ -151,6 +151,8 @@ export interface JunkItem {
   note: string;
   /** Removing it means its tool downloads it again. */
   refetch: boolean;
+  /** The newest change of any file inside, in seconds since 1970; null when unknown. */
+  modified: number | null;
 }
 
 /** The found folders of one kind, largest first. */

@@ -120,6 +120,7 @@ export function TickRow({
   locked,
   label,
   facts,
+  factsTitle,
   home,
   revealLabel,
   onToggle,
@@ -135,6 +136,8 @@ export function TickRow({
   label: string;
   /** A short line of facts shown before the size (how many files, when last changed). */
   facts?: string;
+  /** The facts' hover text (the full date behind "8 months ago"). */
+  factsTitle?: string;
   home: string;
   revealLabel: string;
   onToggle: () => void;
@@ -154,7 +157,11 @@ export function TickRow({
           {shortenHome(path, home)}
         </span>
       </span>
-      {facts && <span class="tick-row-facts">{facts}</span>}
+      {facts && (
+        <span class="tick-row-facts" title={factsTitle}>
+          {facts}
+        </span>
+      )}
       <span class="tick-row-size">{formatBytes(size)}</span>
       <button
         type="button"
