@@ -10,6 +10,7 @@ void write_json(JsonWriter& w, const JunkItem& item) {
     w.key("file_count").value(item.file_count);
     w.key("note").value(item.note);
     w.key("refetch").value(item.refetch);
+    w.key("modified").value(item.modified);
     w.end_object();
 }
 

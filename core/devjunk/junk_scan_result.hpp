@@ -2,6 +2,7 @@
 // What the developer-files scan answers: the folders it found, grouped by kind.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct JunkItem {
     std::uint64_t file_count = 0;
     std::string note;
     bool refetch = false;
+    // The newest change of any file inside, in whole seconds since 1970; nothing when unknown.
+    std::optional<std::uint64_t> modified;
 
     bool operator==(const JunkItem&) const = default;
 };

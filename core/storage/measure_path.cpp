@@ -14,6 +14,7 @@ PathTotals measure_root(RootLook look, std::string_view name) {
     switch (look.kind) {
         case RootLook::Kind::entry:
             totals.add_file(category_of_name(name), counted_size(look.meta));
+            totals.saw_modified(look.meta.modified);
             return totals;
         case RootLook::Kind::folder:
             break;
@@ -28,6 +29,7 @@ PathTotals measure_root(RootLook look, std::string_view name) {
                                          } else if (const auto* meta = entry.metadata()) {
                                              out.add_file(category_of_name(entry.name),
                                                           counted_size(*meta));
+                                             out.saw_modified(meta->modified);
                                          }
                                      });
                                  });
