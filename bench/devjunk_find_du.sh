@@ -2,10 +2,15 @@
 # The developer-files answer built from standard tools, for the benchmark: the fixed locations
 # that are folders, `find` over the project rule names (depth-limited like the walk, pruned at
 # matches and at excluded names, each candidate's marker checked beside it), and one `du -sbl`
-# over everything found (-l so a folder inside another found folder is counted again, as the
-# program does). A candidate whose marker is missing is pruned here, where the program enters
-# it; the generated home holds nothing below such folders, so the answers stay the same. Markers
-# are checked as the program checks them: regular files or real folders, readable, not links.
+# over everything found. A folder lying inside a fixed location, or holding one, is left out, as
+# the program reports the fixed location alone. A candidate whose marker is missing is pruned
+# here, where the program enters it; the generated home holds nothing below such folders, so the
+# answers stay the same. Markers are checked as the program checks them: regular files or real
+# folders, readable, not links. A folder holding a regular pyvenv.cfg of at most 64 KiB is a
+# virtual environment: find reports the file and the folder above it is taken, which reaches
+# environments down to five levels (the program looks six down; the generated home has none that
+# deep), and conda's environments are the folders of ~/miniconda3/envs, ~/anaconda3/envs and
+# ~/.conda/envs holding conda-meta/history.
 #
 # usage: bench/devjunk_find_du.sh HOME     prints "size<TAB>path" lines
 set -euo pipefail
@@ -85,19 +90,46 @@ claimed() {
     esac
 }
 
+# The paths read (NUL-separated) less those lying inside one of the fixed locations given, or
+# holding one, other than that location itself.
+one_per_tree() {
+    awk -v RS='\0' -v ORS='\0' -v fixed="$(printf '%s\n' "$@")" '
+        BEGIN { n = split(fixed, f, "\n") }
+        {
+            for (i = 1; i <= n; i++) {
+                if (f[i] == "" || $0 == f[i]) continue
+                if (index($0, f[i] "/") == 1 || index(f[i], $0 "/") == 1) next
+            }
+            if (!seen[$0]++) print
+        }'
+}
+
 # The whole find + du answer for one home, as "size<TAB>path" lines.
 find_du() {
     local home=$1
+    local fixed=()
+    for rel in "${LOCATIONS[@]}"; do
+        [[ -d "$home/$rel" ]] && fixed+=("$home/$rel")
+    done
     {
-        for rel in "${LOCATIONS[@]}"; do
-            [[ -d "$home/$rel" ]] && printf '%s\0' "$home/$rel"
-        done
-        find "$home" -mindepth 1 -maxdepth 6 -type d \
-            \( \( "${RULE_EXPR[@]}" \) -prune -print0 -o \( "${EXCL_EXPR[@]}" \) -prune \) |
+        printf '%s\0' "${fixed[@]}"
+        find "$home" -mindepth 1 -maxdepth 6 \
+            \( -type d \( \( "${RULE_EXPR[@]}" \) -prune -print0 -o \( "${EXCL_EXPR[@]}" \) -prune \) \) \
+            -o \( -name pyvenv.cfg -type f -size -65537c -readable -printf 'V%h\0' \) |
             while IFS= read -r -d '' p; do
-                if claimed "${p##*/}" "${p%/*}"; then printf '%s\0' "$p"; fi
+                if [[ $p == V* ]]; then
+                    [[ ${p#V} != "$home" ]] && printf '%s\0' "${p#V}"
+                elif claimed "${p##*/}" "${p%/*}"; then
+                    printf '%s\0' "$p"
+                elif [[ -f $p/pyvenv.cfg && ! -L $p/pyvenv.cfg && -r $p/pyvenv.cfg ]]; then
+                    printf '%s\0' "$p"  # named like build output, but an environment
+                fi
             done
-    } | xargs -0 -r du -sbl
+        for d in "$home"/{miniconda3,anaconda3,.conda}/envs/*; do
+            [[ -d $d && ! -L $d && -f $d/conda-meta/history && ! -L $d/conda-meta/history ]] &&
+                printf '%s\0' "$d"
+        done
+    } | one_per_tree "${fixed[@]}" | xargs -0 -r du -sbl
 }
 find_du "$1"
 

@@ -36,6 +36,8 @@ class CommandArgs {
     std::expected<std::vector<std::string>, std::string> texts(std::string_view key) const;
     std::expected<std::uint32_t, std::string> u32(std::string_view key) const;
     std::expected<bool, std::string> boolean(std::string_view key) const;
+    // Whether a key that may be left out was given: present and not null.
+    bool has(std::string_view key) const;
 
   private:
     std::expected<const nlohmann::json*, std::string> find(std::string_view key) const;
@@ -47,10 +49,11 @@ class CommandArgs {
 // What an argument holds: a string, a list of strings, a whole number, true or false.
 enum class ArgKind { text, texts, number, boolean };
 
-// One key of a command's JSON object of arguments. Every one is required.
+// One key of a command's JSON object of arguments. Every one is required unless it says not.
 struct CommandArg {
     std::string name;
     ArgKind kind;
+    bool optional = false;
 };
 
 struct Command {

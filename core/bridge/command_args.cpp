@@ -103,6 +103,12 @@ std::expected<std::uint32_t, std::string> CommandArgs::u32(std::string_view key)
     return std::unexpected(invalid(key, invalid_type(j, "u32")));
 }
 
+bool CommandArgs::has(std::string_view key) const {
+    if (!args_.is_object()) return false;
+    auto it = args_.find(key);
+    return it != args_.end() && !it->is_null();
+}
+
 std::expected<bool, std::string> CommandArgs::boolean(std::string_view key) const {
     auto v = find(key);
     if (!v) return std::unexpected(v.error());

@@ -46,7 +46,7 @@ std::string command_synopsis(const Command& command) {
     line += " {";
     for (std::size_t i = 0; i < command.args.size(); ++i) {
         if (i > 0) line += ", ";
-        line += '"' + command.args[i].name + "\": ";
+        line += '"' + command.args[i].name + (command.args[i].optional ? "\"?: " : "\": ");
         line += kind_word(command.args[i].kind);
     }
     line += '}';

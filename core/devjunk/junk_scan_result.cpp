@@ -11,6 +11,7 @@ void write_json(JsonWriter& w, const JunkItem& item) {
     w.key("note").value(item.note);
     w.key("refetch").value(item.refetch);
     w.key("frees").value(item.frees);
+    w.key("modified").value(item.modified);
     w.end_object();
 }
 

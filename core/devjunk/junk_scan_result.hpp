@@ -2,6 +2,7 @@
 // What the developer-files scan answers: the folders it found, grouped by kind.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct JunkItem {
     std::string note;
     bool refetch = false;
     std::uint64_t frees = 0;  // what removing it gives back to the disk (hard links once)
+    // The newest change of any file inside, in whole seconds since 1970; nothing when unknown.
+    std::optional<std::uint64_t> modified;
 
     bool operator==(const JunkItem&) const = default;
 };

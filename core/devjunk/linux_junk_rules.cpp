@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/devjunk/environment_rules.hpp"
 #include "core/devjunk/junk_rules.hpp"
 
 namespace quillbay {
@@ -92,7 +93,7 @@ constexpr Marker kUnityProject = folder_marker("ProjectSettings");
 // Every marker here must be a regular file or a real folder: a link, a pipe or an entry the
 // program may not read stands for nothing. What stops a rule stops it whatever kind of entry it
 // is. Rules sharing a name are tried in order.
-constexpr std::array<ProjectRule, 38> kProjectRules{{
+constexpr std::array<ProjectRule, 40> kProjectRules{{
     {"node_modules", "node_modules", "Installed npm packages. Restored by npm/yarn/pnpm install.",
      file_marker("package.json"), true},
     {"target", "Rust build output", "Cargo build artifacts. Rebuilt by cargo build.",
@@ -177,6 +178,9 @@ constexpr std::array<ProjectRule, 38> kProjectRules{{
     {"CMakeFiles", "CMake build tree",
      "CMake's generated rules and object files. Rebuilt by the next cmake and build.",
      file_marker("CMakeCache.txt"), false},
+    // Known by what they hold, after every rule that knows a folder by its name.
+    kPythonEnvironmentRule,
+    kCondaEnvironmentRule,
 }};
 
 constexpr std::array<std::string_view, 15> kWalkExclusions{

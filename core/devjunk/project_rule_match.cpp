@@ -22,22 +22,29 @@ bool names_fit(const Marker& marker, std::string_view name) {
     });
 }
 
-bool kind_fits(MarkerKind wanted, BesideKind found) {
-    switch (wanted) {
+bool kind_fits(const Marker& marker, const BesideEntry& found) {
+    switch (marker.kind) {
         case MarkerKind::any:
             return true;
         case MarkerKind::file:
-            return found == BesideKind::file;
+            return found.kind == BesideKind::file &&
+                   (marker.most_bytes == 0 || found.length <= marker.most_bytes);
         case MarkerKind::folder:
-            return found == BesideKind::folder;
+            return found.kind == BesideKind::folder;
     }
     return false;
 }
 
 bool stands_beside(const Marker& marker, std::span<const BesideEntry> beside) {
     return std::ranges::any_of(beside, [&](const BesideEntry& e) {
-        return kind_fits(marker.kind, e.kind) && names_fit(marker, e.name);
+        return kind_fits(marker, e) && names_fit(marker, e.name);
     });
+}
+
+bool stands_in(const ProjectRule& rule, std::optional<std::string_view> parent_in_home) {
+    if (std::ranges::all_of(rule.in_home_folders, &std::string_view::empty)) return true;
+    return parent_in_home &&
+           std::ranges::find(rule.in_home_folders, *parent_in_home) != rule.in_home_folders.end();
 }
 
 }  // namespace
@@ -49,12 +56,29 @@ bool may_mark(const JunkRuleTables& tables, std::string_view name) {
     });
 }
 
-const ProjectRule* project_rule_for(const JunkRuleTables& tables, std::string_view candidate,
-                                    std::span<const BesideEntry> beside) {
+std::vector<std::string_view> inside_marker_names(const JunkRuleTables& tables,
+                                                  std::optional<std::string_view> parent_in_home) {
+    std::vector<std::string_view> names;
     for (const ProjectRule& rule : tables.project_rules) {
-        if (rule.name != candidate) continue;
+        if (!rule.inside || !stands_in(rule, parent_in_home)) continue;
+        for (std::string_view name : rule.inside->names)
+            if (!name.empty() && std::ranges::find(names, name) == names.end())
+                names.push_back(name);
+    }
+    return names;
+}
+
+const ProjectRule* project_rule_for(const JunkRuleTables& tables, std::string_view candidate,
+                                    std::span<const BesideEntry> beside,
+                                    std::span<const BesideEntry> inside,
+                                    std::optional<std::string_view> parent_in_home) {
+    for (const ProjectRule& rule : tables.project_rules) {
+        if (!rule.name.empty() && rule.name != candidate) continue;
+        if (!stands_in(rule, parent_in_home)) continue;
         if (rule.unless && stands_beside(*rule.unless, beside)) continue;
-        if (!rule.marker || stands_beside(*rule.marker, beside)) return &rule;
+        if (rule.marker && !stands_beside(*rule.marker, beside)) continue;
+        if (rule.inside && !stands_beside(*rule.inside, inside)) continue;
+        return &rule;
     }
     return nullptr;
 }

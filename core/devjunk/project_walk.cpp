@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/apps/path_components.hpp"
 #include "core/devjunk/beside_kind.hpp"
 #include "core/devjunk/project_rule_match.hpp"
 #include "core/storage/measure_path.hpp"
@@ -31,12 +32,28 @@ struct KeyedMatches {
     }
 };
 
+// How many components below the home folder the walk keeps track of: as deep as the folders
+// some rules want their candidates in.
+constexpr std::size_t kTrackedBelowHome = 2;
+
 // The visitor's record of a folder.
 struct ProjectPlace {
     std::string path;
     WalkKey key;
     int depth = 0;  // levels still to list, this one included
+    // Its path below the home folder with "/", "" for the home folder; nothing when it lies
+    // elsewhere or deeper than any rule looks.
+    std::optional<std::string> in_home;
 };
+
+std::optional<std::string> in_home_below(const std::optional<std::string>& parent,
+                                         std::string_view name) {
+    if (!parent) return std::nullopt;
+    if (parent->empty()) return std::string(name);
+    if (static_cast<std::size_t>(std::ranges::count(*parent, '/')) + 1 >= kTrackedBelowHome)
+        return std::nullopt;
+    return *parent + "/" + std::string(name);
+}
 
 // An entry kept until the whole folder is listed, since a marker may stand after its candidate.
 struct Listed {
@@ -66,12 +83,27 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
         }
         return project_rule_for(tables, name, *beside);
     };
+    // Rules known by what a folder holds: each candidate is looked into for their markers.
+    const auto inside_names = inside_marker_names(tables, place.in_home);
+    const auto inside_rule_for = [&](const Listed& entry) -> const ProjectRule* {
+        if (inside_names.empty()) return nullptr;
+        std::vector<BesideEntry> inside;
+        inside.reserve(inside_names.size());
+        for (std::string_view marker : inside_names)
+            inside.push_back(
+                inside_entry(here.folder(), entry.name, marker, !entry.passage.crossing));
+        const auto known_beside =
+            beside ? std::span<const BesideEntry>(*beside) : std::span<const BesideEntry>{};
+        return project_rule_for(tables, entry.name, known_beside, inside, place.in_home);
+    };
 
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
         const Listed& entry = entries[i];
         // Links, and mounts of other kinds of file system, are neither claimed nor entered.
         if (entry.kind != WalkKind::folder) continue;
-        if (const ProjectRule* rule = rule_for(entry.name)) {
+        const ProjectRule* rule = rule_for(entry.name);
+        if (!rule) rule = inside_rule_for(entry);
+        if (rule) {
             WalkKey key = place.key;
             key.push_back(0);
             key.push_back(i);
@@ -87,7 +119,7 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
         key.push_back(i);
         here.enter(entry.name, entry.passage,
                    ProjectPlace{platform::join_path(place.path, entry.name), std::move(key),
-                                place.depth - 1});
+                                place.depth - 1, in_home_below(place.in_home, entry.name)});
     }
 }
 
@@ -95,13 +127,16 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
 
 std::vector<ProjectMatch> walk_for_projects(const std::string& root, const JunkRuleTables& tables,
                                             int depth,
-                                            std::shared_ptr<const platform::MountTable> mounts) {
+                                            std::shared_ptr<const platform::MountTable> mounts,
+                                            const std::optional<std::string>& home) {
     if (depth <= 0) return {};
     auto look = look_at_root(root, /*follow_link=*/true, mounts);
     if (look.kind != RootLook::Kind::folder) return {};
 
+    std::optional<std::string> in_home;
+    if (home && same_path(root, *home)) in_home.emplace();
     auto found = walk_tree<KeyedMatches>(
-        std::move(*look.root), ProjectPlace{root, {}, depth},
+        std::move(*look.root), ProjectPlace{root, {}, depth, std::move(in_home)},
         [&](const WalkFolder<ProjectPlace>& here, ProjectPlace& place, KeyedMatches& into) {
             visit_folder(here, place, tables, mounts, into);
         });

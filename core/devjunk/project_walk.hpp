@@ -2,6 +2,7 @@
 // The walk that finds build output inside projects by the project rules.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,11 @@ struct ProjectMatch {
 // folders are neither reported nor entered; links and mounts of other kinds of file system are
 // neither either. Each folder's own matches come in listing order, followed by those of the
 // folders it entered, in listing order, so the answer does not depend on timing. Unreadable
-// folders give nothing.
+// folders give nothing. Rules that want their candidates in given folders of the home folder
+// apply only when the walk starts at `home`.
 std::vector<ProjectMatch> walk_for_projects(
     const std::string& root, const JunkRuleTables& tables, int depth = kProjectWalkDepth,
-    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
+    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read(),
+    const std::optional<std::string>& home = std::nullopt);
 
 }  // namespace quillbay

@@ -10,6 +10,8 @@
 #include "core/apps/path_components.hpp"
 #include "core/devjunk/developer_junk_rules.hpp"
 #include "core/devjunk/group_junk_items.hpp"
+#include "core/devjunk/item_age.hpp"
+#include "core/devjunk/one_item_per_tree.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
@@ -22,11 +24,17 @@ namespace {
 
 // A found folder; nothing when it holds no bytes.
 std::optional<JunkItem> item_of(const std::string& path, const PathTotals& totals,
-                                std::string_view label, std::string_view note, bool refetch) {
+                                std::string_view label, std::string_view note, bool refetch,
+                                std::int64_t now) {
     if (totals.size == 0) return std::nullopt;
-    return JunkItem{to_valid_utf8(path), std::string(label), totals.size,
-                    totals.file_count,   std::string(note),  refetch,
-                    totals.frees};
+    return JunkItem{to_valid_utf8(path),
+                    std::string(label),
+                    totals.size,
+                    totals.file_count,
+                    std::string(note),
+                    refetch,
+                    totals.frees,
+                    shown_modified(totals.newest_modified, now)};
 }
 
 // Whether the path, read as text, is or lies inside a folder named ".git". The walk never enters
@@ -65,8 +73,12 @@ void append_found(std::vector<JunkItem>& items, std::vector<std::optional<T>>& f
 }  // namespace
 
 std::expected<JunkScanResult, std::string> scan_developer_junk(
-    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables) {
+    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables,
+    std::optional<std::uint32_t> older_than_days) {
     const auto start = std::chrono::steady_clock::now();
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
     if (!home) return std::unexpected(std::string(kNoHomeDirectoryText));
     const std::string walk_root = root.empty() ? *home : std::string(root);
 
@@ -82,18 +94,27 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
         return item_of(path, measure_path(path, mounts), location.label, location.note,
-                       location.refetch);
+                       location.refetch, now);
     });
 
     std::vector<JunkItem> items;
     append_found(items, fixed);
     // Measured by the walk as it found them, in the order of the matches.
-    const auto matches = lies_in_git_folder(walk_root)
-                             ? std::vector<ProjectMatch>{}
-                             : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts);
+    const auto matches =
+        lies_in_git_folder(walk_root)
+            ? std::vector<ProjectMatch>{}
+            : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts, home);
     for (const auto& m : matches)
-        if (auto item = item_of(m.path, m.totals, m.rule->label, m.rule->note, m.rule->refetch))
+        if (auto item =
+                item_of(m.path, m.totals, m.rule->label, m.rule->note, m.rule->refetch, now))
             items.push_back(std::move(*item));
+    // Fixed locations first, in table order, then the walk's: the first of two folders lying one
+    // inside the other is the one kept.
+    items = one_item_per_tree(std::move(items));
+    if (older_than_days)
+        std::erase_if(items, [&](const JunkItem& item) {
+            return !older_than(item.modified, *older_than_days, now);
+        });
 
     JunkScanResult result;
     result.groups = group_junk_items(std::move(items));
@@ -105,8 +126,10 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     return result;
 }
 
-std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root) {
-    return scan_developer_junk(root, platform::home_folder(), developer_junk_rules());
+std::expected<JunkScanResult, std::string> scan_developer_junk(
+    std::string_view root, std::optional<std::uint32_t> older_than_days) {
+    return scan_developer_junk(root, platform::home_folder(), developer_junk_rules(),
+                               older_than_days);
 }
 
 }  // namespace quillbay

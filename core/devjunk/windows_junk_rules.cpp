@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "core/devjunk/environment_rules.hpp"
 #include "core/devjunk/junk_rules.hpp"
 
 namespace quillbay {
@@ -77,7 +78,7 @@ constexpr std::array<CacheLocation, 34> kLocations{{
      "Unity's shared asset and package cache. Rebuilt on demand.", true},
 }};
 
-constexpr std::array<ProjectRule, 12> kProjectRules{{
+constexpr std::array<ProjectRule, 14> kProjectRules{{
     {"node_modules", "node_modules", "Installed npm packages. Restored by npm/yarn/pnpm install.",
      "package.json", true},
     {"target", "Rust build output", "Cargo build artifacts. Rebuilt by cargo build.", "Cargo.toml",
@@ -100,6 +101,9 @@ constexpr std::array<ProjectRule, 12> kProjectRules{{
      "Visual Studio's per solution cache. Rebuilt when you reopen it.", std::nullopt, false},
     {"packages", "NuGet packages", "Restored .NET packages. Refetched by dotnet restore.",
      "packages.config", true},
+    // Known by what they hold, after every rule that knows a folder by its name.
+    kPythonEnvironmentRule,
+    kCondaEnvironmentRule,
 }};
 
 constexpr std::array<std::string_view, 15> kWalkExclusions{

@@ -22,6 +22,7 @@ struct Measured {
 
 void count(Measured& out, std::string_view name, const platform::Metadata& meta) {
     out.totals.add_file(category_of_name(name), counted_size(meta));
+    out.totals.saw_modified(meta.modified);
     hold_file(out.held, meta);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/storage/file_category.hpp"
 
 namespace quillbay {
 
-// What `measure_path` counts: bytes and files, in all and per category.
+// What `measure_path` counts: bytes and files, in all and per category, and when the newest of
+// those files last changed.
 struct PathTotals {
     std::uint64_t size = 0;
     std::uint64_t file_count = 0;
@@ -17,6 +20,10 @@ struct PathTotals {
     // with names outside it, plus the rest of each file whose every name lies inside. Set by
     // `measure_path` for the item it measured; added up over parts it is only a least figure.
     std::uint64_t frees = 0;
+    // Seconds since 1970 as the files' metadata say (before 1970 is negative); nothing when no
+    // counted file said. Read from the metadata the count already reads: folders' own times are
+    // not, since the walk knows folders from their listing without reading their metadata.
+    std::optional<std::int64_t> newest_modified;
 
     PathTotals& operator+=(const PathTotals& o) {
         size += o.size;
@@ -26,7 +33,12 @@ struct PathTotals {
             category_bytes[i] += o.category_bytes[i];
             category_counts[i] += o.category_counts[i];
         }
+        saw_modified(o.newest_modified);
         return *this;
+    }
+
+    void saw_modified(std::optional<std::int64_t> when) {
+        if (when) newest_modified = newest_modified ? std::max(*newest_modified, *when) : *when;
     }
 
     void add_file(FileCategory c, std::uint64_t bytes) {

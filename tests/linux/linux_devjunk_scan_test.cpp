@@ -1,8 +1,10 @@
 // The developer-files scan on Linux: names that are not UTF-8, folders the user cannot read, and
 // the command reading HOME.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +141,106 @@ TEST(DeveloperJunkScan, MarkersThatAreLinksPipesOrUnreadableStandForNothing) {
     ::chmod(home.path("locked-folder/ProjectSettings").c_str(), 0755);
 }
 
+// Sets a file's or folder's modification time, never through a link.
+void set_modified(const std::string& path, std::int64_t seconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+std::int64_t now_seconds() {
+    return static_cast<std::int64_t>(::time(nullptr));
+}
+
+constexpr std::int64_t kDay = 86'400;
+
+TEST(DeveloperJunkScan, PyvenvCfgThatIsALinkAPipeOrUnreadableMakesNoEnvironment) {
+    TempTree home;
+    TempTree elsewhere;
+    elsewhere.file("pyvenv.cfg", 50);
+    elsewhere.file("env/pyvenv.cfg", 50);
+    // Each of these is an ordinary folder, entered, which the bytecode inside shows.
+    home.symlink("linked/venv/pyvenv.cfg", elsewhere.path("pyvenv.cfg"));
+    project_file(home, "linked/venv/__pycache__");
+    home.dir("piped/venv");
+    ASSERT_EQ(::mkfifo(home.path("piped/venv/pyvenv.cfg").c_str(), 0644), 0);
+    project_file(home, "piped/venv/__pycache__");
+    home.file("locked/venv/pyvenv.cfg", 50);
+    project_file(home, "locked/venv/__pycache__");
+    // A link to an environment is neither reported nor entered.
+    home.symlink("link-to/venv", elsewhere.path("env"));
+    // The same folder with a real one.
+    home.file("real/venv/pyvenv.cfg", 50);
+
+    open_to_anyone({&home, &elsewhere});
+    ::chmod(home.path("locked/venv/pyvenv.cfg").c_str(), 0);
+    auto items = scan_unprivileged(home);
+    std::ranges::sort(items);
+    EXPECT_EQ(items, (std::vector<std::string>{
+                         "Python bytecode: " + home.path("linked/venv/__pycache__"),
+                         "Python bytecode: " + home.path("locked/venv/__pycache__"),
+                         "Python bytecode: " + home.path("piped/venv/__pycache__"),
+                         "Python virtualenv: " + home.path("real/venv"),
+                     }));
+}
+
+// An item's age is the newest change of any file inside it; a time that cannot be trusted never
+// makes an item look old.
+TEST(DeveloperJunkScan, EachItemCarriesTheNewestChangeOfTheFilesInside) {
+    TempTree home;
+    const std::int64_t now = now_seconds();
+    const std::int64_t year_ago = now - 365 * kDay;
+    const auto project = [&](const std::string& dir, std::int64_t older, std::int64_t newer) {
+        home.file(dir + "/package.json", 1);
+        home.file(dir + "/node_modules/a/old.js", 10);
+        home.file(dir + "/node_modules/b/new.js", 10);
+        set_modified(home.path(dir + "/node_modules/a/old.js"), older);
+        set_modified(home.path(dir + "/node_modules/b/new.js"), newer);
+        // Folders' own times are not read: only what the measure reads already counts.
+        set_modified(home.path(dir + "/node_modules/b"), now);
+    };
+    project("stale", year_ago - 40 * kDay, year_ago);
+    project("fresh", year_ago, now);
+    project("future", year_ago, now + 3 * 365 * kDay);
+    project("before-1970", -5 * 365 * kDay, -kDay);
+    project("mixed-1970", -kDay, year_ago);
+    project("epoch", 0, 0);
+
+    auto r = scan(home);
+    const auto modified = [&](const std::string& dir) -> std::optional<std::uint64_t> {
+        for (const auto& g : r.groups)
+            for (const auto& i : g.items)
+                if (i.path == home.path(dir + "/node_modules")) return i.modified;
+        ADD_FAILURE() << dir << " not found";
+        return std::nullopt;
+    };
+    EXPECT_EQ(modified("stale"), static_cast<std::uint64_t>(year_ago));
+    EXPECT_EQ(modified("fresh"), static_cast<std::uint64_t>(now));
+    // A time in the future counts as the scan's own time: in use now.
+    const auto future = modified("future");
+    ASSERT_TRUE(future.has_value());
+    EXPECT_GE(*future, static_cast<std::uint64_t>(now));
+    EXPECT_LE(*future, static_cast<std::uint64_t>(now_seconds()));
+    // Before 1970 there is no time to show; a later file still gives one.
+    EXPECT_EQ(modified("before-1970"), std::nullopt);
+    EXPECT_EQ(modified("mixed-1970"), static_cast<std::uint64_t>(year_ago));
+    EXPECT_EQ(modified("epoch"), 0u);
+
+    // Only what is known to be older than the days given stays: the future and unknown never.
+    auto old = scan_developer_junk("", home.root(), linux_junk_rules(), 90);
+    ASSERT_TRUE(old.has_value());
+    std::vector<std::string> kept;
+    for (const auto& g : old->groups)
+        for (const auto& i : g.items) kept.push_back(i.path);
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<std::string>{home.path("epoch/node_modules"),
+                                              home.path("mixed-1970/node_modules"),
+                                              home.path("stale/node_modules")}));
+    EXPECT_EQ(old->total, 3u * 20u);
+    auto none = scan_developer_junk("", home.root(), linux_junk_rules(), 400);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_EQ(none->groups.size(), 1u);  // only the one from 1970
+}
+
 // Points HOME at a fixture for one test.
 class ScopedHome {
   public:
@@ -162,6 +264,7 @@ TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
     ScopedHome scoped(home.root());
     home.file("app/package.json", 1);
     home.file("app/node_modules/x", 12);
+    set_modified(home.path("app/node_modules/x"), 1'700'000'000);
     AppState state;
     Dispatcher d(command_table(state));
     auto out = call_and_wait(d, "scan_developer_junk", {{"root", ""}});
@@ -174,12 +277,52 @@ TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
                   json(home.path("app/node_modules")).dump() +
                   ",\"kind\":\"node_modules\",\"size\":12,\"file_count\":1,\"note\":"
                   "\"Installed npm packages. Restored by npm/yarn/pnpm install.\","
-                  "\"refetch\":true}]}],\"total\":12,\"elapsed_ms\":" +
+                  "\"refetch\":true,\"modified\":1700000000}]}],\"total\":12,\"elapsed_ms\":" +
                   std::to_string(elapsed) + "}");
 
     auto missing = call_and_wait(d, "scan_developer_junk", json::object());
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "command scan_developer_junk missing required key root");
+}
+
+TEST(DeveloperJunkCommand, OlderThanDaysIsAWholeNumberOfDaysOrLeftOut) {
+    TempTree home;
+    ScopedHome scoped(home.root());
+    home.file("old/package.json", 1);
+    home.file("old/node_modules/x", 12);
+    set_modified(home.path("old/node_modules/x"), now_seconds() - 100 * kDay);
+    home.file("new/package.json", 1);
+    home.file("new/node_modules/x", 5);
+    // Ahead of the clock, so it counts as changed at the scan's own moment whenever that falls.
+    set_modified(home.path("new/node_modules/x"), now_seconds() + 2 * kDay);
+    AppState state;
+    Dispatcher d(command_table(state));
+    const auto totals = [&](const json& args) -> std::string {
+        auto out = call_and_wait(d, "scan_developer_junk", args);
+        return out ? std::to_string(json::parse(*out)["total"].get<std::uint64_t>()) : out.error();
+    };
+    const std::string bad = "invalid args `older_than_days` for command `scan_developer_junk`: ";
+    struct Case {
+        json days;
+        std::string answer;  // the total found, or the error text
+    };
+    const Case cases[] = {
+        {nullptr, "17"},
+        {90, "12"},
+        {0, "12"},
+        {36500, "0"},
+        {36501, bad + "invalid value: integer `36501`, expected at most 36500 days"},
+        {-1, bad + "invalid value: integer `-1`, expected u32"},
+        {1.5, bad + "invalid type: floating point `1.5`, expected u32"},
+        {90.0, bad + "invalid type: floating point `90.0`, expected u32"},
+        {1e20, bad + "invalid type: floating point `100000000000000000000.0`, expected u32"},
+        {std::uint64_t{1} << 40, bad + "invalid value: integer `1099511627776`, expected u32"},
+        {"90", bad + "invalid type: string \"90\", expected u32"},
+        {true, bad + "invalid type: boolean `true`, expected u32"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(totals({{"root", ""}, {"older_than_days", c.days}}), c.answer) << c.days.dump();
+    EXPECT_EQ(totals({{"root", ""}}), "17");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/devjunk/developer_junk_rules.hpp"
+#include "core/devjunk/environment_rules.hpp"
 #include "core/devjunk/junk_rules.hpp"
 #include "core/devjunk/project_rule_match.hpp"
 
@@ -18,7 +20,8 @@ namespace {
 TEST(JunkRules, WindowsTablesHoldEveryRowInOrder) {
     const auto& t = windows_junk_rules();
     ASSERT_EQ(t.locations.size(), 34u);
-    ASSERT_EQ(t.project_rules.size(), 12u);
+    // The written twelve, then the environments known by what they hold.
+    ASSERT_EQ(t.project_rules.size(), 14u);
     ASSERT_EQ(t.walk_exclusions.size(), 15u);
 
     EXPECT_EQ(t.locations[0].relative_path, "AppData/Roaming/npm-cache");
@@ -37,6 +40,8 @@ TEST(JunkRules, WindowsTablesHoldEveryRowInOrder) {
     EXPECT_FALSE(t.project_rules[5].marker.has_value());
     EXPECT_EQ(t.project_rules[11].name, "packages");
     EXPECT_EQ(t.project_rules[11].note, "Restored .NET packages. Refetched by dotnet restore.");
+    EXPECT_EQ(t.project_rules[12].label, "Python virtualenv");
+    EXPECT_EQ(t.project_rules[13].label, "Conda environment");
 
     EXPECT_EQ(t.walk_exclusions.front(), ".m2");
     EXPECT_EQ(t.walk_exclusions.back(), "Application Data");
@@ -71,12 +76,14 @@ TEST(JunkRules, LocationsAreUniqueAndEveryRuleCanClaim) {
         std::set<std::string_view> claim_all;
         for (const auto& r : t->project_rules) {
             EXPECT_FALSE(claim_all.contains(r.name)) << r.name << " is never reached";
-            if (!r.marker) claim_all.insert(r.name);
+            if (!r.marker && !r.inside) claim_all.insert(r.name);
+            // A rule known by what a folder holds has no name, and one with no name has to be.
+            EXPECT_EQ(r.name.empty(), r.inside.has_value()) << r.label;
         }
     }
     std::set<std::string_view> windows_names;
     for (const auto& r : windows_junk_rules().project_rules)
-        EXPECT_TRUE(windows_names.insert(r.name).second) << r.name;
+        if (!r.name.empty()) EXPECT_TRUE(windows_names.insert(r.name).second) << r.name;
 }
 
 TEST(JunkRules, LinuxMarkersAreRegularFilesOrRealFolders) {
@@ -87,6 +94,10 @@ TEST(JunkRules, LinuxMarkersAreRegularFilesOrRealFolders) {
         for (auto name : r.marker->names)
             EXPECT_LE(std::ranges::count(name, '*'), 1) << r.name << " " << name;
     }
+    // What stands inside an environment is a regular file on every system.
+    for (const auto* t : {&windows_junk_rules(), &linux_junk_rules()})
+        for (const auto& r : t->project_rules)
+            if (r.inside) EXPECT_EQ(r.inside->kind, MarkerKind::file) << r.label;
     for (const auto& r : windows_junk_rules().project_rules) {
         if (!r.marker) continue;
         EXPECT_EQ(r.marker->kind, MarkerKind::any) << r.name;
@@ -99,7 +110,7 @@ TEST(JunkRules, LinuxTablesKeepTheWindowsTextsForTheSameTools) {
     const auto& win = windows_junk_rules();
     const auto& lin = linux_junk_rules();
     ASSERT_EQ(lin.locations.size(), 39u);
-    ASSERT_EQ(lin.project_rules.size(), 38u);
+    ASSERT_EQ(lin.project_rules.size(), 40u);
     ASSERT_EQ(lin.walk_exclusions.size(), 15u);
 
     std::map<std::string_view, const CacheLocation*> windows_by_label;
@@ -118,9 +129,18 @@ TEST(JunkRules, LinuxTablesKeepTheWindowsTextsForTheSameTools) {
     }
     EXPECT_EQ(shared, 31);
 
-    // The Windows project rules come first, with their texts and marker names; on Linux the
-    // marker must be a regular file, where Windows takes an entry of any kind.
-    for (std::size_t i = 0; i < win.project_rules.size(); ++i) {
+    // The environments known by what they hold close both tables, the same rows.
+    constexpr std::size_t known_inside = 2;
+    for (std::size_t i = 1; i <= known_inside; ++i) {
+        const ProjectRule& w = win.project_rules[win.project_rules.size() - i];
+        const ProjectRule& l = lin.project_rules[lin.project_rules.size() - i];
+        EXPECT_EQ(w.label, l.label);
+        EXPECT_EQ(w.inside, l.inside);
+        EXPECT_EQ(w.in_home_folders, l.in_home_folders);
+    }
+    // The Windows project rules known by name come first, with their texts and marker names; on
+    // Linux the marker must be a regular file, where Windows takes an entry of any kind.
+    for (std::size_t i = 0; i < win.project_rules.size() - known_inside; ++i) {
         EXPECT_EQ(lin.project_rules[i].name, win.project_rules[i].name);
         EXPECT_EQ(lin.project_rules[i].label, win.project_rules[i].label);
         EXPECT_EQ(lin.project_rules[i].note, win.project_rules[i].note);
@@ -282,6 +302,65 @@ TEST(ProjectRuleMatch, WindowsMarkersAreEntriesOfAnyKindAndItsRulesStayAsTheyWer
                       {"vendor", {{"composer.json", file}}, ""},
                       {".vs", {}, "Visual Studio cache"},
                   });
+}
+
+// Environments are known by what stands at their top, whatever they are called; conda's only in
+// the folders conda makes them in. Rules known by name come first.
+TEST(ProjectRuleMatch, EnvironmentsAreKnownByWhatTheyHold) {
+    struct InsideCase {
+        std::string_view candidate;
+        std::vector<BesideEntry> beside;
+        std::vector<BesideEntry> inside;
+        std::optional<std::string_view> parent_in_home;
+        std::string_view label;  // "" when no rule claims the folder
+    };
+    const BesideEntry cfg{"pyvenv.cfg", file, 180};
+    const BesideEntry history{"conda-meta/history", file, 9000};
+    const InsideCase cases[] = {
+        {"venv", {}, {cfg}, std::nullopt, "Python virtualenv"},
+        {"env", {}, {cfg}, std::nullopt, "Python virtualenv"},
+        {"py311", {}, {cfg}, "proj/.tox", "Python virtualenv"},
+        {"target", {}, {cfg}, std::nullopt, "Python virtualenv"},
+        {"venv", {}, {}, std::nullopt, ""},
+        {"venv", {}, {{"pyvenv.cfg", folder}}, std::nullopt, ""},
+        {"venv", {}, {{"pyvenv.cfg", other}}, std::nullopt, ""},  // a link or a pipe
+        {"venv",
+         {},
+         {{"pyvenv.cfg", file, kMostPyvenvCfgBytes}},
+         std::nullopt,
+         "Python virtualenv"},
+        {"venv", {}, {{"pyvenv.cfg", file, kMostPyvenvCfgBytes + 1}}, std::nullopt, ""},
+        {"venv", {}, {{"pyvenv.cfg.bak", file}, {"lib/pyvenv.cfg", file}}, std::nullopt, ""},
+        // A rule that knows the folder by its name claims it first.
+        {"node_modules", {{"package.json", file}}, {cfg}, std::nullopt, "node_modules"},
+        {"ml", {}, {history}, "miniconda3/envs", "Conda environment"},
+        {"ml", {}, {history}, "anaconda3/envs", "Conda environment"},
+        {"ml", {}, {history}, ".conda/envs", "Conda environment"},
+        {"ml", {}, {history, cfg}, ".conda/envs", "Python virtualenv"},
+        // conda's own installation holds the same file, as may any folder elsewhere.
+        {"miniconda3", {}, {history}, "", ""},
+        {"ml", {}, {history}, "work/envs", ""},
+        {"ml", {}, {history}, "miniconda3/envs/ml", ""},
+        {"ml", {}, {history}, std::nullopt, ""},
+        {"ml", {}, {{"conda-meta/history", folder}}, "miniconda3/envs", ""},
+        {"ml", {}, {{"conda-meta/history", other}}, "miniconda3/envs", ""},
+        {"ml", {}, {}, "miniconda3/envs", ""},
+    };
+    for (const auto* t : {&windows_junk_rules(), &linux_junk_rules()})
+        for (const auto& c : cases) {
+            const ProjectRule* rule =
+                project_rule_for(*t, c.candidate, c.beside, c.inside, c.parent_in_home);
+            EXPECT_EQ(rule ? rule->label : "", c.label)
+                << c.candidate << " in " << c.parent_in_home.value_or("(elsewhere)")
+                << (t == &windows_junk_rules() ? ", Windows" : ", Linux");
+        }
+
+    // What the walk looks for inside a candidate, by where the candidate stands.
+    using Names = std::vector<std::string_view>;
+    EXPECT_EQ(inside_marker_names(linux_junk_rules(), std::nullopt), Names{"pyvenv.cfg"});
+    EXPECT_EQ(inside_marker_names(linux_junk_rules(), "miniconda3"), Names{"pyvenv.cfg"});
+    EXPECT_EQ(inside_marker_names(windows_junk_rules(), ".conda/envs"),
+              (Names{"pyvenv.cfg", "conda-meta/history"}));
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/commands.hpp"
+#include "core/devjunk/environment_rules.hpp"
 #include "core/devjunk/group_junk_items.hpp"
+#include "core/devjunk/one_item_per_tree.hpp"
 #include "core/devjunk/project_walk.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
 #include "tests/support/devjunk_fixture.hpp"
@@ -77,7 +79,7 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
     // Rules without a marker apply anywhere.
     for (auto name : {".venv", "__pycache__", "DerivedData", ".vs"})
         project_file(home, std::string("anywhere/") + name);
-    // A marker inside the candidate does not count; the folder is entered.
+    // A pyvenv.cfg inside makes the folder an environment, reported whole and not entered.
     home.file("py/venv/pyvenv.cfg", 5);
     project_file(home, "py/venv/lib/__pycache__");
     // Only Directory.Build.props confirms obj.
@@ -110,9 +112,9 @@ TEST(DeveloperJunkScan, AppliesProjectRulesByExactNameAndMarkerBeside) {
                                   "Python bytecode: anywhere/__pycache__",
                                   "Python bytecode: lower/music/__pycache__",
                                   "Python bytecode: plain/target/deep/__pycache__",
-                                  "Python bytecode: py/venv/lib/__pycache__",
                                   "Python virtualenv: anywhere/.venv",
                                   "Python virtualenv: caps/Node_Modules/x/.venv",
+                                  "Python virtualenv: py/venv",
                                   "Rust build output: rs/target",
                                   "Visual Studio cache: anywhere/.vs",
                                   "Xcode DerivedData: anywhere/DerivedData",
@@ -324,28 +326,129 @@ TEST(DeveloperJunkScan, GroupsTwoLocationsOfOneKindLargestFirst) {
     EXPECT_EQ(r.groups[0].items[1].path, under_home(home, ".local/share/NuGet/http-cache"));
 }
 
-TEST(DeveloperJunkScan, WindowsTablesJoinEveryNameBySeparatorAndCountNestedFoldersTwice) {
+TEST(DeveloperJunkScan, WindowsTablesJoinEveryNameBySeparatorAndReportNestedFoldersOnce) {
     TempTree home;
     home.file("AppData/Roaming/npm-cache/x", 5);
     home.file("AppData/Local/npm-cache/x", 9);
     home.file("AppData/Local/Temp/NuGetScratch/x", 100);
     home.file("AppData/Local/Temp/other", 1);
     auto r = scan(home, "", windows_junk_rules());
-    ASSERT_EQ(r.groups.size(), 3u);
-    EXPECT_EQ(r.groups[0].kind, "Temporary files");
-    EXPECT_EQ(r.groups[0].total, 101u);
-    EXPECT_EQ(r.groups[1].kind, "NuGet scratch");
-    EXPECT_EQ(r.groups[1].total, 100u);
-    EXPECT_EQ(r.groups[2].kind, "npm cache");
-    ASSERT_EQ(r.groups[2].items.size(), 2u);
-    EXPECT_EQ(r.groups[2].items[0].path, under_home(home, "AppData/Local/npm-cache"));
-    EXPECT_EQ(r.groups[2].items[1].path, under_home(home, "AppData/Roaming/npm-cache"));
-    EXPECT_EQ(r.groups[0].items[0].path, under_home(home, "AppData/Local/Temp"));
+    // NuGetScratch's row comes before Temp's, so the folder inside is the one reported: the same
+    // bytes are never offered twice.
+    ASSERT_EQ(r.groups.size(), 2u);
+    EXPECT_EQ(r.groups[0].kind, "NuGet scratch");
+    EXPECT_EQ(r.groups[0].total, 100u);
+    EXPECT_EQ(r.groups[0].items[0].path, under_home(home, "AppData/Local/Temp/NuGetScratch"));
+    EXPECT_EQ(r.groups[1].kind, "npm cache");
+    ASSERT_EQ(r.groups[1].items.size(), 2u);
+    EXPECT_EQ(r.groups[1].items[0].path, under_home(home, "AppData/Local/npm-cache"));
+    EXPECT_EQ(r.groups[1].items[1].path, under_home(home, "AppData/Roaming/npm-cache"));
     // One separator throughout, whichever system reads it.
     const char other = testing::separator == '/' ? '\\' : '/';
     for (const auto& g : r.groups)
         for (const auto& i : g.items) EXPECT_EQ(i.path.find(other), std::string::npos) << i.path;
-    EXPECT_EQ(r.total, 101u + 100u + 14u);
+    EXPECT_EQ(r.total, 100u + 14u);
+}
+
+TEST(DeveloperJunkScan, AFolderInsideAnotherFoundFolderIsReportedOnce) {
+    TempTree home;
+    // A home with a Gradle build at its top: ~/.gradle is a project cache by its marker, but its
+    // caches and distributions are fixed locations, which come first.
+    home.file("build.gradle", 1);
+    home.file(".gradle/caches/modules/a", 50);
+    home.file(".gradle/wrapper/dists/gradle-8/b", 70);
+    home.file(".gradle/8.5/fileHashes/c", 3);
+    // A project inside an editor's extensions: the extensions folder holds it.
+    home.file(".vscode/extensions/ext/package.json", 2);
+    project_file(home, ".vscode/extensions/ext/node_modules");
+    auto r = scan(home);
+    EXPECT_EQ(found(r, home), (std::vector<std::string>{
+                                  "Gradle cache: .gradle/caches",
+                                  "Gradle distributions: .gradle/wrapper/dists",
+                                  "VS Code extensions: .vscode/extensions",
+                              }));
+    EXPECT_EQ(r.total, 50u + 70u + 2u + 1u);
+}
+
+TEST(DeveloperJunkScan, OneItemPerTreeKeepsTheFirstOfFoldersLyingOneInsideTheOther) {
+    struct Case {
+        std::vector<std::string> paths;  // in the order found
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {{"/h/.gradle/caches", "/h/.gradle"}, {"/h/.gradle/caches"}},
+        {{"/h/.gradle", "/h/.gradle/caches", "/h/.gradle/wrapper/dists"}, {"/h/.gradle"}},
+        {{"/h/a/b", "/h/a/b"}, {"/h/a/b"}},
+        // Names that only begin alike lie side by side.
+        {{"/h/a/b", "/h/a/bc", "/h/a/b-c", "/h/a/b.c"},
+         {"/h/a/b", "/h/a/bc", "/h/a/b-c", "/h/a/b.c"}},
+        {{"/h/a/b/c", "/h/a/bc", "/h/a/b"}, {"/h/a/b/c", "/h/a/bc"}},
+        {{"/h/x/y/z", "/h/x/q", "/h/x"}, {"/h/x/y/z", "/h/x/q"}},
+        {{"/h/p", "/h/p/q/r", "/h/s"}, {"/h/p", "/h/s"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<JunkItem> items;
+        for (const auto& p : c.paths) items.push_back(JunkItem{p, "k", 1, 1, "", false});
+        std::vector<std::string> kept;
+        for (const auto& i : one_item_per_tree(std::move(items))) kept.push_back(i.path);
+        EXPECT_EQ(kept, c.kept) << (c.paths.empty() ? "" : c.paths.front());
+    }
+}
+
+// Every Python virtual environment has a pyvenv.cfg at its top, whatever it is called; conda's
+// environments have conda-meta/history. Each is reported whole, and nothing inside it is.
+TEST(DeveloperJunkScan, FindsEveryEnvironmentByWhatItHolds) {
+    TempTree home;
+    const auto venv = [&](const std::string& rel) {
+        home.file(rel + "/pyvenv.cfg", 120);
+        project_file(home, rel + "/lib/python3.11/site-packages/__pycache__");
+    };
+    venv("a/venv");
+    venv("b/env");
+    venv("c/.venv");
+    venv("d/.tox/py311");
+    venv("deep/1/2/3/4/myenv");  // six levels down, the deepest the walk reports
+    // Without it a venv is an ordinary folder, searched further; so is one whose pyvenv.cfg is a
+    // folder or too large to be Python's.
+    project_file(home, "e/venv/lib/__pycache__");
+    home.dir("f/venv/pyvenv.cfg");
+    project_file(home, "f/venv/__pycache__");
+    home.file("g/venv/pyvenv.cfg", kMostPyvenvCfgBytes + 1);
+    project_file(home, "g/venv/__pycache__");
+    // conda's named environments; not its own installation, nor the same file elsewhere.
+    const auto conda = [&](const std::string& rel) {
+        home.file(rel + "/conda-meta/history", 300);
+        project_file(home, rel + "/lib/python3.12/__pycache__");
+    };
+    conda("miniconda3/envs/ml");
+    conda("anaconda3/envs/web");
+    conda(".conda/envs/tools");
+    home.file("miniconda3/conda-meta/history", 10);
+    home.file("miniconda3/pkgs/x", 10);
+    conda("work/envs/other");
+
+    const std::vector<std::string> expected{
+        "Conda environment: .conda/envs/tools",
+        "Conda environment: anaconda3/envs/web",
+        "Conda environment: miniconda3/envs/ml",
+        "Python bytecode: e/venv/lib/__pycache__",
+        "Python bytecode: f/venv/__pycache__",
+        "Python bytecode: g/venv/__pycache__",
+        "Python bytecode: work/envs/other/lib/python3.12/__pycache__",
+        "Python virtualenv: a/venv",
+        "Python virtualenv: b/env",
+        "Python virtualenv: c/.venv",
+        "Python virtualenv: d/.tox/py311",
+        "Python virtualenv: deep/1/2/3/4/myenv",
+    };
+    EXPECT_EQ(found(scan(home), home), expected);
+    EXPECT_EQ(found(scan(home, "", windows_junk_rules()), home), expected);
+    const auto r = scan(home);
+    const JunkItem* ml = item_at(r, home.path("miniconda3/envs/ml"));
+    ASSERT_NE(ml, nullptr);
+    EXPECT_EQ(ml->size, 300u + 1u);
+    EXPECT_TRUE(ml->refetch);
 }
 
 TEST(DeveloperJunkScan, NuGetGroupTakesTheNoteOfItsFirstItem) {

@@ -195,7 +195,7 @@ describe('readJunkScanResult', () => {
           refetch: true,
           total: 30,
           items: [
-            { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true },
+            { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true, modified: 1_700_000_000 },
             { path: '/h/b/node_modules', size: '10' },
             { kind: 'node_modules', size: 5 },
             null,
@@ -209,13 +209,25 @@ describe('readJunkScanResult', () => {
     });
     expect(r.groups.map((g) => g.kind)).toEqual(['node_modules', 'Cargo target']);
     expect(r.groups[0].items).toEqual([
-      { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true },
-      { path: '/h/b/node_modules', kind: '', size: 10, file_count: 0, note: '', refetch: false },
+      { path: '/h/a/node_modules', kind: 'node_modules', size: 20, file_count: 4, note: 'n', refetch: true, modified: 1_700_000_000 },
+      { path: '/h/b/node_modules', kind: '', size: 10, file_count: 0, note: '', refetch: false, modified: null },
     ]);
     expect(r.groups[1]).toEqual({ kind: 'Cargo target', note: '', refetch: false, total: 3, items: [] });
     expect([r.total, r.elapsed_ms]).toEqual([33, 1234]);
     expect(() => readJunkScanResult({ total: 3 })).toThrow();
     expect(() => readJunkScanResult('No home directory')).toThrow();
+  });
+
+  it.each([
+    [0, 0],
+    [1_700_000_000, 1_700_000_000],
+    [null, null],
+    [-5, null],
+    ['1700000000', null],
+    [Number.NaN, null],
+  ])('reads an item changed at %s as %s', (modified, read) => {
+    const r = readJunkScanResult({ groups: [{ kind: 'k', items: [{ path: '/p', modified }] }] });
+    expect(r.groups[0].items[0].modified).toBe(read);
   });
 });
 

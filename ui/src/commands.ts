@@ -175,6 +175,10 @@ const count = (v: unknown): number => {
   return Number.isFinite(n) && n > 0 ? n : 0;
 };
 
+/** A time in whole seconds since 1970, or null for anything else (missing, negative, not a number). */
+const seconds = (v: unknown): number | null =>
+  typeof v === 'number' && Number.isFinite(v) && v >= 0 ? Math.floor(v) : null;
+
 const SYSTEM_REASONS: readonly SystemReason[] = ['os', 'update', 'component', 'hidden', 'packaged'];
 
 /** One application of a listing or a detail, or null when the value is not one. */
@@ -289,6 +293,7 @@ export function readJunkScanResult(v: unknown): JunkScanResult {
         note: text(i.note),
         refetch: i.refetch === true,
         ...freesMember(i),
+        modified: seconds(i.modified),
       }));
     return { kind: text(g.kind), note: text(g.note), refetch: g.refetch === true, total: count(g.total), items };
   });

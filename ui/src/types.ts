@@ -208,6 +208,8 @@ export interface JunkItem {
   refetch: boolean;
   /** What removing it gives back to the disk (a file with several names counts once all go). */
   frees?: number;
+  /** The newest change of any file inside, in seconds since 1970; null when unknown. */
+  modified: number | null;
 }
 
 /** The found folders of one kind, largest first. */

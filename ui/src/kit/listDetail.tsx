@@ -121,6 +121,7 @@ export function TickRow({
   label,
   facts,
   note,
+  factsTitle,
   home,
   revealLabel,
   onToggle,
@@ -138,6 +139,8 @@ export function TickRow({
   facts?: string;
   /** Why the row may not be ticked, or starts unticked. */
   note?: string;
+  /** The facts' hover text (the full date behind "8 months ago"). */
+  factsTitle?: string;
   home: string;
   revealLabel: string;
   onToggle: () => void;
@@ -158,7 +161,11 @@ export function TickRow({
         </span>
         {note && <span class="tick-row-note">{note}</span>}
       </span>
-      {facts && <span class="tick-row-facts">{facts}</span>}
+      {facts && (
+        <span class="tick-row-facts" title={factsTitle}>
+          {facts}
+        </span>
+      )}
       <span class="tick-row-size">{formatBytes(size)}</span>
       <button
         type="button"

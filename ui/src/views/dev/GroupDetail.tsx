@@ -1,15 +1,26 @@
 // One group of developer files: what it is, what it frees, and its folders to tick or reveal.
-import { formatBytes, formatCount } from '../../format';
+import { formatBytes, formatCount, formatDate } from '../../format';
 import { DetailColumn, TickList, TickRow } from '../../kit/listDetail';
 import type { PlatformWords } from '../../platform';
 import type { JunkGroup } from '../../types';
-import { REFETCH_WARNING, filesText, groupToggleLabel, itemName, tickedFigures } from './devModel';
-import type { DevState } from './useDev';
+import {
+  OLDER_THAN_CHOICES,
+  REFETCH_WARNING,
+  ageText,
+  filesText,
+  groupToggleLabel,
+  itemName,
+  sortedItems,
+  tickedFigures,
+  type ItemOrder,
+} from './devModel';
+import { nowSeconds, type DevState } from './useDev';
 import { Stat } from '../../kit/Stat';
 
 export function GroupDetail({ d, group, words, home }: { d: DevState; group: JunkGroup; words: PlatformWords; home: string }) {
   const picked = tickedFigures(group.items, d.ticked);
   const reveal = `Reveal in ${words.fileManager}`;
+  const now = nowSeconds();
   return (
     <DetailColumn>
       <div class={group.refetch ? 'banner fda dev-note' : 'banner dev-note'} role="note">
@@ -28,12 +39,43 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
       <TickList
         title="Locations"
         links={
-          <button type="button" class="link-btn" onClick={d.toggleShownGroup}>
-            {groupToggleLabel(group, d.ticked)}
-          </button>
+          <>
+            <select
+              class="dev-select"
+              aria-label="Sort folders"
+              value={d.order}
+              onChange={(e) => d.setOrder((e.currentTarget as HTMLSelectElement).value as ItemOrder)}
+            >
+              <option value="size">Largest first</option>
+              <option value="age">Oldest first</option>
+            </select>
+            <select
+              class="dev-select"
+              aria-label="Select older than"
+              value=""
+              onChange={(e) => {
+                const select = e.currentTarget as HTMLSelectElement;
+                const days = Number(select.value);
+                select.value = '';
+                if (days > 0) d.selectOlderThan(days);
+              }}
+            >
+              <option value="" disabled hidden>
+                Select older than…
+              </option>
+              {OLDER_THAN_CHOICES.map((c) => (
+                <option key={c.days} value={String(c.days)}>
+                  {c.label}
+                </option>
+              ))}
+            </select>
+            <button type="button" class="link-btn" onClick={d.toggleShownGroup}>
+              {groupToggleLabel(group, d.ticked, now)}
+            </button>
+          </>
         }
       >
-        {group.items.map((item) => (
+        {sortedItems(group.items, d.order).map((item) => (
           <TickRow
             key={item.path}
             path={item.path}
@@ -41,6 +83,8 @@ export function GroupDetail({ d, group, words, home }: { d: DevState; group: Jun
             size={item.size}
             checked={d.ticked.has(item.path)}
             label={item.path}
+            facts={ageText(item, now)}
+            factsTitle={item.modified === null ? undefined : formatDate(item.modified)}
             home={home}
             revealLabel={reveal}
             onToggle={() => d.toggle(item.path)}

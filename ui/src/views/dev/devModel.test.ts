@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { platformWords } from '../../platform';
 import type { JunkGroup, JunkItem, JunkScanResult } from '../../types';
 import {
+  ageText,
   cleanQuestion,
   cleanedText,
   elapsedText,
@@ -10,8 +11,10 @@ import {
   groupToggleLabel,
   itemName,
   reclaimableText,
+  selectOlderThan,
   selectedText,
   selection,
+  sortedItems,
   shownAfterScan,
   tickedItems,
   tidyText,
@@ -24,13 +27,14 @@ const windows = platformWords('windows');
 const mac = platformWords('darwin');
 const MB = 1024 * 1024;
 
-const item = (path: string, size: number, refetch = false, file_count = 1): JunkItem => ({
+const item = (path: string, size: number, refetch = false, file_count = 1, modified: number | null = null): JunkItem => ({
   path,
   kind: '',
   size,
   file_count,
   note: '',
   refetch,
+  modified,
 });
 const group = (kind: string, items: JunkItem[], refetch = false): JunkGroup => ({
   kind,
@@ -62,13 +66,73 @@ describe('ticks', () => {
 
   it('select all ticks one group only, deselect all unticks it, other groups keep their ticks', () => {
     const start = new Set(['/h/rs/target', '/h/web/node_modules']);
-    expect(groupToggleLabel(modules, start)).toBe('Select all');
-    const all = toggleGroup(modules, start);
+    expect(groupToggleLabel(modules, start, NOW)).toBe('Select all');
+    const all = toggleGroup(modules, start, NOW);
     expect([...all].sort()).toEqual(['/h/api/node_modules', '/h/rs/target', '/h/web/node_modules']);
-    expect(groupToggleLabel(modules, all)).toBe('Deselect all');
-    expect(groupToggleLabel(target, all)).toBe('Select all');
-    expect([...toggleGroup(modules, all)]).toEqual(['/h/rs/target']);
-    expect(groupToggleLabel(group('empty', []), new Set())).toBe('Select all');
+    expect(groupToggleLabel(modules, all, NOW)).toBe('Deselect all');
+    expect(groupToggleLabel(target, all, NOW)).toBe('Select all');
+    expect([...toggleGroup(modules, all, NOW)]).toEqual(['/h/rs/target']);
+    expect(groupToggleLabel(group('empty', []), new Set(), NOW)).toBe('Select all');
+  });
+});
+
+const NOW = 1_800_000_000;
+const DAY = 86_400;
+// One group of every age that matters, largest first as the core sends it.
+const aged = group('aged', [
+  item('/h/year', 50, false, 1, NOW - 400 * DAY),
+  item('/h/unknown', 40, false, 1, null),
+  item('/h/fresh', 30, false, 1, NOW - 3600),
+  item('/h/ninety', 20, false, 1, NOW - 90 * DAY),
+  item('/h/months', 10, false, 1, NOW - 100 * DAY),
+  item('/h/ahead', 5, false, 1, NOW + 10 * DAY),
+]);
+
+describe('ages', () => {
+  it.each([
+    [NOW - 3600, 'in use now'],
+    [NOW - DAY + 1, 'in use now'],
+    [NOW + 10 * DAY, 'in use now'],
+    [NOW - DAY, 'last changed 1 day ago'],
+    [NOW - 6 * DAY, 'last changed 6 days ago'],
+    [NOW - 15 * DAY, 'last changed 2 weeks ago'],
+    [NOW - 245 * DAY, 'last changed 8 months ago'],
+    [NOW - 400 * DAY, 'last changed 1 year ago'],
+    [NOW - 3 * 365 * DAY, 'last changed 3 years ago'],
+    [0, 'last changed 57 years ago'],
+    [null, 'age unknown'],
+  ])('a row changed at %s reads "%s"', (modified, text) => {
+    expect(ageText(item('/x', 1, false, 1, modified), NOW)).toBe(text);
+  });
+
+  it.each([
+    [30, ['/h/year', '/h/ninety', '/h/months']],
+    // Exactly ninety days is not older than ninety days.
+    [90, ['/h/year', '/h/months']],
+    [365, ['/h/year']],
+  ])('"Select older than" %i days ticks exactly the older items of the group', (days, ticked) => {
+    // A young item ticked before is unticked; another group's tick stays.
+    const next = selectOlderThan(aged, new Set(['/h/fresh', '/other/group']), days, NOW);
+    expect([...next].sort()).toEqual(['/other/group', ...ticked].sort());
+  });
+
+  it('never ticks what is in use now by "Select all", and calls the rest all ticked', () => {
+    const all = toggleGroup(aged, new Set(), NOW);
+    expect([...all].sort()).toEqual(['/h/months', '/h/ninety', '/h/unknown', '/h/year']);
+    expect(groupToggleLabel(aged, all, NOW)).toBe('Deselect all');
+    expect([...toggleGroup(aged, all, NOW)]).toEqual([]);
+    // Ticked by hand, an item in use goes with "Deselect all" too.
+    const byHand = toggleGroup(aged, new Set(['/h/fresh']), NOW);
+    expect(groupToggleLabel(aged, byHand, NOW)).toBe('Deselect all');
+    expect([...toggleGroup(aged, byHand, NOW)]).toEqual([]);
+    const onlyInUse = group('busy', [item('/h/now', 1, false, 1, NOW)]);
+    expect([...toggleGroup(onlyInUse, new Set(), NOW)]).toEqual([]);
+    expect(groupToggleLabel(onlyInUse, new Set(), NOW)).toBe('Select all');
+  });
+
+  it('sorts by size as sent, or oldest first with unknown ages last', () => {
+    expect(sortedItems(aged.items, 'size').map((i) => i.path)).toEqual(aged.items.map((i) => i.path));
+    expect(sortedItems(aged.items, 'age').map((i) => i.path)).toEqual(['/h/year', '/h/months', '/h/ninety', '/h/fresh', '/h/ahead', '/h/unknown']);
   });
 });
 

@@ -37,21 +37,79 @@ export function toggleTick(ticked: Ticks, path: string): Set<string> {
   return next;
 }
 
-/** True when the group has items and every one is ticked. */
-export function allTicked(group: JunkGroup, ticked: Ticks): boolean {
-  return group.items.length > 0 && group.items.every((i) => ticked.has(i.path));
+/** True when something of the group is ticked and so is every item "Select all" would tick. */
+export function allTicked(group: JunkGroup, ticked: Ticks, now: number): boolean {
+  return group.items.some((i) => ticked.has(i.path)) && group.items.every((i) => ticked.has(i.path) || inUseNow(i, now));
 }
 
-/** "Select all" ticks the whole group, "Deselect all" unticks it; other groups keep their ticks. */
-export function toggleGroup(group: JunkGroup, ticked: Ticks): Set<string> {
+const DAY = 86_400;
+
+/** Changed within the last day: something is using it now. A time ahead of `now` counts too. */
+export function inUseNow(item: JunkItem, now: number): boolean {
+  return item.modified !== null && now - item.modified < DAY;
+}
+
+/** Unchanged for more than `days` days; an item of unknown age is never old. */
+export function olderThan(item: JunkItem, days: number, now: number): boolean {
+  return item.modified !== null && now - item.modified > days * DAY;
+}
+
+/** "Select all" ticks the whole group but what is in use now, "Deselect all" unticks it; other
+ *  groups keep their ticks. */
+export function toggleGroup(group: JunkGroup, ticked: Ticks, now: number): Set<string> {
   const next = new Set(ticked);
-  if (allTicked(group, ticked)) for (const i of group.items) next.delete(i.path);
-  else for (const i of group.items) next.add(i.path);
+  if (allTicked(group, ticked, now)) for (const i of group.items) next.delete(i.path);
+  else for (const i of group.items) if (!inUseNow(i, now)) next.add(i.path);
   return next;
 }
 
-export function groupToggleLabel(group: JunkGroup, ticked: Ticks): string {
-  return allTicked(group, ticked) ? 'Deselect all' : 'Select all';
+/** The choices of "Select older than…", in days. */
+export const OLDER_THAN_CHOICES: readonly { days: number; label: string }[] = [
+  { days: 30, label: '30 days' },
+  { days: 90, label: '90 days' },
+  { days: 365, label: 'a year' },
+];
+
+/** Ticks exactly the group's items older than `days`; other groups keep their ticks. */
+export function selectOlderThan(group: JunkGroup, ticked: Ticks, days: number, now: number): Set<string> {
+  const next = new Set(ticked);
+  for (const i of group.items) {
+    if (olderThan(i, days, now)) next.add(i.path);
+    else next.delete(i.path);
+  }
+  return next;
+}
+
+export type ItemOrder = 'size' | 'age';
+
+/** A group's items by size (the result's order, largest first) or by age (the longest unchanged
+ *  first, those of unknown age last); ties keep the result's order. */
+export function sortedItems(items: readonly JunkItem[], order: ItemOrder): JunkItem[] {
+  if (order === 'size') return [...items];
+  const key = (i: JunkItem) => (i.modified === null ? Number.POSITIVE_INFINITY : i.modified);
+  return [...items].sort((a, b) => key(a) - key(b));
+}
+
+const UNITS: readonly [number, string][] = [
+  [365 * DAY, 'year'],
+  [30 * DAY, 'month'],
+  [7 * DAY, 'week'],
+  [DAY, 'day'],
+];
+
+/** A row's age: "in use now" within the last day, else "last changed 8 months ago". */
+export function ageText(item: JunkItem, now: number): string {
+  if (item.modified === null) return 'age unknown';
+  if (inUseNow(item, now)) return 'in use now';
+  const age = now - item.modified;
+  for (const [span, unit] of UNITS) {
+    if (age >= span) return `last changed ${plural(Math.floor(age / span), unit, `${unit}s`)} ago`;
+  }
+  return 'last changed today';
+}
+
+export function groupToggleLabel(group: JunkGroup, ticked: Ticks, now: number): string {
+  return allTicked(group, ticked, now) ? 'Deselect all' : 'Select all';
 }
 
 export function findGroup(result: JunkScanResult | null, kind: string | null): JunkGroup | null {

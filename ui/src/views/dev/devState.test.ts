@@ -7,7 +7,7 @@ const group = (kind: string, paths: string[]): JunkGroup => ({
   note: '',
   refetch: false,
   total: paths.length,
-  items: paths.map((path) => ({ path, kind: '', size: 1, file_count: 1, note: '', refetch: false })),
+  items: paths.map((path) => ({ path, kind: '', size: 1, file_count: 1, note: '', refetch: false, modified: null })),
 });
 const modules = group('node_modules', ['/h/a/node_modules', '/h/b/node_modules']);
 const target = group('Cargo target', ['/h/rs/target']);
@@ -34,14 +34,25 @@ describe('scans', () => {
 describe('ticks', () => {
   it.each<[string, DevAction[], string[]]>([
     ['a folder ticks and unticks', [{ type: 'toggleTick', path: '/h/rs/target' }, { type: 'toggleTick', path: '/h/a/node_modules' }, { type: 'toggleTick', path: '/h/rs/target' }], ['/h/a/node_modules']],
-    ['Select all ticks the shown group only', [{ type: 'toggleTick', path: '/h/rs/target' }, { type: 'toggleShownGroup' }], ['/h/rs/target', '/h/a/node_modules', '/h/b/node_modules']],
-    ['Deselect all unticks the shown group only', [{ type: 'toggleTick', path: '/h/rs/target' }, { type: 'toggleShownGroup' }, { type: 'toggleShownGroup' }], ['/h/rs/target']],
+    ['Select all ticks the shown group only', [{ type: 'toggleTick', path: '/h/rs/target' }, { type: 'toggleShownGroup', now: 0 }], ['/h/rs/target', '/h/a/node_modules', '/h/b/node_modules']],
+    ['Deselect all unticks the shown group only', [{ type: 'toggleTick', path: '/h/rs/target' }, { type: 'toggleShownGroup', now: 0 }, { type: 'toggleShownGroup', now: 0 }], ['/h/rs/target']],
   ])('%s', (_, actions, ticked) => {
     expect([...run(actions, scanned).ticked]).toEqual(ticked);
   });
 
   it('leaves the ticks alone when no group is shown', () => {
-    expect(run([{ type: 'toggleShownGroup' }]).ticked.size).toBe(0);
+    expect(run([{ type: 'toggleShownGroup', now: 0 }]).ticked.size).toBe(0);
+  });
+});
+
+describe('ages', () => {
+  it('"Select older than" ticks in the shown group; the order is the view\'s own', () => {
+    const aged: JunkGroup = { ...modules, items: [{ ...modules.items[0], modified: 0 }, { ...modules.items[1], modified: 200 * 86_400 }] };
+    const from = run([{ type: 'scanned', result: result(aged, target) }, { type: 'toggleTick', path: '/h/rs/target' }]);
+    const next = run([{ type: 'selectOlderThan', days: 90, now: 200 * 86_400 }, { type: 'order', order: 'age' }], from);
+    expect([...next.ticked]).toEqual(['/h/rs/target', '/h/a/node_modules']);
+    expect(next.order).toBe('age');
+    expect(run([{ type: 'selectOlderThan', days: 90, now: 0 }]).ticked.size).toBe(0);
   });
 });
 

@@ -2,7 +2,7 @@
 // dispatches what they bring.
 import type { Message } from '../../kit/MessageBanner';
 import type { JunkScanResult } from '../../types';
-import { findGroup, shownAfterScan, toggleGroup, toggleTick, type Ticks } from './devModel';
+import { findGroup, selectOlderThan, shownAfterScan, toggleGroup, toggleTick, type ItemOrder, type Ticks } from './devModel';
 
 export interface DevData {
   result: JunkScanResult | null;
@@ -12,6 +12,8 @@ export interface DevData {
   ticked: Ticks;
   cleaning: boolean;
   message: Message | null;
+  /** How the shown group's items are listed. */
+  order: ItemOrder;
 }
 
 export const INITIAL_DEV: DevData = {
@@ -21,6 +23,7 @@ export const INITIAL_DEV: DevData = {
   ticked: new Set(),
   cleaning: false,
   message: null,
+  order: 'size',
 };
 
 export type DevAction =
@@ -31,8 +34,11 @@ export type DevAction =
   | { type: 'scanEnded' }
   | { type: 'show'; kind: string }
   | { type: 'toggleTick'; path: string }
-  /** "Select all" or "Deselect all" on the shown group. */
-  | { type: 'toggleShownGroup' }
+  /** "Select all" or "Deselect all" on the shown group; `now` tells what is in use. */
+  | { type: 'toggleShownGroup'; now: number }
+  /** "Select older than…" on the shown group. */
+  | { type: 'selectOlderThan'; days: number; now: number }
+  | { type: 'order'; order: ItemOrder }
   | { type: 'cleanStarted' }
   | { type: 'cleanEnded' }
   | { type: 'message'; message: Message | null };
@@ -56,8 +62,14 @@ export function devReducer(state: DevData, action: DevAction): DevData {
       return { ...state, ticked: toggleTick(state.ticked, action.path) };
     case 'toggleShownGroup': {
       const shown = findGroup(state.result, state.shownKind);
-      return shown ? { ...state, ticked: toggleGroup(shown, state.ticked) } : state;
+      return shown ? { ...state, ticked: toggleGroup(shown, state.ticked, action.now) } : state;
     }
+    case 'selectOlderThan': {
+      const shown = findGroup(state.result, state.shownKind);
+      return shown ? { ...state, ticked: selectOlderThan(shown, state.ticked, action.days, action.now) } : state;
+    }
+    case 'order':
+      return { ...state, order: action.order };
     case 'cleanStarted':
       return { ...state, cleaning: true };
     case 'cleanEnded':

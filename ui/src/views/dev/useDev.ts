@@ -6,8 +6,11 @@ import { errorText, revealInFinder, scanDeveloperJunk, undoTrash } from '../../c
 import { confirmAndTrash, undoableMessage, undoneMessage } from '../../kit/trash';
 import type { TrashedItem } from '../../types';
 import type { PlatformWords } from '../../platform';
-import { CLEAN_TITLE, cleanQuestion, cleanedText, findGroup, selection, tickedItems } from './devModel';
+import { CLEAN_TITLE, cleanQuestion, cleanedText, findGroup, selection, tickedItems, type ItemOrder } from './devModel';
 import { devReducer, INITIAL_DEV } from './devState';
+
+/** The clock that item ages are read against. */
+export const nowSeconds = () => Math.floor(Date.now() / 1000);
 
 export function useDev({ active, words, onDiskChanged }: { active: boolean; words: PlatformWords; onDiskChanged: () => void }) {
   const [state, dispatch] = useReducer(devReducer, INITIAL_DEV);
@@ -71,7 +74,10 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
     showGroup: (kind: string) => dispatch({ type: 'show', kind }),
     ticked,
     toggle: (path: string) => dispatch({ type: 'toggleTick', path }),
-    toggleShownGroup: () => dispatch({ type: 'toggleShownGroup' }),
+    toggleShownGroup: () => dispatch({ type: 'toggleShownGroup', now: nowSeconds() }),
+    selectOlderThan: (days: number) => dispatch({ type: 'selectOlderThan', days, now: nowSeconds() }),
+    order: state.order,
+    setOrder: (order: ItemOrder) => dispatch({ type: 'order', order }),
     selection: useMemo(() => selection(result, ticked), [result, ticked]),
     cleaning,
     clean,
