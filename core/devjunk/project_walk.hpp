@@ -8,6 +8,7 @@
 #include "core/devjunk/junk_rules.hpp"
 #include "core/platform/mount_table.hpp"
 #include "core/storage/path_totals.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -28,9 +29,11 @@ struct ProjectMatch {
 // folders are neither reported nor entered; links and mounts of other kinds of file system are
 // neither either. Each folder's own matches come in listing order, followed by those of the
 // folders it entered, in listing order, so the answer does not depend on timing. Unreadable
-// folders give nothing.
+// folders give nothing. Once `stop` is set the walk and its measures end early, with a partial
+// answer.
 std::vector<ProjectMatch> walk_for_projects(
     const std::string& root, const JunkRuleTables& tables, int depth = kProjectWalkDepth,
-    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read());
+    std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read(),
+    const WalkStop* stop = nullptr);
 
 }  // namespace quillbay

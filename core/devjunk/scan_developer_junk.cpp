@@ -64,7 +64,8 @@ void append_found(std::vector<JunkItem>& items, std::vector<std::optional<T>>& f
 }  // namespace
 
 std::expected<JunkScanResult, std::string> scan_developer_junk(
-    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables) {
+    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables,
+    const WalkStop* stop) {
     const auto start = std::chrono::steady_clock::now();
     if (!home) return std::unexpected(std::string(kNoHomeDirectoryText));
     const std::string walk_root = root.empty() ? *home : std::string(root);
@@ -80,7 +81,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         const std::string path = below_home(*home, location.relative_path);
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
-        return item_of(path, measure_path(path, mounts), location.label, location.note,
+        if (is_stopped(stop)) return std::nullopt;
+        return item_of(path, measure_path(path, mounts, stop), location.label, location.note,
                        location.refetch);
     });
 
@@ -89,7 +91,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     // Measured by the walk as it found them, in the order of the matches.
     const auto matches = lies_in_git_folder(walk_root)
                              ? std::vector<ProjectMatch>{}
-                             : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts);
+                             : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts, stop);
+    if (is_stopped(stop)) return std::unexpected(std::string(kScanStoppedText));
     for (const auto& m : matches)
         if (auto item = item_of(m.path, m.totals, m.rule->label, m.rule->note, m.rule->refetch))
             items.push_back(std::move(*item));
@@ -104,8 +107,9 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     return result;
 }
 
-std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root) {
-    return scan_developer_junk(root, platform::home_folder(), developer_junk_rules());
+std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root,
+                                                               const WalkStop* stop) {
+    return scan_developer_junk(root, platform::home_folder(), developer_junk_rules(), stop);
 }
 
 }  // namespace quillbay

@@ -9,6 +9,7 @@
 
 #include "core/devjunk/junk_rules.hpp"
 #include "core/devjunk/junk_scan_result.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -16,11 +17,14 @@ inline constexpr std::string_view kNoHomeDirectoryText = "No home directory";
 
 // Scans with the given home folder and tables. The walk starts at `root`, or at the home folder
 // when `root` is empty; fixed locations are always looked up under the home folder. Nothing is
-// removed. Fails only when there is no home folder.
+// removed. Fails when there is no home folder, and with the storage scan's "Scan stopped" once
+// `stop` is set.
 std::expected<JunkScanResult, std::string> scan_developer_junk(
-    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables);
+    std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables,
+    const WalkStop* stop = nullptr);
 
 // The same with this system's home folder and tables.
-std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root);
+std::expected<JunkScanResult, std::string> scan_developer_junk(std::string_view root,
+                                                               const WalkStop* stop = nullptr);
 
 }  // namespace quillbay

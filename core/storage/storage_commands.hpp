@@ -6,7 +6,7 @@
 
 namespace quillbay {
 
-// scan_directory (and, with the trash, delete_to_trash).
+// scan_directory and stop_scan (and, with the trash, delete_to_trash).
 std::vector<Command> storage_commands();
 
 }  // namespace quillbay
