@@ -1,12 +1,23 @@
 // What the stage shows: the scan in progress, an invitation, an empty filter, the map or the list.
 import { Placeholder } from '../../kit/Placeholder';
+import type { FocusMemory } from '../../kit/roving';
 import type { PlatformWords } from '../../platform';
 import { Treemap } from '../../treemap/Treemap';
 import { FileList } from './FileList';
 import type { Mode } from './StageBar';
 import type { StorageState } from './useStorage';
 
-export function StageContent({ storage: s, mode, words }: { storage: StorageState; mode: Mode; words: PlatformWords }) {
+export function StageContent({
+  storage: s,
+  mode,
+  words,
+  focusMemory,
+}: {
+  storage: StorageState;
+  mode: Mode;
+  words: PlatformWords;
+  focusMemory: FocusMemory;
+}) {
   const selectedPath = s.selected?.path ?? null;
   if (s.scanning) {
     return (
@@ -29,7 +40,14 @@ export function StageContent({ storage: s, mode, words }: { storage: StorageStat
   if (!s.shown) return <Placeholder title="Nothing matches this filter" hint="No files of the selected types in this folder." />;
   const shown = s.shown;
   return mode === 'treemap' ? (
-    <Treemap root={shown} selectedPath={selectedPath} onSelect={s.setSelected} onZoom={s.zoom} />
+    <Treemap
+      root={shown}
+      selectedPath={selectedPath}
+      onSelect={s.setSelected}
+      onZoom={s.zoom}
+      onRemove={(node) => void s.removeNode(node)}
+      focusMemory={focusMemory}
+    />
   ) : (
     <FileList
       folder={shown}
@@ -40,6 +58,7 @@ export function StageContent({ storage: s, mode, words }: { storage: StorageStat
       onSelect={s.setSelected}
       onZoom={s.zoom}
       onReveal={s.reveal}
+      focusMemory={focusMemory}
     />
   );
 }

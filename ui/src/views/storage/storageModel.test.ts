@@ -3,6 +3,7 @@ import { platformWords } from '../../platform';
 import type { ScanNode } from '../../types';
 import {
   dominantCategory,
+  focusAfterMove,
   filterByCategory,
   nextSort,
   pillText,
@@ -10,6 +11,7 @@ import {
   placesFor,
   removeManyQuestion,
   removeOneQuestion,
+  scanningLabel,
   shareText,
   sortRows,
 } from './storageModel';
@@ -196,5 +198,31 @@ describe('removal questions', () => {
     [removeManyQuestion([file('a', 1024, 0), file('b', 2048, 1)], linux), 'Move 2 items to the Trash?\n\nThis frees about 3.0 KB. Everything goes to the Trash, so it can be put back until you empty it.'],
   ])('%j', (question, expected) => {
     expect(question).toBe(expected);
+  });
+});
+
+describe('the folder the header names while a scan runs', () => {
+  it.each([
+    ['a folder by its own name', '/home/u/Music', 'Music'],
+    ['a trailing separator left aside', '/home/u/Music/', 'Music'],
+    ['a Windows folder', 'C:\\Users\\u\\Videos', 'Videos'],
+    ['the root by its path', '/', '/'],
+    ['a drive root by its letter', 'C:\\', 'C:'],
+    ['the whole computer in words', '', 'the whole computer'],
+  ])('%s', (_, path, label) => {
+    expect(scanningLabel(path, 'computer')).toBe(label);
+  });
+});
+
+describe('where the keyboard focus goes when the trail changes', () => {
+  const kept = { path: '/h/b', index: 1 };
+  it.each<[string, string[], string[], { path: string | null; index: number }]>([
+    ['a rescan of the same folder keeps it', ['/h', '/h/a'], ['/h', '/h/a'], kept],
+    ['going up lands on the folder left', ['/h', '/h/a', '/h/a/x'], ['/h'], { path: '/h/a', index: 0 }],
+    ['a zoom starts at the first', ['/h'], ['/h', '/h/a'], { path: null, index: 0 }],
+    ['another folder starts at the first', ['/h'], ['/other'], { path: null, index: 0 }],
+    ['the first scan starts at the first', [], ['/h'], { path: null, index: 0 }],
+  ])('%s', (_, before, after, expected) => {
+    expect(focusAfterMove(before, after, kept)).toEqual(expected);
   });
 });
