@@ -99,7 +99,8 @@ describe('stopping the developer-files scan', () => {
       fs.mkdirSync(path.join(fixture.home, 'site', 'node_modules', 'left-pad'), { recursive: true });
       fs.writeFileSync(path.join(fixture.home, 'site', 'package.json'), '{}');
       fs.writeFileSync(path.join(fixture.home, 'site', 'node_modules', 'left-pad', 'index.js'), 'x'.repeat(5000));
-      makeLargeTree(path.join(fixture.home, 'work'));
+      // Wide rather than deep: the developer-files walk lists six levels only.
+      makeLargeTree(path.join(fixture.home, 'work'), 70, 3);
     });
   });
   after(async () => s?.close());
@@ -108,7 +109,7 @@ describe('stopping the developer-files scan', () => {
     const { page } = s;
     await page.locator('.view:not([hidden]) .sidebar').getByRole('tab', { name: 'Dev' }).click();
     const dev = page.locator('.view-dev');
-    await dev.getByRole('heading', { name: 'node_modules' }).or(dev.locator('.stage-title-main', { hasText: 'node_modules' })).first().waitFor({ timeout: 60_000 });
+    await dev.locator('.stage-title-main', { hasText: 'node_modules' }).waitFor({ timeout: 60_000 });
     await dev.getByRole('button', { name: 'Rescan' }).click();
     const stop = dev.locator('.stage-bar').getByRole('button', { name: 'Stop' });
     await stop.waitFor();
