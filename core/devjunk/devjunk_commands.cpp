@@ -5,6 +5,7 @@
 
 #include "core/devjunk/item_age.hpp"
 #include "core/devjunk/scan_developer_junk.hpp"
+#include "core/walk/running_scans.hpp"
 
 namespace quillbay {
 namespace {
@@ -28,22 +29,30 @@ std::expected<std::optional<std::uint32_t>, std::string> older_than_days(const C
 
 std::vector<Command> devjunk_commands() {
     std::vector<Command> commands;
+    auto running = std::make_shared<RunningScans>();
     commands.push_back(
         Command{"scan_developer_junk",
                 Runs::blocking_worker,
                 "Developer scan failed: {reason}",
-                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                [running](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto root = args.text("root");
                     if (!root) return std::unexpected(root.error());
                     auto days = older_than_days(args);
                     if (!days) return std::unexpected(days.error());
-                    return [root = *root, days = *days]() -> CommandOutcome {
-                        auto result = scan_developer_junk(root, days);
+                    // Registered now, so a stop that comes before the worker starts counts.
+                    return [root = *root, days = *days, stop = running->begin()]() -> CommandOutcome {
+                        auto result = scan_developer_junk(root, days, stop.get());
                         if (!result) return std::unexpected(result.error());
                         return json_answer(*result);
                     };
                 },
                 {{"root", ArgKind::text}, {"older_than_days", ArgKind::number, true}}});
+    commands.push_back(
+        command_without_args("stop_developer_scan", Runs::inline_on_caller, "{reason}", [running] {
+            JsonWriter w;
+            w.value(running->stop_all() > 0);
+            return CommandOutcome(w.take());
+        }));
     return commands;
 }
 

@@ -6,7 +6,7 @@
 
 namespace quillbay {
 
-// scan_developer_junk.
+// scan_developer_junk and stop_developer_scan.
 std::vector<Command> devjunk_commands();
 
 }  // namespace quillbay

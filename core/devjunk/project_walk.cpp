@@ -64,7 +64,8 @@ struct Listed {
 
 void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& place,
                   const JunkRuleTables& tables,
-                  const std::shared_ptr<const platform::MountTable>& mounts, KeyedMatches& found) {
+                  const std::shared_ptr<const platform::MountTable>& mounts, const WalkStop* stop,
+                  KeyedMatches& found) {
     // Every name is kept, files too, since a marker may be any kind of entry.
     std::vector<Listed> entries;
     here.list([&](WalkEntry& entry) {
@@ -109,7 +110,7 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
             key.push_back(i);
             found.list.push_back(KeyedMatch{
                 std::move(key), ProjectMatch{platform::join_path(place.path, entry.name), rule,
-                                             measure_entry(here.folder(), entry.name, mounts)}});
+                                             measure_entry(here.folder(), entry.name, mounts, stop)}});
             continue;
         }
         if (is_walk_exclusion(tables, entry.name)) continue;
@@ -128,9 +129,10 @@ void visit_folder(const WalkFolder<ProjectPlace>& here, const ProjectPlace& plac
 std::vector<ProjectMatch> walk_for_projects(const std::string& root, const JunkRuleTables& tables,
                                             int depth,
                                             std::shared_ptr<const platform::MountTable> mounts,
-                                            const std::optional<std::string>& home) {
+                                            const std::optional<std::string>& home,
+                                            const WalkStop* stop) {
     if (depth <= 0) return {};
-    auto look = look_at_root(root, /*follow_link=*/true, mounts);
+    auto look = look_at_root(root, /*follow_link=*/true, mounts, VirtualRoot::refuse, stop);
     if (look.kind != RootLook::Kind::folder) return {};
 
     std::optional<std::string> in_home;
@@ -138,7 +140,7 @@ std::vector<ProjectMatch> walk_for_projects(const std::string& root, const JunkR
     auto found = walk_tree<KeyedMatches>(
         std::move(*look.root), ProjectPlace{root, {}, depth, std::move(in_home)},
         [&](const WalkFolder<ProjectPlace>& here, ProjectPlace& place, KeyedMatches& into) {
-            visit_folder(here, place, tables, mounts, into);
+            visit_folder(here, place, tables, mounts, stop, into);
         });
     std::ranges::sort(found.list, {}, &KeyedMatch::key);
     std::vector<ProjectMatch> matches;

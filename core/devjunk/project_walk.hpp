@@ -9,6 +9,7 @@
 #include "core/devjunk/junk_rules.hpp"
 #include "core/platform/mount_table.hpp"
 #include "core/storage/path_totals.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -30,10 +31,11 @@ struct ProjectMatch {
 // neither either. Each folder's own matches come in listing order, followed by those of the
 // folders it entered, in listing order, so the answer does not depend on timing. Unreadable
 // folders give nothing. Rules that want their candidates in given folders of the home folder
-// apply only when the walk starts at `home`.
+// apply only when the walk starts at `home`. Once `stop` is set the walk and its measures end
+// early, with a partial answer.
 std::vector<ProjectMatch> walk_for_projects(
     const std::string& root, const JunkRuleTables& tables, int depth = kProjectWalkDepth,
     std::shared_ptr<const platform::MountTable> mounts = platform::MountTable::read(),
-    const std::optional<std::string>& home = std::nullopt);
+    const std::optional<std::string>& home = std::nullopt, const WalkStop* stop = nullptr);
 
 }  // namespace quillbay

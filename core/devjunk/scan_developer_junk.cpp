@@ -74,7 +74,7 @@ void append_found(std::vector<JunkItem>& items, std::vector<std::optional<T>>& f
 
 std::expected<JunkScanResult, std::string> scan_developer_junk(
     std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables,
-    std::optional<std::uint32_t> older_than_days) {
+    std::optional<std::uint32_t> older_than_days, const WalkStop* stop) {
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
@@ -93,7 +93,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
         const std::string path = below_home(*home, location.relative_path);
         auto meta = platform::path_metadata(path, /*follow_links=*/true);
         if (!meta || meta->kind != platform::EntryKind::folder) return std::nullopt;
-        return item_of(path, measure_path(path, mounts), location.label, location.note,
+        if (is_stopped(stop)) return std::nullopt;
+        return item_of(path, measure_path(path, mounts, stop), location.label, location.note,
                        location.refetch, now);
     });
 
@@ -103,7 +104,8 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
     const auto matches =
         lies_in_git_folder(walk_root)
             ? std::vector<ProjectMatch>{}
-            : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts, home);
+            : walk_for_projects(walk_root, tables, kProjectWalkDepth, mounts, home, stop);
+    if (is_stopped(stop)) return std::unexpected(std::string(kScanStoppedText));
     for (const auto& m : matches)
         if (auto item =
                 item_of(m.path, m.totals, m.rule->label, m.rule->note, m.rule->refetch, now))
@@ -127,9 +129,9 @@ std::expected<JunkScanResult, std::string> scan_developer_junk(
 }
 
 std::expected<JunkScanResult, std::string> scan_developer_junk(
-    std::string_view root, std::optional<std::uint32_t> older_than_days) {
+    std::string_view root, std::optional<std::uint32_t> older_than_days, const WalkStop* stop) {
     return scan_developer_junk(root, platform::home_folder(), developer_junk_rules(),
-                               older_than_days);
+                               older_than_days, stop);
 }
 
 }  // namespace quillbay

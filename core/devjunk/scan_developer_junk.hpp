@@ -10,6 +10,7 @@
 
 #include "core/devjunk/junk_rules.hpp"
 #include "core/devjunk/junk_scan_result.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -19,13 +20,15 @@ inline constexpr std::string_view kNoHomeDirectoryText = "No home directory";
 // when `root` is empty; fixed locations are always looked up under the home folder. Of two found
 // folders lying one inside the other, only the first found is reported: fixed locations in table
 // order, then the walk's. With `older_than_days`, only items whose newest change is known and
-// older than that are reported. Nothing is removed. Fails only when there is no home folder.
+// older than that are reported. Nothing is removed. Fails when there is no home folder, and with
+// the storage scan's "Scan stopped" once `stop` is set.
 std::expected<JunkScanResult, std::string> scan_developer_junk(
     std::string_view root, const std::optional<std::string>& home, const JunkRuleTables& tables,
-    std::optional<std::uint32_t> older_than_days = std::nullopt);
+    std::optional<std::uint32_t> older_than_days = std::nullopt, const WalkStop* stop = nullptr);
 
 // The same with this system's home folder and tables.
 std::expected<JunkScanResult, std::string> scan_developer_junk(
-    std::string_view root, std::optional<std::uint32_t> older_than_days = std::nullopt);
+    std::string_view root, std::optional<std::uint32_t> older_than_days = std::nullopt,
+    const WalkStop* stop = nullptr);
 
 }  // namespace quillbay

@@ -67,9 +67,10 @@ PathTotals measure_path(const std::string& path) {
 }
 
 PathTotals measure_path(const std::string& path,
-                        std::shared_ptr<const platform::MountTable> mounts) {
+                        std::shared_ptr<const platform::MountTable> mounts, const WalkStop* stop) {
     if (is_skipped_name(path)) return {};
-    return measure_root(look_at_root(path, /*follow_link=*/false, std::move(mounts)),
+    return measure_root(
+        look_at_root(path, /*follow_link=*/false, std::move(mounts), VirtualRoot::refuse, stop),
                         platform::last_component(path));
 }
 
@@ -78,9 +79,11 @@ PathTotals measure_entry(const platform::Folder& parent, std::string_view name) 
 }
 
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name,
-                         std::shared_ptr<const platform::MountTable> mounts) {
+                         std::shared_ptr<const platform::MountTable> mounts,
+                         const WalkStop* stop) {
     if (is_skipped_entry_name(name)) return {};
-    return measure_root(look_at_root(parent, name, std::move(mounts)), name);
+    return measure_root(look_at_root(parent, name, std::move(mounts), VirtualRoot::refuse, stop),
+                        name);
 }
 
 }  // namespace quillbay

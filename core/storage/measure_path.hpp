@@ -7,6 +7,7 @@
 #include "core/platform/filesystem.hpp"
 #include "core/platform/mount_table.hpp"
 #include "core/storage/path_totals.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -25,13 +26,16 @@ std::uint64_t counted_size(const platform::Metadata& m);
 // Never fails.
 PathTotals measure_path(const std::string& path);
 
-// The same with the mount table already read, for callers that measure many paths in a row.
+// The same with the mount table already read, for callers that measure many paths in a row. Once
+// `stop` is set the walk ends early and its totals are partial: a caller that passes one checks it.
 PathTotals measure_path(const std::string& path,
-                        std::shared_ptr<const platform::MountTable> mounts);
+                        std::shared_ptr<const platform::MountTable> mounts,
+                        const WalkStop* stop = nullptr);
 
 // The same for the entry `name` of an open folder, its link never followed.
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name);
 PathTotals measure_entry(const platform::Folder& parent, std::string_view name,
-                         std::shared_ptr<const platform::MountTable> mounts);
+                         std::shared_ptr<const platform::MountTable> mounts,
+                         const WalkStop* stop = nullptr);
 
 }  // namespace quillbay

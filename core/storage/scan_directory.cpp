@@ -221,9 +221,11 @@ BuiltNode assemble(FolderRecord& record, const std::string& path) {
 }  // namespace
 
 std::optional<BuiltNode> build_node(const std::string& path, int depth,
-                                    std::shared_ptr<const platform::MountTable> mounts) {
+                                    std::shared_ptr<const platform::MountTable> mounts,
+                                    const WalkStop* stop) {
     if (is_skipped_name(path)) return std::nullopt;
-    auto look = look_at_root(path, /*follow_link=*/false, std::move(mounts));
+    auto look =
+        look_at_root(path, /*follow_link=*/false, std::move(mounts), VirtualRoot::refuse, stop);
 
     auto own_name = platform::last_component(path);
     std::string name(own_name.empty() ? std::string_view(path) : own_name);
@@ -262,7 +264,8 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth,
     return b;
 }
 
-std::expected<ScanResult, std::string> scan_directory(const std::string& requested) {
+std::expected<ScanResult, std::string> scan_directory(const std::string& requested,
+                                                      const WalkStop* stop) {
     const auto start = std::chrono::steady_clock::now();
     // No path is the whole computer, as for the search: the core knows where that starts.
     const std::string given = requested.empty() ? platform::whole_computer_root() : requested;
@@ -271,7 +274,8 @@ std::expected<ScanResult, std::string> scan_directory(const std::string& request
     if (!platform::path_metadata(path, /*follow_links=*/true))
         return std::unexpected("Path does not exist: " + given);
 
-    auto built = build_node(path, kScanDepth);
+    auto built = build_node(path, kScanDepth, platform::MountTable::read(), stop);
+    if (is_stopped(stop)) return std::unexpected(std::string(kScanStoppedText));
     if (!built) return std::unexpected("Failed to scan: " + given);
 
     ScanResult result;

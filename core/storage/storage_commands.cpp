@@ -4,25 +4,33 @@
 #include "core/storage/scan_directory.hpp"
 #include "core/storage/trash_contents.hpp"
 #include "core/storage/trash_undo.hpp"
+#include "core/walk/running_scans.hpp"
 
 namespace quillbay {
 
 std::vector<Command> storage_commands() {
     std::vector<Command> commands;
+    auto running = std::make_shared<RunningScans>();
     commands.push_back(
         Command{"scan_directory",
                 Runs::blocking_worker,
                 "Scan task failed: {reason}",
-                [](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
+                [running](const CommandArgs& args) -> std::expected<CommandWork, std::string> {
                     auto path = args.text("path");
                     if (!path) return std::unexpected(path.error());
-                    return [path = *path]() -> CommandOutcome {
-                        auto result = scan_directory(path);
+                    // Registered now, so a stop that comes before the worker starts counts.
+                    return [path = *path, stop = running->begin()]() -> CommandOutcome {
+                        auto result = scan_directory(path, stop.get());
                         if (!result) return std::unexpected(result.error());
                         return json_answer(*result);
                     };
                 },
                 {{"path", ArgKind::text}}});
+    commands.push_back(command_without_args("stop_scan", Runs::inline_on_caller, "{reason}", [running] {
+        JsonWriter w;
+        w.value(running->stop_all() > 0);
+        return CommandOutcome(w.take());
+    }));
     commands.push_back(
         Command{"delete_to_trash",
                 Runs::blocking_worker,

@@ -34,6 +34,8 @@ struct ListContext {
 };
 
 void list_one(ListContext& c, std::string_view name, ListedType type) {
+    // A stopped walk lets the rest of a large listing pass unread.
+    if (c.shared.stopped()) return;
     if (is_skipped_entry_name(name, c.shared.style)) return;
     WalkEntry entry(c.here.self->folder, name);
     switch (type) {
@@ -125,7 +127,8 @@ using platform::Folder;
 using platform::Metadata;
 
 RootLook root_of(std::optional<Metadata> meta, const std::function<std::optional<Folder>()>& open,
-                 std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual) {
+                 std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual,
+                 const WalkStop* stop) {
     const auto may_start = [&](std::uint64_t device) {
         return on_virtual == VirtualRoot::walk || may_start_on(*table, device);
     };
@@ -158,6 +161,7 @@ RootLook root_of(std::optional<Metadata> meta, const std::function<std::optional
 
     auto shared = std::make_shared<walk_detail::WalkShared>();
     shared->style = platform::path_style();
+    shared->stop = stop;
     if (!table->points.empty()) {
         const auto real = folder->real_path();
         shared->sites =
@@ -174,17 +178,19 @@ RootLook root_of(std::optional<Metadata> meta, const std::function<std::optional
 }  // namespace
 
 RootLook look_at_root(const std::string& path, bool follow_link,
-                      std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual) {
+                      std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual,
+                      const WalkStop* stop) {
     return root_of(
         platform::path_metadata(path, follow_link), [&] { return Folder::open(path, follow_link); },
-        std::move(table), on_virtual);
+        std::move(table), on_virtual, stop);
 }
 
 RootLook look_at_root(const Folder& parent, std::string_view name,
-                      std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual) {
+                      std::shared_ptr<const platform::MountTable> table, VirtualRoot on_virtual,
+                      const WalkStop* stop) {
     return root_of(
         parent.child_metadata(name), [&] { return parent.open_child(name); }, std::move(table),
-        on_virtual);
+        on_virtual, stop);
 }
 
 }  // namespace quillbay

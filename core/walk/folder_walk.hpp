@@ -30,6 +30,7 @@
 #include "core/platform/mount_table.hpp"
 #include "core/platform/path_style.hpp"
 #include "core/walk/mount_sites.hpp"
+#include "core/walk/walk_stop.hpp"
 
 namespace quillbay {
 
@@ -99,6 +100,10 @@ struct WalkShared {
     // Past this many folders held open, a folder waiting its turn is reached from an open folder
     // further up instead of holding its parent open.
     std::size_t hold_up_to = 0;
+    // Checked before each folder is opened and each entry is taken; the caller's, outliving the
+    // walk. Null for a walk that always runs to its end.
+    const WalkStop* stop = nullptr;
+    bool stopped() const { return is_stopped(stop); }
 };
 
 // A walk in no fixed order goes deep first, holding about one folder per level: cheap to hold,
@@ -210,20 +215,24 @@ struct RootLook {
 };
 
 // Looks at `path` as the start of a walk, through a link at its end when `follow_link` (a folder
-// the user named). The mount rule is decided before the folder is opened.
+// the user named). The mount rule is decided before the folder is opened. A walk from it ends
+// early once `stop` is set.
 RootLook look_at_root(const std::string& path, bool follow_link,
                       std::shared_ptr<const platform::MountTable> table,
-                      VirtualRoot on_virtual = VirtualRoot::refuse);
+                      VirtualRoot on_virtual = VirtualRoot::refuse,
+                      const WalkStop* stop = nullptr);
 
 // The same for the entry `name` of an open folder, never through a link.
 RootLook look_at_root(const platform::Folder& parent, std::string_view name,
                       std::shared_ptr<const platform::MountTable> table,
-                      VirtualRoot on_virtual = VirtualRoot::refuse);
+                      VirtualRoot on_virtual = VirtualRoot::refuse,
+                      const WalkStop* stop = nullptr);
 
 // Visits every folder of the tree once, spread over the work-stealing pool in no fixed order.
 // `visit(const WalkFolder<Place>& here, Place& place, Output& out)` sees one folder and adds
 // into this worker's `out`; the outputs of all workers are added with `+=` at the end, so use it
-// where the order of additions cannot matter (or where the output records its own order).
+// where the order of additions cannot matter (or where the output records its own order). A
+// stopped walk opens no more folders; the ones waiting are let go unopened.
 template <class Output, class Place, class Visit>
 Output walk_tree(WalkRoot root, Place place, Visit visit) {
     using Item = walk_detail::Pending<Place>;
@@ -232,6 +241,7 @@ Output walk_tree(WalkRoot root, Place place, Visit visit) {
     Item start{std::move(root.folder), {}, root.passage, std::move(place)};
     return parallel_expand<Item, Output>(
         std::move(start), [&](Item item, Output& out, const std::function<void(Item)>& spawn) {
+            if (shared->stopped()) return;
             auto open = walk_detail::open_pending(*shared, std::move(item.anchor),
                                                   std::move(item.below), item.passage);
             if (!open) return;  // a folder that cannot be opened gives nothing
@@ -257,7 +267,7 @@ bool walk_levels(WalkRoot root, Place place, Visit visit, GoOn go_on, Take take)
     shared->hold_up_to = walk_detail::kFoldersHeldByLevels;
     const auto visit_one = [&](Item& item) {
         Visited v;
-        if (!go_on()) return v;
+        if (shared->stopped() || !go_on()) return v;
         v.made = true;
         auto open = walk_detail::open_pending(*shared, std::move(item.anchor),
                                               std::move(item.below), item.passage);

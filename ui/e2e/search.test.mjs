@@ -266,16 +266,25 @@ describe('results', () => {
     const folder = row(page, 'Reports');
     assert.equal(await folder.locator('.search-row-size').textContent(), 'Folder');
 
-    // The row actions stay out of the Tab order and are hidden until hovered or selected.
+    // The row actions are hidden until the row is hovered, selected or has the keyboard's focus;
+    // Tab from the row reaches them in order.
     const hiddenTrash = pdf.getByRole('button', { name: 'Move to Trash', includeHidden: true });
-    assert.equal(await pdf.getByRole('button', { name: 'Reveal in File Manager', includeHidden: true }).getAttribute('tabindex'), '-1');
-    assert.equal(await hiddenTrash.getAttribute('tabindex'), '-1');
+    assert.ok(!(await hiddenTrash.isVisible()));
+    await pdf.locator('.search-row-main').focus();
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Reveal in File Manager');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Move to Trash');
+    assert.ok(await hiddenTrash.isVisible());
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    await pdf.locator('.search-row-main').blur();
     assert.ok(!(await hiddenTrash.isVisible()));
     await pdf.hover();
     assert.ok(await pdf.getByRole('button', { name: 'Move to Trash' }).isVisible());
     await pdf.locator('.search-row-main').click();
     assert.match(await pdf.getAttribute('class'), /selected/);
-    assert.equal(await pdf.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(10, 132, 255)', 'tinted at once');
+    assert.equal(await pdf.evaluate((el) => getComputedStyle(el).backgroundColor), 'rgb(0, 116, 232)', 'tinted at once');
     await page.mouse.move(0, 0);
     assert.ok(await pdf.getByRole('button', { name: 'Move to Trash' }).isVisible(), 'a selected row keeps its actions');
     await screenshot(page, 'search-selected');

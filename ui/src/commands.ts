@@ -446,6 +446,17 @@ export async function scanDirectory(path: string): Promise<ScanResult> {
   return readScanResult(await callCommand('scan_directory', { path }));
 }
 
+/** The error text of a scan the user stopped: the view keeps what it showed before. */
+export const SCAN_STOPPED = 'Scan stopped';
+
+/** Whether a failed scan was stopped by the user rather than failing. */
+export const wasStopped = (e: unknown) => errorText(e) === SCAN_STOPPED;
+
+/** Stops the storage scans running now; false when none was (it had already answered). */
+export async function stopScan(): Promise<boolean> {
+  return (await callCommand('stop_scan')) === true;
+}
+
 /** Moves the paths to the trash; resolves with the bytes freed. */
 export async function deleteToTrash(paths: readonly string[]): Promise<number> {
   return readFreed(await callCommand('delete_to_trash', { paths: [...paths] }));
@@ -522,6 +533,11 @@ export async function openSoftwareManager(id: string): Promise<void> {
 /** Package caches, toolchains and build output below the home folder, grouped by kind. */
 export async function scanDeveloperJunk(): Promise<JunkScanResult> {
   return readJunkScanResult(await callCommand('scan_developer_junk', { root: '' }));
+}
+
+/** Stops the developer-files scan running now; false when none was. */
+export async function stopDeveloperScan(): Promise<boolean> {
+  return (await callCommand('stop_developer_scan')) === true;
 }
 
 export async function systemStats(): Promise<SystemStats> {

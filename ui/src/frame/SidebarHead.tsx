@@ -23,7 +23,7 @@ export function SidebarHead({
     <div class="sidebar-head">
       <div class="titlebar drag-region">
         <Emblem size={17} />
-        <span class="product-name">Quillbay</span>
+        <h1 class="product-name">Quillbay</h1>
       </div>
       <div class="head-controls">
         <Segmented label="View" value={view} options={SWITCH} onChange={setView} />

@@ -2,7 +2,7 @@
 // folders to tick, reveal and send to the trash. The Apps view (applications and the files they
 // hold) and the Dev view (kinds of developer files and their folders) are both drawn with these.
 import './listDetail.css';
-import type { ComponentChildren } from 'preact';
+import { toChildArray, type ComponentChildren, type VNode } from 'preact';
 import { formatBytes, shortenHome } from '../format';
 import { Icon } from './icons';
 import { Spinner } from './Spinner';
@@ -10,8 +10,10 @@ import { TickBox } from './TickBox';
 
 /** The sidebar's scrolling list; its rows are ChooserRows and, while there are none, a status. */
 export function ChooserList({ label, children }: { label: string; children?: ComponentChildren }) {
+  // A list only while it holds rows: a status line alone is no list item.
+  const hasRows = toChildArray(children).some((c) => typeof c === 'object' && (c as VNode).type === ChooserRow);
   return (
-    <div class="sidebar-scroll chooser-list" role="list" aria-label={label}>
+    <div class="sidebar-scroll chooser-list" role={hasRows ? 'list' : undefined} aria-label={label}>
       {children}
     </div>
   );
@@ -51,20 +53,16 @@ export function ChooserRow({
 }) {
   const base = cls ? `chooser-row ${cls}` : 'chooser-row';
   return (
-    <button
-      type="button"
-      role="listitem"
-      class={chosen ? `${base} chosen` : base}
-      aria-current={chosen ? 'true' : undefined}
-      onClick={onChoose}
-    >
-      {leading}
-      <span class="chooser-row-text">
-        <span class="chooser-row-name">{name}</span>
-        <span class="chooser-row-line">{line}</span>
-      </span>
-      <span class="chooser-row-size">{size === null ? '' : formatBytes(size)}</span>
-    </button>
+    <div role="listitem">
+      <button type="button" class={chosen ? `${base} chosen` : base} aria-current={chosen ? 'true' : undefined} onClick={onChoose}>
+        {leading}
+        <span class="chooser-row-text">
+          <span class="chooser-row-name">{name}</span>
+          <span class="chooser-row-line">{line}</span>
+        </span>
+        <span class="chooser-row-size">{size === null ? '' : formatBytes(size)}</span>
+      </button>
+    </div>
   );
 }
 

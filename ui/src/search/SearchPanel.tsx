@@ -265,14 +265,13 @@ function ResultRow({
         </span>
       </button>
       <span class="search-row-actions">
-        <button type="button" class="icon-btn" tabIndex={-1} aria-label={revealLabel} title={revealLabel} onClick={onReveal}>
+        <button type="button" class="icon-btn" aria-label={revealLabel} title={revealLabel} onClick={onReveal}>
           <Icon name="reveal" size={14} />
         </button>
         {!inTrash && (
           <button
             type="button"
             class="icon-btn danger"
-            tabIndex={-1}
             aria-label={words.trashVerb}
             title={words.trashVerb}
             onClick={onTrash}

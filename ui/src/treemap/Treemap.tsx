@@ -1,12 +1,16 @@
 // The storage map: one SVG drawing of the shown folder, four levels deep, with a tooltip that
 // follows the pointer. The view owns the scan and decides what clicks mean; the map only measures
-// itself, lays the folder out and reports clicks and double-clicks on tiles.
+// itself, lays the folder out and reports clicks and double-clicks on tiles. From the keyboard it is
+// one tab stop, a list of the shown folder's children whose focused tile a screen reader hears
+// (see mapFocus).
 import { Component, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { countOf, formatBytes, namesText } from '../format';
 import type { ScanNode } from '../types';
 import { containerColors, leafColor } from './colors';
 import { type ClipRect, folderTexts, labelClips, leafTexts, type TileTexts } from './labels';
+import { isMapMoveKey, neighbourTile, tileDescription } from './mapFocus';
+import { type FocusMemory, keptIndex } from '../kit/roving';
 import {
   HEADER_HEIGHT,
   INITIAL_MAP_HEIGHT,
@@ -25,7 +29,13 @@ export interface TreemapProps {
   onZoom: (node: ScanNode) => void;
   /** What to show over the map when it has no tile to draw: a black box says nothing. */
   renderEmpty?: () => ComponentChildren;
+  /** Delete on the focused tile: the view's removal, which asks first. */
+  onRemove?: (node: ScanNode) => void;
+  /** Where the keyboard focus was, kept by the view across a new scan of the same folder. */
+  focusMemory?: FocusMemory;
 }
+
+
 
 /** Tooltip offset from the pointer, and how close to the window's edges it flips sides. */
 const TIP_OFFSET = 14;
@@ -201,8 +211,7 @@ class MapDrawing extends Component<DrawingProps> {
         height={height}
         viewBox={`0 0 ${width} ${height}`}
         shape-rendering="crispEdges"
-        role="img"
-        aria-label="Storage map"
+        aria-hidden="true"
       >
         <defs>
           {SVG_HOVER_FILTERS && <Brighten id="treemap-brighten-leaf" gain={1.22} />}
@@ -242,7 +251,12 @@ function Tooltip({ tip }: { tip: TipState }) {
   );
 }
 
-export function Treemap({ root, selectedPath, onSelect, onZoom, renderEmpty }: TreemapProps) {
+let maps = 0;
+
+const isAtOrBelow = (path: string, folder: string) =>
+  path === folder || path.startsWith(`${folder}/`) || path.startsWith(`${folder}\\`);
+
+export function Treemap({ root, selectedPath, onSelect, onZoom, onRemove, focusMemory, renderEmpty }: TreemapProps) {
   const boxRef = useRef<HTMLDivElement>(null);
   const [size, setSize] = useState({ width: INITIAL_MAP_WIDTH, height: INITIAL_MAP_HEIGHT });
   const [tip, setTip] = useState<TipState | null>(null);
@@ -283,6 +297,62 @@ export function Treemap({ root, selectedPath, onSelect, onZoom, renderEmpty }: T
   // A tooltip of the previous folder makes no sense after a zoom.
   useEffect(() => setTip(null), [root]);
 
+  // The keyboard's focus, among the shown folder's own children (drawn largest first).
+  const [ids] = useState(() => `map${++maps}-`);
+  const memory = useRef<FocusMemory>(focusMemory ?? { path: null, index: 0 }).current;
+  const tops = useMemo(() => tiles.filter((t) => t.level === 1), [tiles]);
+  const [, redraw] = useState(0);
+  // Going up lands on the folder just left; a zoom lands on the first tile.
+  const shownRoot = useRef(root);
+  if (shownRoot.current.path !== root.path) {
+    const left = shownRoot.current.path;
+    shownRoot.current = root;
+    const back = tops.findIndex((t) => t.node.path === left);
+    memory.path = back >= 0 ? left : null;
+    memory.index = Math.max(back, 0);
+  }
+  shownRoot.current = root;
+  const focusIndex = keptIndex(
+    tops.map((t) => t.node.path),
+    memory.path,
+    memory.index,
+  );
+  const focused = focusIndex >= 0 ? tops[focusIndex] : undefined;
+  if (focused) {
+    memory.path = focused.node.path;
+    memory.index = focusIndex;
+  }
+  const focusOn = (i: number) => {
+    const t = tops[i];
+    if (!t) return;
+    memory.path = t.node.path;
+    memory.index = i;
+    redraw((n) => n + 1);
+  };
+  const onKeyDown = (e: KeyboardEvent) => {
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    if (isMapMoveKey(e.key)) {
+      e.preventDefault();
+      const next = neighbourTile(tops, Math.max(focusIndex, 0), e.key);
+      if (next !== null) focusOn(next);
+      return;
+    }
+    if (!focused) return;
+    const node = focused.node;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      if (node.is_dir) onZoom(node);
+      else onSelect(node);
+    } else if (e.key === ' ') {
+      e.preventDefault();
+      onSelect(node);
+    } else if (e.key === 'Delete' && onRemove) {
+      e.preventDefault();
+      onSelect(node);
+      onRemove(node);
+    }
+  };
+
   // One set of handlers for the whole drawing: the element under the pointer belongs to the
   // topmost tile (texts ignore the pointer), so only that tile ever sees a click.
   const tileAt = (target: EventTarget | null): ScanNode | null => {
@@ -300,12 +370,22 @@ export function Treemap({ root, selectedPath, onSelect, onZoom, renderEmpty }: T
     <div
       ref={boxRef}
       class={SVG_HOVER_FILTERS ? 'treemap svg-hover-filters' : 'treemap'}
+      tabIndex={0}
+      role="listbox"
+      aria-label={`Map of ${root.name || root.path}`}
+      aria-activedescendant={focused ? `${ids}${focusIndex}` : undefined}
+      data-focus-home=""
+      onKeyDown={onKeyDown}
       onMouseOver={onPointer}
       onMouseMove={onPointer}
       onMouseLeave={() => setTip(null)}
       onClick={(e) => {
         const node = tileAt(e.target);
-        if (node !== null) onSelect(node);
+        if (node === null) return;
+        onSelect(node);
+        // The keyboard goes on from the tile clicked, or from the child of this folder holding it.
+        const at = tops.findIndex((t) => isAtOrBelow(node.path, t.node.path));
+        if (at >= 0) focusOn(at);
       }}
       onDblClick={(e) => {
         const node = tileAt(e.target);
@@ -314,6 +394,25 @@ export function Treemap({ root, selectedPath, onSelect, onZoom, renderEmpty }: T
     >
       <MapDrawing tiles={tiles} width={size.width} height={size.height} selectedPath={selectedPath} />
       {tiles.length === 0 && renderEmpty && <div class="treemap-empty">{renderEmpty()}</div>}
+      {focused && (
+        <span
+          class="treemap-focus"
+          aria-hidden="true"
+          style={{
+            left: `${focused.x0}px`,
+            top: `${focused.y0}px`,
+            width: `${focused.x1 - focused.x0}px`,
+            height: `${focused.y1 - focused.y0}px`,
+          }}
+        />
+      )}
+      <div class="sr-only">
+        {tops.map((t, i) => (
+          <div key={t.node.path} id={`${ids}${i}`} role="option" aria-selected={t.node.path === selectedPath}>
+            {tileDescription(t.node, root.size)}
+          </div>
+        ))}
+      </div>
       {tip !== null && <Tooltip tip={tip} />}
     </div>
   );

@@ -31,7 +31,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
         {head}
         <AppsSidebar a={a} lb={withLeftBehind ? lb : null} words={words} onOpenAbout={onOpenAbout} />
       </aside>
-      <section class={a.removing || lb.removing ? 'stage busy' : 'stage'} aria-busy={a.removing || lb.removing}>
+      <main class={a.removing || lb.removing ? 'stage busy' : 'stage'} aria-busy={a.removing || lb.removing}>
         <header class="stage-bar">
           <div class="stage-title">
             <span class="stage-title-main">{leftBehindChosen ? 'Left behind' : a.detail ? a.detail.app.name : 'Applications'}</span>
@@ -53,7 +53,7 @@ export function AppsView({ active, head, words, home, onDiskChanged, onOpenAbout
             <DetailPane a={a} detail={a.detail} words={words} home={home} />
           ) : null}
         </div>
-      </section>
+      </main>
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // ticked folder by folder and moved to the trash in one go. This file only lays the pieces out;
 // the state lives in useDev.
 import './dev.css';
+import { useWindowEvent } from '../../kit/keys';
 import { MessageBanner } from '../../kit/MessageBanner';
 import { Placeholder } from '../../kit/Placeholder';
 import type { ViewProps } from '../viewProps';
@@ -10,21 +11,43 @@ import { elapsedText } from './devModel';
 import { GroupDetail } from './GroupDetail';
 import { useDev } from './useDev';
 
-export function DevView({ active, head, words, home, onDiskChanged, onOpenAbout }: ViewProps) {
+export function DevView({ active, head, words, home, overlayOpen, onDiskChanged, onOpenAbout }: ViewProps) {
   const d = useDev({ active, words, onDiskChanged });
   const { result, shown } = d;
+
+  // Esc stops the scan running now; the overlays catch Esc before it gets here.
+  useWindowEvent('keydown', (e) => {
+    if (e.key !== 'Escape' || !active || overlayOpen || e.defaultPrevented || !d.scanning) return;
+    e.preventDefault();
+    d.stopScan();
+  });
+
   return (
     <div class="view view-dev" hidden={!active}>
       <aside class="sidebar">
         {head}
         <DevSidebar d={d} words={words} onOpenAbout={onOpenAbout} />
       </aside>
-      <section class={d.cleaning ? 'stage busy' : 'stage'} aria-busy={d.cleaning}>
+      <main class={d.cleaning ? 'stage busy' : 'stage'} aria-busy={d.cleaning}>
         <header class="stage-bar">
-          <div class="stage-title">
-            <span class="stage-title-main">{shown ? shown.kind : 'Developer files'}</span>
-            {result && <span class="stage-title-sub">{elapsedText(result.elapsed_ms)}</span>}
-          </div>
+          {d.scanning ? (
+            <>
+              <div class="stage-title">
+                <span class="stage-title-main">Scanning for developer files…</span>
+                <span class="stage-title-sub mono" title={home}>
+                  {home}
+                </span>
+              </div>
+              <button type="button" class="btn stop-btn" title="Stop the scan (Esc)" onClick={d.stopScan}>
+                Stop
+              </button>
+            </>
+          ) : (
+            <div class="stage-title">
+              <span class="stage-title-main">{shown ? shown.kind : 'Developer files'}</span>
+              {result && <span class="stage-title-sub">{elapsedText(result.elapsed_ms)}</span>}
+            </div>
+          )}
         </header>
         <MessageBanner message={d.message} onDismiss={d.dismissMessage} />
         <div class="stage-body">
@@ -40,7 +63,7 @@ export function DevView({ active, head, words, home, onDiskChanged, onOpenAbout 
             <GroupDetail d={d} group={shown} words={words} home={home} />
           ) : null}
         </div>
-      </section>
+      </main>
     </div>
   );
 }

@@ -2,7 +2,7 @@
 // clean itself, which rescans before it lets go of the controls. Every change of state goes
 // through devReducer.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'preact/hooks';
-import { errorText, revealInFinder, scanDeveloperJunk, undoTrash } from '../../commands';
+import { errorText, revealInFinder, scanDeveloperJunk, stopDeveloperScan, undoTrash, wasStopped } from '../../commands';
 import { confirmAndTrash, undoableMessage, undoneMessage } from '../../kit/trash';
 import type { TrashedItem } from '../../types';
 import type { PlatformWords } from '../../platform';
@@ -22,7 +22,9 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
     try {
       dispatch({ type: 'scanned', result: await scanDeveloperJunk() });
     } catch (e) {
-      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+      // A stopped scan is no failure: the list it would have replaced stays.
+      const message = wasStopped(e) ? { kind: 'info' as const, text: 'Scan stopped.' } : { kind: 'error' as const, text: errorText(e) };
+      dispatch({ type: 'message', message });
     } finally {
       dispatch({ type: 'scanEnded' });
     }
@@ -84,6 +86,8 @@ export function useDev({ active, words, onDiskChanged }: { active: boolean; word
     message: state.message,
     dismissMessage: () => dispatch({ type: 'message', message: null }),
     rescan: () => void scan(),
+    /** Ends the scan running now; one that has already answered is left as it answered. */
+    stopScan: () => void stopDeveloperScan().catch(() => undefined),
     reveal: revealInFinder,
   };
 }

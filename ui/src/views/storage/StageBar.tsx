@@ -20,6 +20,8 @@ export function StageBar({
   setMode,
   onUp,
   onGoTo,
+  scanning,
+  onStop,
 }: {
   stack: ScanNode[];
   filter: string[];
@@ -27,6 +29,9 @@ export function StageBar({
   setMode: (mode: Mode) => void;
   onUp: () => void;
   onGoTo: (depth: number) => void;
+  /** What the scan running now is called, or null while none runs. */
+  scanning: string | null;
+  onStop: () => void;
 }) {
   return (
     <header class="stage-bar">
@@ -35,13 +40,15 @@ export function StageBar({
         class="icon-btn"
         title="Back to parent folder (Esc)"
         aria-label="Back"
-        disabled={stack.length <= 1}
+        disabled={stack.length <= 1 || scanning !== null}
         onClick={onUp}
       >
         <Icon name="back" />
       </button>
       <nav class="breadcrumb" aria-label="Breadcrumb">
-        {stack.length === 0 ? (
+        {scanning !== null ? (
+          <span class="crumb current">Scanning {scanning}…</span>
+        ) : stack.length === 0 ? (
           <span class="crumb current">No folder scanned</span>
         ) : (
           stack.map((node, i) => {
@@ -70,8 +77,14 @@ export function StageBar({
         )}
       </nav>
       {filter.length > 0 && <span class="pill">{pillText(filter)}</span>}
-      {stack.length > 0 && (
-        <Segmented label="How to show this folder" value={mode} options={MODES} onChange={setMode} width={168} />
+      {scanning !== null ? (
+        <button type="button" class="btn stop-btn" title="Stop the scan (Esc)" onClick={onStop}>
+          Stop
+        </button>
+      ) : (
+        stack.length > 0 && (
+          <Segmented label="How to show this folder" value={mode} options={MODES} onChange={setMode} width={168} />
+        )
       )}
     </header>
   );

@@ -1,5 +1,6 @@
 // What the stage shows: the scan in progress, an invitation, an empty filter, the map or the list.
 import { Placeholder } from '../../kit/Placeholder';
+import type { FocusMemory } from '../../kit/roving';
 import type { PlatformWords } from '../../platform';
 import { Treemap } from '../../treemap/Treemap';
 import { FileList } from './FileList';
@@ -12,11 +13,13 @@ export function StageContent({
   mode,
   setMode,
   words,
+  focusMemory,
 }: {
   storage: StorageState;
   mode: Mode;
   setMode: (mode: Mode) => void;
   words: PlatformWords;
+  focusMemory: FocusMemory;
 }) {
   const selectedPath = s.selected?.path ?? null;
   if (s.scanning) {
@@ -65,6 +68,8 @@ export function StageContent({
           </div>
         );
       }}
+      onRemove={(node) => void s.removeNode(node)}
+      focusMemory={focusMemory}
     />
   ) : (
     <FileList
@@ -76,6 +81,7 @@ export function StageContent({
       onSelect={s.setSelected}
       onZoom={s.zoom}
       onReveal={s.reveal}
+      focusMemory={focusMemory}
     />
   );
 }

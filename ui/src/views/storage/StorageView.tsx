@@ -4,6 +4,7 @@ import './storage.css';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { isBackKey, isTextTarget, useWindowEvent } from '../../kit/keys';
 import { MessageBanner } from '../../kit/MessageBanner';
+import type { FocusMemory } from '../../kit/roving';
 import type { ViewProps } from '../viewProps';
 import { CurrentViewPanel } from './CurrentViewPanel';
 import { DiskPanel } from './DiskPanel';
@@ -16,7 +17,7 @@ import { ScanActions } from './ScanActions';
 import { SelectionFooter } from './SelectionFooter';
 import { StageBar, type Mode } from './StageBar';
 import { StageContent } from './StageContent';
-import { liesInTrash } from './storageModel';
+import { focusAfterMove, liesInTrash, scanningLabel } from './storageModel';
 import { TrashRow } from './TrashRow';
 import { useStorage } from './useStorage';
 
@@ -35,6 +36,29 @@ export function StorageView(props: ViewProps) {
   );
   const trashFolders = s.trash ? s.trash.folders.map((f) => f.path) : [];
 
+  // The keyboard's place in the map and the list, kept while they are redrawn or replaced by a
+  // scan's placeholder: a new scan of the same folder keeps it, going up lands on the folder left.
+  const focusMemory = useRef<FocusMemory>({ path: null, index: 0 }).current;
+  const trail = useRef<string[]>([]);
+  const paths = s.stack.map((n) => n.path);
+  if (paths.join('\0') !== trail.current.join('\0')) {
+    Object.assign(focusMemory, focusAfterMove(trail.current, paths, focusMemory));
+    trail.current = paths;
+  }
+
+  // When a scan (or the rescan after a removal) ends, the keyboard lands on the map or the list
+  // rather than on the page itself, where the scan's controls left it.
+  const view = useRef<HTMLDivElement>(null);
+  const wasScanning = useRef(false);
+  useEffect(() => {
+    const ended = wasScanning.current && !s.scanning;
+    wasScanning.current = s.scanning;
+    if (!ended || !active || overlayOpen) return;
+    const at = document.activeElement;
+    if (at && at !== document.body && at.isConnected) return;
+    view.current?.querySelector<HTMLElement>('.stage-body [data-focus-home]')?.focus();
+  }, [s.scanning, active, overlayOpen]);
+
   // Each mode starts at its top: the places list's scroll would hide "Current view" under the
   // sticky "File types" title.
   const sidebarScroll = useRef<HTMLDivElement>(null);
@@ -42,10 +66,18 @@ export function StorageView(props: ViewProps) {
     if (sidebarScroll.current) sidebarScroll.current.scrollTop = 0;
   }, [placesMode]);
 
-  // Esc and Backspace go up a level; the overlays catch Esc before it gets here.
+  // Esc and Backspace go up a level; the overlays catch Esc before it gets here. While a scan runs
+  // Esc stops it, and nothing moves under the scan's feet.
   useWindowEvent('keydown', (e) => {
     if (!isBackKey(e)) return;
-    if (!active || overlayOpen || s.stack.length <= 1 || e.defaultPrevented) return;
+    if (!active || overlayOpen || e.defaultPrevented) return;
+    if (s.scanning) {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      s.stopScan();
+      return;
+    }
+    if (s.stack.length <= 1) return;
     if (isTextTarget(e.target)) return;
     e.preventDefault();
     s.goUp();
@@ -57,7 +89,7 @@ export function StorageView(props: ViewProps) {
   };
 
   return (
-    <div class="view view-storage" hidden={!active}>
+    <div class="view view-storage" hidden={!active} ref={view}>
       <aside class="sidebar">
         {head}
         <ScanActions words={words} home={home} scanning={s.scanning} onScan={(path) => void s.scan(path)} onChooseFolder={s.chooseFolder} />
@@ -93,12 +125,21 @@ export function StorageView(props: ViewProps) {
         />
       </aside>
 
-      <section class={s.scanning ? 'stage busy' : 'stage'} aria-busy={s.scanning}>
-        <StageBar stack={s.stack} filter={s.filter} mode={mode} setMode={setMode} onUp={s.goUp} onGoTo={s.goTo} />
+      <main class={s.scanning ? 'stage busy' : 'stage'} aria-busy={s.scanning}>
+        <StageBar
+          stack={s.stack}
+          filter={s.filter}
+          mode={mode}
+          setMode={setMode}
+          onUp={s.goUp}
+          onGoTo={s.goTo}
+          scanning={s.scanning ? scanningLabel(s.scanningPath ?? '', words.machineInText) : null}
+          onStop={s.stopScan}
+        />
         {hasFda === false && <FdaBanner />}
         <MessageBanner message={s.message} onDismiss={s.dismissMessage} />
         <div class="stage-body">
-          <StageContent storage={s} mode={mode} setMode={setMode} words={words} />
+          <StageContent storage={s} mode={mode} setMode={setMode} words={words} focusMemory={focusMemory} />
         </div>
         {mode === 'list' && s.current && s.ticked.size > 0 && (
           <PickBar
@@ -111,7 +152,10 @@ export function StorageView(props: ViewProps) {
           />
         )}
         <Legend filter={s.filter} onToggle={s.toggleCategory} />
-      </section>
+        <div class="sr-only" role="status" aria-live="polite">
+          {s.announcement}
+        </div>
+      </main>
     </div>
   );
 }

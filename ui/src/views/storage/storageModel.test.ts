@@ -4,6 +4,7 @@ import type { ScanNode } from '../../types';
 import {
   dominantCategory,
   emptyMapWords,
+  focusAfterMove,
   liesInTrash,
   trashShareText,
   filterByCategory,
@@ -14,6 +15,7 @@ import {
   placesFor,
   removeManyQuestion,
   removeOneQuestion,
+  scanningLabel,
   shareText,
   sortRows,
 } from './storageModel';
@@ -264,5 +266,31 @@ describe('freesOf', () => {
     ['a folder from an answer without the figure frees its size', dir('d', [file('a', 500, 0)]), 500],
   ])('%s', (_, node, expected) => {
     expect(freesOf(node)).toBe(expected);
+  });
+});
+
+describe('the folder the header names while a scan runs', () => {
+  it.each([
+    ['a folder by its own name', '/home/u/Music', 'Music'],
+    ['a trailing separator left aside', '/home/u/Music/', 'Music'],
+    ['a Windows folder', 'C:\\Users\\u\\Videos', 'Videos'],
+    ['the root by its path', '/', '/'],
+    ['a drive root by its letter', 'C:\\', 'C:'],
+    ['the whole computer in words', '', 'the whole computer'],
+  ])('%s', (_, path, label) => {
+    expect(scanningLabel(path, 'computer')).toBe(label);
+  });
+});
+
+describe('where the keyboard focus goes when the trail changes', () => {
+  const kept = { path: '/h/b', index: 1 };
+  it.each<[string, string[], string[], { path: string | null; index: number }]>([
+    ['a rescan of the same folder keeps it', ['/h', '/h/a'], ['/h', '/h/a'], kept],
+    ['going up lands on the folder left', ['/h', '/h/a', '/h/a/x'], ['/h'], { path: '/h/a', index: 0 }],
+    ['a zoom starts at the first', ['/h'], ['/h', '/h/a'], { path: null, index: 0 }],
+    ['another folder starts at the first', ['/h'], ['/other'], { path: null, index: 0 }],
+    ['the first scan starts at the first', [], ['/h'], { path: null, index: 0 }],
+  ])('%s', (_, before, after, expected) => {
+    expect(focusAfterMove(before, after, kept)).toEqual(expected);
   });
 });

@@ -2,12 +2,45 @@
 // the texts of its questions. Reading the scan answer is the commands module's (readScanResult).
 import { countOf, formatBytes, joinBelow } from '../../format';
 import type { IconName } from '../../kit/icons';
+import type { FocusMemory } from '../../kit/roving';
 import type { PlatformId, PlatformWords } from '../../platform';
 import type { ScanNode, UserFolders } from '../../types';
 
 /** The path "Scan Full …" sends: empty, so the core starts from the whole computer's root ("/", or
  *  the system drive's "C:\\" on Windows) and the answer's paths are that system's own. */
 export const WHOLE_COMPUTER_PATH = '';
+
+/** What the header calls the folder being scanned: its own name, the whole path for a root such
+ *  as "/" or "C:\\", and the whole computer for a scan of everything. */
+export function scanningLabel(path: string, machineInText: string): string {
+  if (path === WHOLE_COMPUTER_PATH) return `the whole ${machineInText}`;
+  const trimmed = path.replace(/[\\/]+$/, '');
+  const name = trimmed.slice(Math.max(trimmed.lastIndexOf('/'), trimmed.lastIndexOf('\\')) + 1);
+  return name === '' ? path : name;
+}
+
+/**
+ * Where the focus goes when the trail of folders changes from `before` to `after` (paths, the
+ * scanned folder first): a new scan of the same folder keeps it (on the nearest item when its own
+ * is gone); going up lands on the folder just left; a zoom or another folder starts at the first.
+ */
+export function focusAfterMove(before: readonly string[], after: readonly string[], memory: FocusMemory): FocusMemory {
+  const same = before.length === after.length && before.every((p, i) => p === after[i]);
+  if (same) return memory;
+  const wentUp = after.length > 0 && after.length < before.length && after.every((p, i) => p === before[i]);
+  return wentUp ? { path: before[after.length], index: 0 } : { path: null, index: 0 };
+}
+
+/** What the live region says once a scan has answered: "Scanned Home: 82 MB in 3,656 files". */
+export function scannedText(tree: ScanNode): string {
+  const name = tree.name === '' ? tree.path : tree.name;
+  return `Scanned ${name}: ${formatBytes(tree.size)} in ${countOf(tree.file_count, 'file', 'files')}`;
+}
+
+/** What the live region says once a removal has moved its items: "Moved 3 items to the Trash". */
+export function movedText(count: number, words: PlatformWords): string {
+  return `Moved ${countOf(count, 'item', 'items')} to the ${words.trash}`;
+}
 
 /** Category that holds most of the children's bytes; ties go to the category met first. */
 export function dominantCategory(children: readonly ScanNode[]): number {

@@ -47,14 +47,14 @@ describe('the busy count', () => {
 });
 
 describe('scans and zooms', () => {
-  const scanned = run([{ type: 'scanStarted', keepMessage: false }, { type: 'scanned', result }]);
+  const scanned = run([{ type: 'scanStarted', path: '/home/u', keepMessage: false }, { type: 'scanned', result }]);
 
   it.each<[string, StorageAction[], (s: StorageData) => unknown, unknown]>([
     ['a scan shows its folder alone', [], (s) => s.stack.map((n) => n.path), ['/h']],
     ['zooming into a folder with children stacks it', [{ type: 'zoomed', node: videos }], (s) => s.stack.map((n) => n.path), ['/h', '/h/Videos']],
     [
       'a folder scanned alone is stacked when its scan answers',
-      [{ type: 'zoomStarted' }, { type: 'zoomScanned', tree: docs }],
+      [{ type: 'zoomStarted', path: '/home/u/docs' }, { type: 'zoomScanned', tree: docs }],
       (s) => currentFolder(s)?.path,
       '/h/Docs',
     ],
@@ -62,9 +62,9 @@ describe('scans and zooms', () => {
     ['going to the current level keeps the stack', [{ type: 'zoomed', node: videos }, { type: 'goTo', depth: 1 }], (s) => s.stack.length, 2],
     ['going to another level unticks everything', [{ type: 'tick', ticked: new Set(['/h/Docs']) }, { type: 'goTo', depth: 0 }], (s) => s.ticked.size, 0],
     ['a zoom lets go of the selection', [{ type: 'select', node: docs }, { type: 'zoomed', node: videos }], (s) => s.selected, null],
-    ['a new scan lets go of the selection', [{ type: 'select', node: docs }, { type: 'scanStarted', keepMessage: true }], (s) => s.selected, null],
-    ['a new scan clears the banner', [{ type: 'message', message: info }, { type: 'scanStarted', keepMessage: false }], (s) => s.message, null],
-    ['the rescan after a removal keeps it', [{ type: 'message', message: info }, { type: 'scanStarted', keepMessage: true }], (s) => s.message, info],
+    ['a new scan lets go of the selection', [{ type: 'select', node: docs }, { type: 'scanStarted', path: '/home/u', keepMessage: true }], (s) => s.selected, null],
+    ['a new scan clears the banner', [{ type: 'message', message: info }, { type: 'scanStarted', path: '/home/u', keepMessage: false }], (s) => s.message, null],
+    ['the rescan after a removal keeps it', [{ type: 'message', message: info }, { type: 'scanStarted', path: '/home/u', keepMessage: true }], (s) => s.message, info],
   ])('%s', (_, actions, read, expected) => {
     expect(read(run(actions, scanned))).toEqual(expected);
   });

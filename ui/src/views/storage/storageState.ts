@@ -18,6 +18,8 @@ export interface StorageData {
    * the view stays busy (its scan controls disabled) until the last one has answered.
    */
   running: number;
+  /** The folder of the scan started last, named in the header while scans run. */
+  scanningPath: string | null;
   message: Message | null;
 }
 
@@ -28,6 +30,7 @@ export const INITIAL_STORAGE: StorageData = {
   filter: [],
   ticked: new Set(),
   running: 0,
+  scanningPath: null,
   message: null,
 };
 
@@ -35,12 +38,12 @@ export type StorageAction =
   | { type: 'busy' }
   | { type: 'idle' }
   /** A scan of a chosen folder starts; a rescan after a removal keeps the removal's banner. */
-  | { type: 'scanStarted'; keepMessage: boolean }
+  | { type: 'scanStarted'; path: string; keepMessage: boolean }
   | { type: 'scanned'; result: ScanResult }
   /** A folder that came with its children is zoomed into at once. */
   | { type: 'zoomed'; node: ScanNode }
   /** A folder below the scan's depth is scanned alone before it is zoomed into. */
-  | { type: 'zoomStarted' }
+  | { type: 'zoomStarted'; path: string }
   | { type: 'zoomScanned'; tree: ScanNode }
   | { type: 'goTo'; depth: number }
   | { type: 'toggleCategory'; key: string }
@@ -56,13 +59,13 @@ export function storageReducer(state: StorageData, action: StorageAction): Stora
     case 'idle':
       return { ...state, running: Math.max(0, state.running - 1) };
     case 'scanStarted':
-      return { ...state, selected: null, message: action.keepMessage ? state.message : null };
+      return { ...state, selected: null, scanningPath: action.path, message: action.keepMessage ? state.message : null };
     case 'scanned':
       return { ...state, stack: [action.result.tree], categories: action.result.categories };
     case 'zoomed':
       return { ...state, selected: null, stack: [...state.stack, action.node] };
     case 'zoomStarted':
-      return { ...state, selected: null, message: null };
+      return { ...state, selected: null, scanningPath: action.path, message: null };
     case 'zoomScanned':
       return { ...state, stack: [...state.stack, action.tree] };
     case 'goTo':

@@ -1,7 +1,18 @@
 // The Storage view's calls: scans, zooming into folders scanned alone, the folder picker and removal
 // through the kit's trash flow. Every change of state goes through storageReducer.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'preact/hooks';
-import { confirmDialog, emptyTrash, errorText, pickFolder, revealInFinder, scanDirectory, trashSummary, undoTrash } from '../../commands';
+import {
+  confirmDialog,
+  emptyTrash,
+  errorText,
+  pickFolder,
+  revealInFinder,
+  scanDirectory,
+  stopScan,
+  trashSummary,
+  undoTrash,
+  wasStopped,
+} from '../../commands';
 import {
   confirmAndTrash,
   emptiedMessage,
@@ -13,7 +24,7 @@ import {
 import { takeStartPath } from '../../startPath';
 import type { PlatformWords } from '../../platform';
 import type { ScanNode, TrashedItem, TrashSummary } from '../../types';
-import { freesOf, removeManyQuestion, removeOneQuestion } from './storageModel';
+import { freesOf, movedText, removeManyQuestion, removeOneQuestion, scannedText } from './storageModel';
 import {
   currentFolder,
   INITIAL_STORAGE,
@@ -23,8 +34,12 @@ import {
   tickedChildren,
 } from './storageState';
 
+const STOPPED_MESSAGE = { kind: 'info', text: 'Scan stopped.' } as const;
+
 export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onDiskChanged: () => void }) {
   const [state, dispatch] = useReducer(storageReducer, INITIAL_STORAGE);
+  // What the polite live region says once a scan or a removal has ended.
+  const [announcement, setAnnouncement] = useState('');
   const { stack, selected, filter, ticked } = state;
   const current = currentFolder(state);
   const shown = useMemo(() => shownFolder(current, filter), [current, filter]);
@@ -34,7 +49,9 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     try {
       await work();
     } catch (e) {
-      dispatch({ type: 'message', message: { kind: 'error', text: errorText(e) } });
+      // A stopped scan is no failure: the map it would have replaced stays.
+      const message = wasStopped(e) ? STOPPED_MESSAGE : { kind: 'error' as const, text: errorText(e) };
+      dispatch({ type: 'message', message });
     } finally {
       dispatch({ type: 'idle' });
     }
@@ -43,8 +60,11 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
   const scan = useCallback(
     (path: string, keepMessage = false) =>
       busyWhile(async () => {
-        dispatch({ type: 'scanStarted', keepMessage });
-        dispatch({ type: 'scanned', result: await scanDirectory(path) });
+        dispatch({ type: 'scanStarted', path, keepMessage });
+        const result = await scanDirectory(path);
+        dispatch({ type: 'scanned', result });
+        // After a removal the removal's own words stay; its rescan is no news.
+        if (!keepMessage) setAnnouncement(scannedText(result.tree));
       }),
     [busyWhile],
   );
@@ -65,9 +85,10 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
       // Folders below the scan's depth arrive without children: scan that folder alone.
       dispatch({ type: 'select', node: null });
       await busyWhile(async () => {
-        dispatch({ type: 'zoomStarted' });
+        dispatch({ type: 'zoomStarted', path: node.path });
         const result = await scanDirectory(node.path);
         dispatch({ type: 'zoomScanned', tree: result.tree });
+        setAnnouncement(scannedText(result.tree));
       });
     },
     [busyWhile],
@@ -127,6 +148,7 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
           type: 'message',
           message: undoableMessage(freedMessage(freed, words), moved, (m) => void undo(m, rootPath)),
         });
+        setAnnouncement(movedText(items.length, words));
         after?.();
         changed();
         void scan(rootPath, true);
@@ -135,9 +157,13 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     });
   };
 
+  const removeNode = async (node: ScanNode) => {
+    if (stack.length === 0) return;
+    await remove(removeOneQuestion(node, words), [node]);
+  };
+
   const removeSelected = async () => {
-    if (!selected || stack.length === 0) return;
-    await remove(removeOneQuestion(selected, words), [selected]);
+    if (selected) await removeNode(selected);
   };
 
   const removeTicked = async () => {
@@ -192,6 +218,9 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     setTicked,
     tickedBytes,
     scanning: isScanning(state),
+    scanningPath: state.scanningPath,
+    /** Ends the scans running now; one that has already answered is left as it answered. */
+    stopScan: () => void stopScan().catch(() => undefined),
     message: state.message,
     dismissMessage: () => dispatch({ type: 'message', message: null }),
     scan,
@@ -200,7 +229,9 @@ export function useStorage({ words, onDiskChanged }: { words: PlatformWords; onD
     goTo,
     goUp,
     removeSelected,
+    removeNode,
     removeTicked,
+    announcement,
     reveal: revealInFinder,
     trash,
     refreshTrash,

@@ -34,7 +34,9 @@ export function ProcessTable({
           <th class="sys-col-pid">PID</th>
           <th class="sys-col-metric">{metricLabel}</th>
           {secondaryLabel && <th class="sys-col-secondary">{secondaryLabel}</th>}
-          <th class="sys-col-action" aria-label="Action" />
+          <th class="sys-col-action">
+            <span class="sr-only">Action</span>
+          </th>
         </tr>
       </thead>
       <tbody>
@@ -57,11 +59,11 @@ export function ProcessTable({
                     protected
                   </span>
                 ) : action === 'force' ? (
-                  <button type="button" class="sys-quit force" title="It ignored the request to quit. Force it to stop" onClick={() => onQuit(r, true)}>
+                  <button type="button" class="sys-quit force" title="It ignored the request to quit. Force it to stop" aria-label={`Force ${r.name} to stop`} onClick={() => onQuit(r, true)}>
                     Force
                   </button>
                 ) : (
-                  <button type="button" class="sys-quit" title="Ask this process to quit" onClick={() => onQuit(r, false)}>
+                  <button type="button" class="sys-quit" title="Ask this process to quit" aria-label={`Quit ${r.name}`} onClick={() => onQuit(r, false)}>
                     <Icon name="trash" size={11} />
                     Quit
                   </button>

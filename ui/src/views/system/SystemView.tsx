@@ -75,7 +75,7 @@ export function SystemView({ active, head, words, disk, overlayOpen, setView, on
           <AboutLink onOpen={onOpenAbout} />
         </div>
       </aside>
-      <section class="stage">
+      <main class="stage">
         <header class="stage-bar">
           {s.detail && (
             <button type="button" class="icon-btn" title="Back to the overview (Esc)" aria-label="Back" onClick={s.close}>
@@ -105,7 +105,7 @@ export function SystemView({ active, head, words, disk, overlayOpen, setView, on
             <Overview s={s} disk={disk} words={words} onOpenStorage={() => setView('storage')} />
           )}
         </div>
-      </section>
+      </main>
     </div>
   );
 }

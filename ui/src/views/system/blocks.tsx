@@ -54,7 +54,6 @@ export function Card({
       class={`${cls} opens`}
       role="button"
       tabIndex={0}
-      aria-label={opens}
       onClick={onOpen}
       onKeyDown={(e) => {
         if (e.target === e.currentTarget && (e.key === 'Enter' || e.key === ' ')) {
@@ -65,6 +64,8 @@ export function Card({
     >
       {head}
       {children}
+      {/* Named by what it shows, so the figure is heard; what a press does comes after it. */}
+      <span class="sr-only">{opens}</span>
     </div>
   );
 }
