@@ -118,7 +118,7 @@ find_du() {
             -o \( -name pyvenv.cfg -type f -size -65537c -readable -printf 'V%h\0' \) |
             while IFS= read -r -d '' p; do
                 if [[ $p == V* ]]; then
-                    [[ ${p#V} != "$home" ]] && printf '%s\0' "${p#V}"
+                    if [[ ${p#V} != "$home" ]]; then printf '%s\0' "${p#V}"; fi
                 elif claimed "${p##*/}" "${p%/*}"; then
                     printf '%s\0' "$p"
                 elif [[ -f $p/pyvenv.cfg && ! -L $p/pyvenv.cfg && -r $p/pyvenv.cfg ]]; then
@@ -126,8 +126,9 @@ find_du() {
                 fi
             done
         for d in "$home"/{miniconda3,anaconda3,.conda}/envs/*; do
-            [[ -d $d && ! -L $d && -f $d/conda-meta/history && ! -L $d/conda-meta/history ]] &&
+            if [[ -d $d && ! -L $d && -f $d/conda-meta/history && ! -L $d/conda-meta/history ]]; then
                 printf '%s\0' "$d"
+            fi
         done
     } | one_per_tree "${fixed[@]}" | xargs -0 -r du -sbl
 }

@@ -159,6 +159,7 @@ TEST(DeveloperJunkScan, PyvenvCfgThatIsALinkAPipeOrUnreadableMakesNoEnvironment)
     elsewhere.file("pyvenv.cfg", 50);
     elsewhere.file("env/pyvenv.cfg", 50);
     // Each of these is an ordinary folder, entered, which the bytecode inside shows.
+    home.dir("linked/venv");
     home.symlink("linked/venv/pyvenv.cfg", elsewhere.path("pyvenv.cfg"));
     project_file(home, "linked/venv/__pycache__");
     home.dir("piped/venv");
@@ -167,6 +168,7 @@ TEST(DeveloperJunkScan, PyvenvCfgThatIsALinkAPipeOrUnreadableMakesNoEnvironment)
     home.file("locked/venv/pyvenv.cfg", 50);
     project_file(home, "locked/venv/__pycache__");
     // A link to an environment is neither reported nor entered.
+    home.dir("link-to");
     home.symlink("link-to/venv", elsewhere.path("env"));
     // The same folder with a real one.
     home.file("real/venv/pyvenv.cfg", 50);

@@ -38,6 +38,16 @@ TEST(CommandListing, DeclaredArgumentsAreTheOnesEachCommandReads) {
         for (const auto& arg : command.args) {
             nlohmann::json without = args;
             without.erase(arg.name);
+            if (arg.optional) {
+                // May be left out, but read all the same: a value of another kind is refused.
+                EXPECT_TRUE(command.prepare(CommandArgs(command.name, without)))
+                    << command.name << " needs its optional " << arg.name;
+                nlohmann::json wrong = args;
+                wrong[arg.name] = nlohmann::json::object();
+                EXPECT_FALSE(command.prepare(CommandArgs(command.name, wrong)))
+                    << command.name << " does not read its declared " << arg.name;
+                continue;
+            }
             auto missing = command.prepare(CommandArgs(command.name, without));
             ASSERT_FALSE(missing) << command.name << " does not read its declared " << arg.name;
             EXPECT_EQ(missing.error(),
@@ -59,12 +69,13 @@ TEST(CommandListing, OneLinePerCommandWithItsKeysAndWhatTheyHold) {
          {{"path", ArgKind::text},
           {"paths", ArgKind::texts},
           {"pid", ArgKind::number},
-          {"force", ArgKind::boolean}}},
+          {"force", ArgKind::boolean},
+          {"limit", ArgKind::number, true}}},
     };
     EXPECT_EQ(command_listing(table),
               "ping\n"
               "probe {\"path\": text, \"paths\": [text, ...], \"pid\": number, \"force\": "
-              "boolean}\n");
+              "boolean, \"limit\"?: number}\n");
 }
 
 }  // namespace

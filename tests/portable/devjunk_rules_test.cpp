@@ -83,7 +83,9 @@ TEST(JunkRules, LocationsAreUniqueAndEveryRuleCanClaim) {
     }
     std::set<std::string_view> windows_names;
     for (const auto& r : windows_junk_rules().project_rules)
-        if (!r.name.empty()) EXPECT_TRUE(windows_names.insert(r.name).second) << r.name;
+        if (!r.name.empty()) {
+            EXPECT_TRUE(windows_names.insert(r.name).second) << r.name;
+        }
 }
 
 TEST(JunkRules, LinuxMarkersAreRegularFilesOrRealFolders) {
@@ -97,7 +99,9 @@ TEST(JunkRules, LinuxMarkersAreRegularFilesOrRealFolders) {
     // What stands inside an environment is a regular file on every system.
     for (const auto* t : {&windows_junk_rules(), &linux_junk_rules()})
         for (const auto& r : t->project_rules)
-            if (r.inside) EXPECT_EQ(r.inside->kind, MarkerKind::file) << r.label;
+            if (r.inside) {
+                EXPECT_EQ(r.inside->kind, MarkerKind::file) << r.label;
+            }
     for (const auto& r : windows_junk_rules().project_rules) {
         if (!r.marker) continue;
         EXPECT_EQ(r.marker->kind, MarkerKind::any) << r.name;

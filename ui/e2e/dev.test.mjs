@@ -8,19 +8,29 @@ import { after, before, describe, test } from 'node:test';
 import { openSession, screenshot, storage, writeFile } from './harness.mjs';
 
 const KB = 1024;
+const DAY_MS = 86_400_000;
+
+/** Writes a file last changed `days` days ago. */
+function writeAged(root, rel, size, days) {
+  const p = writeFile(root, rel, size);
+  const when = new Date(Date.now() - days * DAY_MS);
+  fs.utimesSync(p, when, when);
+  return p;
+}
 
 function addProjects(fixture) {
   const h = fixture.home;
   writeFile(h, 'Projects/web/package.json', 1);
-  writeFile(h, 'Projects/web/node_modules/react/index.js', 3000 * KB);
+  // Untouched for months: nothing here is in use, so "Select all" takes every folder.
+  writeAged(h, 'Projects/web/node_modules/react/index.js', 3000 * KB, 100);
   writeFile(h, 'Projects/api/package.json', 1);
-  writeFile(h, 'Projects/api/node_modules/express/index.js', 1000 * KB);
+  writeAged(h, 'Projects/api/node_modules/express/index.js', 1000 * KB, 100);
   writeFile(h, 'Projects/rs/Cargo.toml', 1);
-  writeFile(h, 'Projects/rs/target/debug/rs', 1600 * KB);
-  writeFile(h, 'Projects/rs/target/debug/deps/librs.rlib', 400 * KB);
+  writeAged(h, 'Projects/rs/target/debug/rs', 1600 * KB, 100);
+  writeAged(h, 'Projects/rs/target/debug/deps/librs.rlib', 400 * KB, 100);
   writeFile(h, 'Projects/tool/Cargo.toml', 1);
-  writeFile(h, 'Projects/tool/target/release/tool', 600 * KB);
-  writeFile(h, '.npm/_cacache/content-v2/sha512/ab/blob', 1500 * KB);
+  writeAged(h, 'Projects/tool/target/release/tool', 600 * KB, 100);
+  writeAged(h, '.npm/_cacache/content-v2/sha512/ab/blob', 1500 * KB, 100);
 }
 
 const dev = (page) => page.locator('.view-dev');
@@ -189,6 +199,93 @@ describe('the Dev view', () => {
     assert.ok(fs.existsSync(path.join(fixture.home, 'Projects/tool/Cargo.toml')));
     assert.deepEqual(fs.readdirSync(path.join(fixture.data, 'Trash', 'files')).sort(), ['_cacache', 'target']);
     await screenshot(page, 'dev-cleaned');
+    assert.deepEqual(s.errors, []);
+  });
+});
+
+describe('how long each folder has lain unchanged', () => {
+  let s;
+  before(async () => {
+    s = await openSession((fixture) => {
+      const project = (name, size, days) => {
+        writeFile(fixture.home, `Projects/${name}/package.json`, 1);
+        writeAged(fixture.home, `Projects/${name}/node_modules/pkg/index.js`, size, days);
+      };
+      project('ancient', 300 * KB, 400);
+      project('stale', 900 * KB, 120);
+      project('recent', 500 * KB, 40);
+      project('live', 700 * KB, 0);
+    });
+    await openDev(s.page);
+  });
+  after(async () => s?.close());
+
+  const rowTexts = (page) =>
+    dev(page)
+      .locator('.tick-row')
+      .evaluateAll((rows) => rows.map((r) => `${r.querySelector('.tick-row-name').textContent} | ${r.querySelector('.tick-row-facts').textContent}`));
+  const tickedNames = (page) =>
+    dev(page)
+      .locator('.tick-row')
+      .evaluateAll((rows) => rows.filter((r) => r.querySelector('input[type=checkbox]').checked).map((r) => r.querySelector('.tick-row-name').textContent));
+
+  test('each row says when it last changed, with the date on hover', async () => {
+    const { page } = s;
+    assert.deepEqual(await rowTexts(page), [
+      'stale/node_modules | last changed 4 months ago',
+      'live/node_modules | in use now',
+      'recent/node_modules | last changed 1 month ago',
+      'ancient/node_modules | last changed 1 year ago',
+    ]);
+    const expected = await page.evaluate(
+      (ms) => new Intl.DateTimeFormat(undefined, { year: 'numeric', month: 'short', day: 'numeric' }).format(new Date(ms)),
+      Math.floor((Date.now() - 400 * DAY_MS) / 1000) * 1000,
+    );
+    assert.equal(await itemRow(page, 'ancient/node_modules').locator('.tick-row-facts').getAttribute('title'), expected);
+  });
+
+  test('"Select older than 90 days" ticks exactly the old items; "Select all" never the one in use', async () => {
+    const { page } = s;
+    const view = dev(page);
+    await view.getByRole('combobox', { name: 'Select older than' }).selectOption({ label: '90 days' });
+    assert.deepEqual(await tickedNames(page), ['stale/node_modules', 'ancient/node_modules']);
+    assert.deepEqual(await footer(page), ['2 selected', '1.2 MB to free']);
+    // Ready for the next choice: the menu shows its title again.
+    assert.equal(await view.getByRole('combobox', { name: 'Select older than' }).inputValue(), '');
+
+    await view.getByRole('combobox', { name: 'Select older than' }).selectOption({ label: 'a year' });
+    assert.deepEqual(await tickedNames(page), ['ancient/node_modules']);
+
+    await view.getByRole('button', { name: 'Select all' }).click();
+    assert.deepEqual(await tickedNames(page), ['stale/node_modules', 'recent/node_modules', 'ancient/node_modules']);
+    assert.equal(await itemRow(page, 'live/node_modules').locator('.tick-row-facts').textContent(), 'in use now');
+    await view.getByRole('button', { name: 'Deselect all' }).click();
+    assert.deepEqual(await tickedNames(page), []);
+    // Ticked by hand, it goes like any other.
+    await itemRow(page, 'live/node_modules').locator('.tick-row-path').click();
+    assert.deepEqual(await tickedNames(page), ['live/node_modules']);
+    await itemRow(page, 'live/node_modules').locator('.tick-row-path').click();
+  });
+
+  test('a group sorts by age, oldest first, and back by size', async () => {
+    const { page } = s;
+    const view = dev(page);
+    await view.getByRole('combobox', { name: 'Sort folders' }).selectOption({ label: 'Oldest first' });
+    assert.deepEqual(await view.locator('.tick-row-name').allTextContents(), [
+      'ancient/node_modules',
+      'stale/node_modules',
+      'recent/node_modules',
+      'live/node_modules',
+    ]);
+    await view.getByRole('combobox', { name: 'Select older than' }).selectOption({ label: '90 days' });
+    await screenshot(page, 'dev-ages');
+    await view.getByRole('combobox', { name: 'Sort folders' }).selectOption({ label: 'Largest first' });
+    assert.deepEqual(await view.locator('.tick-row-name').allTextContents(), [
+      'stale/node_modules',
+      'live/node_modules',
+      'recent/node_modules',
+      'ancient/node_modules',
+    ]);
     assert.deepEqual(s.errors, []);
   });
 });
