@@ -92,7 +92,9 @@ TEST(DiskSizes, AFileWithThreeNamesCountsOnceOverThem) {
         EXPECT_EQ(r->categories[3].bytes, kSole);        // document
         EXPECT_EQ(measure_path(t.path("root")).size, c.root_size + kSole);
         // Within a byte per name of the whole file when every name lies below.
-        if (c.names_inside == 3) EXPECT_LT(kShared - c.root_size, 3u);
+        if (c.names_inside == 3) {
+            EXPECT_LT(kShared - c.root_size, 3u);
+        }
 
         const ScanNode* folder = node_at(r->tree, c.folder);
         ASSERT_NE(folder, nullptr);
