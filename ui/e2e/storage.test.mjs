@@ -404,7 +404,7 @@ describe('failures', () => {
     await banner.waitFor();
     assert.ok((await banner.locator('.banner-text').textContent()).startsWith(`Failed to trash ${gone}: `));
     assert.ok(await view.getByRole('checkbox', { name: 'Select disk.img' }).isChecked());
-    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 1.7 MB');
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 1.7 MB to free');
   });
 });
 
