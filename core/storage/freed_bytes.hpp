@@ -24,8 +24,8 @@ struct SharedName {
 
 // What one item holds, measured before it goes.
 struct HeldBytes {
-    std::uint64_t sole = 0;           // files with one name, each counted whole
-    std::vector<SharedName> shared;   // every name met of a file with several
+    std::uint64_t sole = 0;          // files with one name, each counted whole
+    std::vector<SharedName> shared;  // every name met of a file with several
 
     HeldBytes& operator+=(const HeldBytes& o);
 };

@@ -64,9 +64,8 @@ void count_file(FolderRecord& record, PathTotals& totals, std::uint64_t& sole, S
                 std::string_view name, const platform::Metadata& meta) {
     totals.add_file(category_of_name(name), counted_size(meta));
     if (meta.links > 1)
-        out.names.push_back(
-            SharedAt{SharedName{meta.device, meta.file_id, meta.links, occupied_size(meta)},
-                     &record});
+        out.names.push_back(SharedAt{
+            SharedName{meta.device, meta.file_id, meta.links, occupied_size(meta)}, &record});
     else
         sole += occupied_size(meta);
 }
@@ -81,8 +80,7 @@ struct ScanPlace {
 constexpr std::size_t kFilesReadSideBySide = 128;
 
 // A folder below the depth limit adds its files into its ancestor's record at the limit.
-void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place,
-                           SharedNames& out) {
+void visit_measured_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNames& out) {
     PathTotals mine;
     std::uint64_t sole = 0;
     here.list([&](WalkEntry& entry) {
@@ -154,9 +152,8 @@ void visit_folder(const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNam
 // it counts whole in the deepest record holding all its names (and so in every record above).
 // A file with names outside the scan is freed by no folder of it.
 void place_shared_files(std::vector<SharedAt>& names) {
-    std::ranges::sort(names, {}, [](const SharedAt& a) {
-        return std::pair(a.name.device, a.name.file_id);
-    });
+    std::ranges::sort(names, {},
+                      [](const SharedAt& a) { return std::pair(a.name.device, a.name.file_id); });
     for (std::size_t begin = 0; begin < names.size();) {
         std::size_t end = begin + 1;
         FolderRecord* common = names[begin].record;
@@ -249,11 +246,10 @@ std::optional<BuiltNode> build_node(const std::string& path, int depth,
         }
         case RootLook::Kind::folder: {
             FolderRecord top;
-            auto shared = walk_tree<SharedNames>(
-                std::move(*look.root), ScanPlace{&top, depth},
-                [](const WalkFolder<ScanPlace>& here, ScanPlace& place, SharedNames& out) {
-                    visit_folder(here, place, out);
-                });
+            auto shared =
+                walk_tree<SharedNames>(std::move(*look.root), ScanPlace{&top, depth},
+                                       [](const WalkFolder<ScanPlace>& here, ScanPlace& place,
+                                          SharedNames& out) { visit_folder(here, place, out); });
             place_shared_files(shared.names);
             b = assemble(top, path);
             break;

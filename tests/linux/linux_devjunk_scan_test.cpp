@@ -279,7 +279,8 @@ TEST(DeveloperJunkCommand, AnswersTheRecordInOrderAndNeedsRoot) {
                   json(home.path("app/node_modules")).dump() +
                   ",\"kind\":\"node_modules\",\"size\":12,\"file_count\":1,\"note\":"
                   "\"Installed npm packages. Restored by npm/yarn/pnpm install.\","
-                  "\"refetch\":true,\"modified\":1700000000}]}],\"total\":12,\"elapsed_ms\":" +
+                  "\"refetch\":true,\"frees\":12,\"modified\":1700000000}]}],\"total\":12,"
+                  "\"elapsed_ms\":" +
                   std::to_string(elapsed) + "}");
 
     auto missing = call_and_wait(d, "scan_developer_junk", json::object());

@@ -48,10 +48,10 @@ std::string json_of(const ScanResult& r) {
 TEST(DiskSizes, AFileWithThreeNamesCountsOnceOverThem) {
     struct Case {
         const char* what;
-        std::vector<std::string> names;  // the first is written, the others are links to it
-        std::uint64_t names_inside;      // of them, below "root"
-        std::uint64_t root_size;         // of the scan of "root"
-        std::vector<std::string> folder; // a folder below root and its size
+        std::vector<std::string> names;   // the first is written, the others are links to it
+        std::uint64_t names_inside;       // of them, below "root"
+        std::uint64_t root_size;          // of the scan of "root"
+        std::vector<std::string> folder;  // a folder below root and its size
         std::uint64_t folder_size;
     };
     const Case cases[] = {
@@ -88,11 +88,13 @@ TEST(DiskSizes, AFileWithThreeNamesCountsOnceOverThem) {
         ASSERT_TRUE(r.has_value()) << r.error();
         EXPECT_EQ(r->tree.size, c.root_size + kSole);
         EXPECT_EQ(r->tree.file_count, c.names_inside + 1);  // names, as listed
-        EXPECT_EQ(r->categories[0].bytes, c.root_size);  // video
-        EXPECT_EQ(r->categories[3].bytes, kSole);        // document
+        EXPECT_EQ(r->categories[0].bytes, c.root_size);     // video
+        EXPECT_EQ(r->categories[3].bytes, kSole);           // document
         EXPECT_EQ(measure_path(t.path("root")).size, c.root_size + kSole);
         // Within a byte per name of the whole file when every name lies below.
-        if (c.names_inside == 3) EXPECT_LT(kShared - c.root_size, 3u);
+        if (c.names_inside == 3) {
+            EXPECT_LT(kShared - c.root_size, 3u);
+        }
 
         const ScanNode* folder = node_at(r->tree, c.folder);
         ASSERT_NE(folder, nullptr);

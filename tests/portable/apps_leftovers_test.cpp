@@ -207,8 +207,10 @@ TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
 
     JsonWriter w;
     write_json(w, detail->related[2]);
-    EXPECT_EQ(w.str(), R"({"path":)" + nlohmann::json(tree_.path("home/Nova Notes.txt")).dump() +
-                           R"(,"kind":"Profile folder","size":5,"file_count":1,"removable":true})");
+    EXPECT_EQ(
+        w.str(),
+        R"({"path":)" + nlohmann::json(tree_.path("home/Nova Notes.txt")).dump() +
+            R"(,"kind":"Profile folder","size":5,"file_count":1,"removable":true,"frees":5})");
 
     EXPECT_EQ(application_detail(tree_.path("opt/Gone"), where_).error(),
               "That application is no longer installed.");

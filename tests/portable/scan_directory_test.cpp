@@ -158,7 +158,8 @@ TEST(ScanDirectory, SparseFilesCountTheRoomTheyTake) {
     const std::uint64_t counted200 = 200 * MiB;
 #else
     // Linux reads the room every file takes with its length, and counts the smaller.
-    const std::uint64_t counted200 = std::min(200 * MiB, on_disk_size(t.path("root/sparse200.bin")));
+    const std::uint64_t counted200 =
+        std::min(200 * MiB, on_disk_size(t.path("root/sparse200.bin")));
 #endif
 
     auto r = scan_ok(t.path("root"));

@@ -412,7 +412,7 @@ describe('failures', () => {
     await banner.waitFor();
     assert.ok((await banner.locator('.banner-text').textContent()).startsWith(`Failed to trash ${gone}: `));
     assert.ok(await view.getByRole('checkbox', { name: 'Select disk.img' }).isChecked());
-    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 1.7 MB');
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 1.7 MB to free');
   });
 });
 
@@ -503,7 +503,7 @@ describe('ticks, the reveal buttons and the selection bar', () => {
     assert.deepEqual(await rowNames(page), ['Pictures']);
     await all.check();
     assert.ok(await view.getByRole('checkbox', { name: 'Select Pictures' }).isChecked());
-    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 2.7 MB');
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '1 selected · 2.7 MB to free');
     await all.uncheck();
     assert.equal(await view.locator('.pick-bar').count(), 0);
     await view.getByTitle('Filter to Image').click();
@@ -512,7 +512,7 @@ describe('ticks, the reveal buttons and the selection bar', () => {
     await view.getByRole('checkbox', { name: 'Select Music' }).check();
     assert.ok(!(await all.isChecked()));
     await all.check();
-    assert.equal((await view.locator('.pick-count').textContent()).trim(), '8 selected · 21 MB');
+    assert.equal((await view.locator('.pick-count').textContent()).trim(), '8 selected · 21 MB to free');
     await all.uncheck();
     assert.equal(await view.getByRole('checkbox', { name: /^Select / }).and(page.locator(':checked')).count(), 0);
   });
@@ -524,7 +524,7 @@ describe('ticks, the reveal buttons and the selection bar', () => {
     await view.locator('tbody tr', { hasText: 'Videos' }).dblclick();
     await view.getByRole('checkbox', { name: 'Select clip.mkv' }).check();
     const bar = view.locator('.pick-bar');
-    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 2.4 MB');
+    assert.equal((await bar.locator('.pick-count').textContent()).trim(), '2 selected · 2.4 MB to free');
 
     await bar.getByRole('button', { name: 'Move to Trash' }).click();
     await view.locator('.banner.info').getByText('Freed 2.4 MB. Moved to the Trash.').waitFor();
