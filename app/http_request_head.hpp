@@ -36,4 +36,10 @@ struct RequestHead {
 // two ways.
 std::expected<RequestHead, std::string> parse_request_head(std::string_view text);
 
+// Whether the first bytes of a head already hold a line end other than CR LF (an LF alone, or a
+// CR followed by anything but LF). Such a head can never end the way the door waits for, so it is
+// refused as soon as it shows, not when its time runs out. A CR as the last byte so far is not
+// yet a bare one.
+bool has_bare_line_end(std::string_view received);
+
 }  // namespace quillbay

@@ -182,6 +182,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void wait_for_request() {
         stage_ = Stage::head;
         received_ = in_.size();  // what a client sent ahead, after its last request
+        head_checked_ = 0;
         if (in_.empty()) std::string().swap(in_);  // an idle connection holds no buffer
         door_.list_waiting(*this, Clock::now() + kEvictableAfter);
         set_deadline(Clock::now() + kRequestTime);
@@ -190,6 +191,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     void read_head() {
         if (auto end = in_.find("\r\n\r\n"); end != std::string::npos) return on_head(end + 4);
+        // A head with bare line ends would never end: refused at once, as any malformed head is.
+        // Only what came since the last look, and the byte before it (a CR waiting for its LF).
+        const std::size_t from = head_checked_ > 0 ? head_checked_ - 1 : 0;
+        if (has_bare_line_end(std::string_view(in_).substr(std::min(from, in_.size()))))
+            return refuse({400, "Malformed request head", {}});
+        head_checked_ = in_.size();
         // Refused before another byte is read.
         if (in_.size() >= kMaxHead) return refuse({431, "Request headers too large", {}});
         const std::size_t have = in_.size();
@@ -390,6 +397,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
     std::string in_;            // bytes read and not yet taken as a request
     std::size_t received_ = 0;  // of the request being waited for
+    std::size_t head_checked_ = 0;  // bytes of the head already looked at for bare line ends
     std::string body_;          // a call's body
     std::string head_out_;      // an answer's head and body
     std::string body_out_;

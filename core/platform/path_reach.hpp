@@ -26,6 +26,11 @@ struct ReachedItem {
     std::string name;        // the entry's name in `parent`, as bytes
     std::string real_path;   // absolute: the parent's real path joined with `name`
     bool is_folder = false;  // a folder that is not a link
+    // A link the path passed through on its way to `parent` that belongs to neither this user
+    // nor the administrator (the link as the path reached it; empty when there is none). Another
+    // user can plant such a link after this user looked, to turn a path found in a folder
+    // everyone writes to towards this user's own files: nothing is moved through one.
+    std::string foreign_link;
 };
 
 enum class ReachFailure {

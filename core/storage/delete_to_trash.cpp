@@ -29,6 +29,9 @@ std::optional<std::string> trash_refusal_for(
                 return std::nullopt;
         }
     }
+    if (!item->foreign_link.empty())
+        return "Refusing to move " + given + ": a folder on its path, " + item->foreign_link +
+               ", is a link owned by another user.";
     return trash_refusal(given, item->real_path, guard.real_home, guard.places);
 }
 

@@ -591,6 +591,26 @@ TEST_F(LoopbackDoor, RequestsMustArriveWholeWithinAFewSeconds) {
     ::close(stalled);
 }
 
+// A head written with bare line feeds is refused with 400 as soon as it arrives, not left to
+// wait for an end it can never have.
+TEST_F(LoopbackDoor, AHeadWithBareLineFeedsIsRefusedAtOnce) {
+    for (const std::string& head :
+         {"GET / HTTP/1.1\nHost: " + host() + "\n\n",
+          "POST /call HTTP/1.1\r\nHost: " + host() + "\nContent-Length: 2\n\n{}"}) {
+        int fd = connect_loopback(address_.port);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::send(fd, head.data(), head.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(head.size()));
+        // The connection stays open from this side: only the door's own answer ends it (a
+        // head left to its deadline would get 408).
+        auto answer = testing::parse_response(read_until_closed(fd));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 400);
+        EXPECT_EQ(answer->headers["connection"], "close");
+        ::close(fd);
+    }
+}
+
 // Requests sent together on one kept-alive connection are answered in turn, each once; a sender
 // that waits for "100 Continue" gets it before it sends its body.
 TEST_F(LoopbackDoor, AKeptAliveConnectionAnswersEachRequestInTurn) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -278,6 +279,77 @@ TEST_F(RevealInFinder, AsksTheFileManagerOnTheSessionBusFirst) {
         uri.replace(at, 1, "%20");
     EXPECT_TRUE(eventually([&] { return contains(monitor.out(), "member=ShowItems"); }));
     EXPECT_TRUE(contains(monitor.out(), "string \"" + uri + "\"")) << monitor.out();
+}
+
+// A neighbour puts a file (or a pipe) where the folder the user found was: nothing may hand it to
+// an application, whose default handler for that file might run it.
+TEST_F(RevealInFinder, AFileInTheFoldersPlaceIsNeverOpened) {
+    install_folder_opener();
+    const fs::path shared = root_ / "shared";
+    write_file(shared / "game.exe/readme.txt", "x");
+    fs::create_directories(shared / "pipe");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> replace;
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& p) { write_file(p, "MZ not a folder"); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = shared / "game.exe";
+        fs::remove_all(folder);
+        c.replace(folder);
+        auto done = run_call("reveal_in_finder", {{"path", (folder / "readme.txt").string()}},
+                             environment());
+        EXPECT_EQ(done.exit_code, 1);
+        EXPECT_EQ(done.out, "");
+        EXPECT_TRUE(contains(done.err, folder.string() + " is not a folder")) << done.err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(fs::exists(root_ / "opener.out"));
+    }
+    // The same folder, a folder again, opens.
+    fs::remove_all(shared / "game.exe");
+    write_file(shared / "game.exe/readme.txt", "x");
+    auto done = run_call("reveal_in_finder",
+                         {{"path", (shared / "game.exe/readme.txt").string()}}, environment());
+    ASSERT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(opened(), (shared / "game.exe").string() + "\n");
+}
+
+// Quillbay's own menu entry claims folders; with no other application for them, the fallback
+// answers an error naming the folder instead of starting a second Quillbay on it.
+TEST_F(RevealInFinder, QuillbayIsNeverTheFolderHandler) {
+    fs::path fake = root_ / "bin/quillbay";
+    write_file(fake, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    write_file(root_ / "data/applications/io.github.quillbay.Quillbay.desktop",
+               "[Desktop Entry]\nType=Application\nName=Quillbay\nExec=" + fake.string() +
+                   " %f\nMimeType=inode/directory;\n");
+    // A copy under another id is still Quillbay by its program.
+    write_file(root_ / "data/applications/copied.desktop",
+               "[Desktop Entry]\nType=Application\nName=Quillbay\nExec=" + fake.string() +
+                   " %f\nMimeType=inode/directory;\n");
+    write_file(root_ / "config/mimeapps.list",
+               "[Default Applications]\ninode/directory=io.github.quillbay.Quillbay.desktop\n");
+    auto item = item_with_spaces();
+    auto done = run_call("reveal_in_finder", {{"path", item.string()}}, environment());
+    EXPECT_EQ(done.exit_code, 1);
+    EXPECT_EQ(done.err,
+              "No file manager is installed to show " + item.parent_path().string() + ".\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(root_ / "bin/quillbay.ran"));
+
+    // Another application for folders, and it is the one started.
+    install_folder_opener();
+    write_file(root_ / "config/mimeapps.list",
+               "[Default Applications]\ninode/directory=io.github.quillbay.Quillbay.desktop;"
+               "quillbay-test-opener.desktop\n");
+    done = run_call("reveal_in_finder", {{"path", item.string()}}, environment());
+    ASSERT_EQ(done.exit_code, 0) << done.err;
+    EXPECT_EQ(opened(), item.parent_path().string() + "\n");
+    EXPECT_FALSE(fs::exists(root_ / "bin/quillbay.ran"));
 }
 
 TEST_F(RevealInFinder, NothingToOpenFoldersAnswersTheSystemsReason) {

@@ -4,11 +4,15 @@
 // temporary folder, so the trash written to is the test's own.
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -20,6 +24,7 @@
 #include "core/apps/application_detail.hpp"
 #include "core/apps/uninstall_application.hpp"
 #include "core/platform/linux/owned_fd.hpp"
+#include "core/search/search_files.hpp"
 #include "core/storage/delete_to_trash.hpp"
 #include "core/text/utf8.hpp"
 #include "tests/support/run_program.hpp"
@@ -115,6 +120,88 @@ TEST_F(TrashMoves, DotDotAfterALinkMovesWhatTheSystemResolvesInBothCommands) {
                                    ": it is outside the program and app data folders.");
     EXPECT_EQ(fs::file_size(tree_.path("outside/v.txt")), 700u);
     EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings")));
+}
+
+// Another user turns a folder the user found in a shared sticky folder into a link to the user's
+// own files, after the user looked: nothing moves through a link that is neither the user's nor
+// the administrator's, whichever removal asks, while such a link of the user's own still leads.
+TEST_F(TrashMoves, ALinkPlantedByAnotherUserIsNeverPassedThrough) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no account named nobody to own the link";
+    const std::string shared = tree_.dir("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    tree_.dir("shared/x");
+    tree_.file("home/Documents/thesis.odt", 3000);
+    tree_.symlink("shared/x/y", home_);
+    if (::lchown(tree_.path("shared/x/y").c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+        GTEST_SKIP() << "cannot give the link to another user here (needs root): "
+                     << std::strerror(errno);
+    const std::string found = tree_.path("shared/x/y/Documents");
+
+    auto moved = delete_to_trash({found});
+    ASSERT_FALSE(moved.has_value());
+    EXPECT_EQ(moved.error(), "Refusing to move " + found + ": a folder on its path, " +
+                                 tree_.path("shared/x/y") + ", is a link owned by another user.");
+    EXPECT_TRUE(fs::exists(tree_.path("home/Documents/thesis.odt")));
+
+    // Reached through a link of the user's own that leads to the planted one: still refused.
+    tree_.symlink("home/.cache/mine", tree_.path("shared/x/y/.config"));
+    tree_.file("home/.config/nova/settings", 5);
+    const std::string through = tree_.path("home/.cache/mine/nova/settings");
+    auto removed = uninstall_application("", {through}, where_);
+    ASSERT_FALSE(removed.has_value());
+    EXPECT_NE(removed.error().find("a folder on its path, " + tree_.path("shared/x/y") +
+                                   ", is a link owned by another user"),
+              std::string::npos)
+        << removed.error();
+    EXPECT_TRUE(fs::exists(tree_.path("home/.config/nova/settings")));
+
+    // The same link given back to the user (root here) leads as any link does.
+    ASSERT_EQ(::lchown(tree_.path("shared/x/y").c_str(), ::geteuid(), ::getegid()), 0);
+    auto freed = uninstall_application("", {through}, where_);
+    ASSERT_TRUE(freed.has_value()) << freed.error();
+    EXPECT_EQ(*freed, 5u);
+    moved = delete_to_trash({found});
+    ASSERT_TRUE(moved.has_value()) << moved.error();
+    EXPECT_EQ(*moved, 3000u);
+}
+
+// A hit the search found far deeper than the longest path the system takes in one piece moves
+// to the trash as the search reached it, one folder at a time, and only that file goes.
+TEST_F(TrashMoves, AHitDeeperThanTheLongestPathIsMoved) {
+    constexpr int kDepth = 2'600;
+    std::vector<OwnedFd> chain;
+    chain.push_back(open_folder(tree_.dir("deep")));
+    for (int i = 0; i < kDepth; ++i) {
+        ASSERT_EQ(::mkdirat(chain.back().get(), "dd", 0755), 0);
+        chain.emplace_back(::openat(chain.back().get(), "dd", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(chain.back().valid());
+    }
+    write_at(chain.back().get(), "needle.txt", "found");
+    write_at(chain.back().get(), "stays.txt", "kept");
+
+    auto found = search_files("needle", tree_.path("deep"));
+    ASSERT_TRUE(found.has_value()) << found.error();
+    ASSERT_EQ(found->hits.size(), 1u);
+    const std::string hit = found->hits[0].path;
+    ASSERT_GT(hit.size(), std::size_t{PATH_MAX});
+
+    auto moved = delete_to_trash({hit});
+    ASSERT_TRUE(moved.has_value()) << moved.error();
+    EXPECT_EQ(*moved, 5u);
+    EXPECT_EQ(read_at(chain.back().get(), "needle.txt"), std::nullopt);
+    EXPECT_EQ(read_at(chain.back().get(), "stays.txt"), "kept");
+    EXPECT_EQ(trashed_with("found").size(), 1u);
+    EXPECT_NE(testing::slurp(tree_.path("data/Trash/info/needle.txt.trashinfo"))
+                  .find("\nPath=" + hit + "\n"),
+              std::string::npos);
+
+    // Taken down from the bottom: the tree is too deep to remove by its paths.
+    ::unlinkat(chain.back().get(), "stays.txt", 0);
+    for (std::size_t i = chain.size() - 1; i > 0; --i) {
+        chain.pop_back();
+        ::unlinkat(chain.back().get(), "dd", AT_REMOVEDIR);
+    }
 }
 
 // The test's own thread swaps a folder on the path with a link to a folder the move must never

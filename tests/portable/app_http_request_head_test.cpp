@@ -65,6 +65,26 @@ TEST(HttpRequestHead, RefusesWhatCouldBeReadTwoWays) {
     }
 }
 
+// A head whose line ends are not CR LF can never end the way the door waits for: it is known
+// for one as soon as its first bad line end arrives, whatever comes after.
+TEST(HttpRequestHead, TellsABareLineEndAsSoonAsItArrives) {
+    struct Case {
+        const char* what;
+        std::string received;
+        bool bare;
+    };
+    const Case cases[] = {
+        {"proper line ends so far", "GET / HTTP/1.1\r\nHost: a\r\n", false},
+        {"a CR still waiting for its LF", "GET / HTTP/1.1\r", false},
+        {"nothing yet", "", false},
+        {"line feeds alone", "GET / HTTP/1.1\nHost: a\n\n", true},
+        {"a line feed alone first", "\n", true},
+        {"a CR followed by another byte", "GET / HTTP/1.1\rHost: a", true},
+        {"a bare LF after proper ones", "GET / HTTP/1.1\r\nHost: a\n", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(has_bare_line_end(c.received), c.bare) << c.what;
+}
+
 TEST(HttpRequestHead, KeepsTheConnectionAsTheSenderAsks) {
     struct Case {
         const char* version;

@@ -468,6 +468,11 @@ describe('ticks, the reveal buttons and the selection bar', () => {
       const { cmd, args } = JSON.parse(route.request().postData() ?? '{}');
       if (cmd !== 'reveal_in_finder') return route.continue();
       reveals.push(args);
+      // Pictures stands for a folder no file manager can be started for.
+      if (args.path.endsWith('Pictures')) {
+        const error = `No file manager is installed to show ${path.dirname(args.path)}.`;
+        return route.fulfill({ status: 422, contentType: 'application/json', body: JSON.stringify({ error }) });
+      }
       await route.fulfill({ status: 200, contentType: 'application/json', body: 'null' });
     });
     await storage(s.page).getByRole('button', { name: 'Scan Home' }).click();
@@ -493,6 +498,22 @@ describe('ticks, the reveal buttons and the selection bar', () => {
     assert.equal(reveals.length, 2);
     assert.deepEqual(reveals[1], { path: path.join(fixture.home, 'Documents') });
     await view.getByRole('checkbox', { name: 'Select Music' }).uncheck();
+  });
+
+  test('a reveal that cannot be done says why and offers the path to copy', async () => {
+    const { page, fixture } = s;
+    const view = storage(page);
+    await view.getByRole('button', { name: 'Reveal Pictures in File Manager' }).click();
+    const banner = page.locator('.reveal-failure');
+    await banner.getByText(`No file manager is installed to show ${fixture.home}.`).waitFor();
+    await screenshot(page, 'reveal-failure');
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await banner.getByRole('button', { name: 'Copy path' }).click();
+    await banner.getByRole('button', { name: 'Path copied' }).waitFor();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), path.join(fixture.home, 'Pictures'));
+    await banner.getByRole('button', { name: 'Dismiss' }).click();
+    await banner.waitFor({ state: 'detached' });
+    reveals.length = 0;
   });
 
   test('the header box ticks every shown row, then unticks them all', async () => {

@@ -569,9 +569,26 @@ export async function killProcess(pid: number, force: boolean): Promise<void> {
   readKillAnswer(await callCommand('kill_process', { pid, force }));
 }
 
-/** Shows the path in the file manager. Failures are not shown. */
+/** Why a path could not be shown in the file manager. */
+export interface RevealFailure {
+  path: string;
+  text: string;
+}
+
+const revealListeners = new Set<(failure: RevealFailure) => void>();
+
+/** Calls `listener` with every failed reveal until the returned function is called. */
+export function onRevealFailure(listener: (failure: RevealFailure) => void): () => void {
+  revealListeners.add(listener);
+  return () => revealListeners.delete(listener);
+}
+
+/** Shows the path in the file manager. A failure (no file manager, no folder there any more) goes
+ *  to whoever listens with `onRevealFailure`, with the path, so that the user can still go there. */
 export function revealInFinder(path: string): void {
-  callCommand('reveal_in_finder', { path }).catch(() => undefined);
+  callCommand('reveal_in_finder', { path }).catch((e: unknown) => {
+    for (const listener of revealListeners) listener({ path, text: errorText(e) });
+  });
 }
 
 /** Opens the system's privacy settings. Failures are not shown. */

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/platform/filesystem.hpp"
+#include "core/platform/linux/desktop_files.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
@@ -17,21 +18,16 @@
 namespace quillbay::platform {
 namespace {
 
-// Menu entries are often links (Flatpak's exported ones always are).
-constexpr ReadRule kDesktopEntry{.max_bytes = 1u << 20, .follow_link = true};
 constexpr ReadRule kFileList{.max_bytes = 64u << 20};
-// A package's own entry, found by its id, is the file the package put there.
-constexpr ReadRule kPackageEntry{.max_bytes = 1u << 20};
 
 bool exists_as_file(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Menu entries are often links (Flatpak's exported ones always are).
 std::optional<DesktopEntry> read_entry(const std::string& path) {
-    auto text = read_regular_file(path, kDesktopEntry);
-    if (!text) return std::nullopt;
-    return parse_desktop_entry(*text);
+    return read_desktop_entry(path, EntryLink::follow);
 }
 
 // The first visible entry among the desktop files of a folder.
@@ -125,10 +121,9 @@ std::optional<IconName> IconLookup::icon_name(const std::string& key) {
         const auto& db = where_.packages;
         // A package's application is keyed by its menu entry's id; older lists by the package.
         // Read as the package lists read it: never through a link, never from a pipe.
-        if (auto text = read_regular_file(join_path(db.applications_dir, key + ".desktop"),
-                                          kPackageEntry)) {
-            DesktopEntry e = parse_desktop_entry(*text);
-            if (is_visible_application(e) && !e.icon.empty()) return IconName{e.icon, {}};
+        if (auto e = read_desktop_entry(join_path(db.applications_dir, key + ".desktop"),
+                                        EntryLink::refuse)) {
+            if (is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};
         }
         auto list = read_regular_file(join_path(db.info_dir, key + ".list"), kFileList);
         if (!list) {
@@ -139,8 +134,9 @@ std::optional<IconName> IconLookup::icon_name(const std::string& key) {
             list = read_regular_file(join_path(db.info_dir, it->second), kFileList);
             if (!list) return std::nullopt;
         }
+        // The entries a package put there, read as the catalogue reads them.
         for (const auto& file : desktop_files_in_list(*list, db.applications_dir)) {
-            auto e = read_entry(file);
+            auto e = read_desktop_entry(file, EntryLink::refuse);
             if (e && is_visible_application(*e) && !e->icon.empty()) return IconName{e->icon, {}};
         }
         return std::nullopt;

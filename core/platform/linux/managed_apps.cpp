@@ -17,6 +17,7 @@
 #include "core/parallel.hpp"
 #include "core/platform/filesystem.hpp"
 #include "core/platform/linux/owned_fd.hpp"
+#include "core/platform/linux/desktop_files.hpp"
 #include "core/platform/linux/read_file.hpp"
 #include "core/platform/linux/texts/desktop_entry.hpp"
 #include "core/platform/linux/texts/dpkg_status.hpp"
@@ -125,9 +126,9 @@ std::string stem_of(std::string_view path) {
 }
 
 std::optional<DesktopEntry> read_entry(const std::string& path) {
-    auto text = read_regular_file(path, kSmallText);
-    if (!text) return std::nullopt;
-    DesktopEntry entry = parse_desktop_entry(*text);
+    auto found = read_desktop_entry(path, EntryLink::refuse);
+    if (!found) return std::nullopt;
+    DesktopEntry entry = std::move(*found);
     // Escaped spaces ("\s") survive the entry's own trimming; the listed name never keeps them.
     entry.name = std::string(trim_spaces(entry.name));
     return entry;

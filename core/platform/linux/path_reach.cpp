@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -94,6 +95,86 @@ std::optional<Folder> open_without_links(const std::string& real) {
     return root->open_below(real.substr(1));
 }
 
+// The links the system follows: at most this many on one path, as the kernel allows.
+constexpr int kMostLinks = 40;
+
+// Walks `folder_path` the way the system resolves it, one component at a time from an open
+// folder, reading every link on the way itself, so that no path the system is handed is ever
+// longer than one name. Answers the folder reached, its path with links and ".." resolved, and
+// the first link met (as the walk named it) that neither this user nor the administrator owns;
+// or the system's error.
+struct LinkWalk {
+    OwnedFd folder;
+    std::string real;
+    std::string foreign_link;
+};
+
+std::expected<LinkWalk, int> walk_checking_links(const std::string& folder_path) {
+    const uid_t me = ::geteuid();
+    std::vector<std::string> pending;  // components still to walk, the next one last
+    auto push_front = [&](std::string_view path) {
+        auto parts = components(path);
+        for (auto it = parts.rbegin(); it != parts.rend(); ++it) pending.emplace_back(*it);
+    };
+    auto open_start = [](bool absolute) {
+        return OwnedFd(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    };
+    const bool absolute = folder_path.starts_with('/');
+    OwnedFd at = open_start(absolute);
+    if (!at.valid()) return std::unexpected(errno);
+    std::vector<std::string> real;  // the components of the folder reached, from the root
+    if (!absolute) {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here) == nullptr) return std::unexpected(errno);
+        for (auto part : components(here)) real.emplace_back(part);
+    }
+    push_front(folder_path);
+    std::string walked = absolute ? "/" : "";
+    std::string foreign;
+    int links = 0;
+    while (!pending.empty()) {
+        std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".") continue;
+        std::string here = walked.empty() || walked.ends_with('/') ? walked + name
+                                                                   : walked + "/" + name;
+        struct stat st;
+        if (::fstatat(at.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::unexpected(errno);
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMostLinks) return std::unexpected(ELOOP);
+            if (foreign.empty() && st.st_uid != me && st.st_uid != 0) foreign = here;
+            std::string target(PATH_MAX, '\0');
+            const ssize_t n = ::readlinkat(at.get(), name.c_str(), target.data(), target.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+                return std::unexpected(n < 0 ? errno : ENAMETOOLONG);
+            target.resize(static_cast<std::size_t>(n));
+            if (target.starts_with('/')) {
+                at = open_start(true);
+                if (!at.valid()) return std::unexpected(errno);
+                real.clear();
+            }
+            push_front(target);
+            walked = here;
+            continue;
+        }
+        OwnedFd next(
+            ::openat(at.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.valid()) return std::unexpected(errno);
+        at = std::move(next);
+        walked = here;
+        if (name == "..") {
+            if (!real.empty()) real.pop_back();
+        } else {
+            real.push_back(std::move(name));
+        }
+    }
+    std::string real_path;
+    for (const auto& part : real) real_path += "/" + part;
+    if (real_path.empty()) real_path = "/";
+    return LinkWalk{std::move(at), std::move(real_path), std::move(foreign)};
+}
+
 bool same_folder(const Folder& a, const Folder& b) {
     struct stat sa, sb;
     return ::fstat(a.descriptor(), &sa) == 0 && ::fstat(b.descriptor(), &sb) == 0 &&
@@ -132,24 +213,52 @@ std::expected<ReachedItem, ReachError> reach_item(const std::string& path) {
     std::string parent_path = slash == std::string_view::npos ? std::string(".")
                               : slash == 0                    ? std::string("/")
                                            : std::string(trimmed.substr(0, slash));
-    auto resolved = Folder::open(parent_path);
-    if (!resolved) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
-    auto real_parent = resolved->real_path();
-    if (!real_parent)
-        return std::unexpected(ReachError{ReachFailure::missing, "Cannot read the item's folder"});
-    // Opened again by its real path with no link followed on the way, and only kept when that is
-    // the very folder the system resolved: every check reads `real_path`, every later step works
-    // relative to this descriptor, so a folder on the path swapped for a link meanwhile changes
-    // nothing that is measured or moved.
-    auto parent = open_without_links(*real_parent);
-    if (!parent || !same_folder(*parent, *resolved))
-        return std::unexpected(
-            ReachError{ReachFailure::changed, "Its folder changed while it was being reached"});
+    auto walk = walk_checking_links(parent_path);
+    std::optional<Folder> parent;
+    std::string real_parent;
+    if (parent_path.size() < PATH_MAX) {
+        auto resolved = Folder::open(parent_path);
+        if (!resolved)
+            return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
+        auto resolved_path = resolved->real_path();
+        if (!resolved_path)
+            return std::unexpected(
+                ReachError{ReachFailure::missing, "Cannot read the item's folder"});
+        real_parent = std::move(*resolved_path);
+        // Opened again by its real path with no link followed on the way, and only kept when
+        // that is the very folder the system resolved: every check reads `real_path`, every later
+        // step works relative to this descriptor, so a folder on the path swapped for a link
+        // meanwhile changes nothing that is measured or moved.
+        parent = open_without_links(real_parent);
+        if (!parent || !same_folder(*parent, *resolved))
+            return std::unexpected(
+                ReachError{ReachFailure::changed, "Its folder changed while it was being reached"});
+        // The walk that read every link on the way must end in the very folder held too, or the
+        // path changed meanwhile.
+        struct stat walked {
+        }, held{};
+        if (!walk || ::fstat(walk->folder.get(), &walked) != 0 ||
+            ::fstat(parent->descriptor(), &held) != 0 || walked.st_dev != held.st_dev ||
+            walked.st_ino != held.st_ino)
+            return std::unexpected(
+                ReachError{ReachFailure::changed, "Its folder changed while it was being reached"});
+    } else {
+        // Longer than the system takes in one piece (a search hit deep in a tree): the folder the
+        // walk reached one name at a time is the one held.
+        if (!walk)
+            return std::unexpected(
+                ReachError{ReachFailure::missing, std::strerror(walk.error())});
+        parent = Folder::open("/proc/self/fd/" + std::to_string(walk->folder.get()));
+        if (!parent)
+            return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
+        real_parent = walk->real;
+    }
     auto meta = parent->child_metadata(name);
     if (!meta) return std::unexpected(ReachError{ReachFailure::missing, std::strerror(errno)});
     ReachedItem item;
+    item.foreign_link = std::move(walk->foreign_link);
     item.name = std::string(name);
-    item.real_path = join_path(*real_parent, name);
+    item.real_path = join_path(real_parent, name);
     item.is_folder = meta->kind == EntryKind::folder;
     item.parent = std::move(*parent);
     return item;

@@ -223,6 +223,11 @@ std::expected<TrashedAt, std::string> move_to_trash(const ReachedItem& item) {
     if (item.name.empty() || item.name == "." || item.name == ".." ||
         item.name.find('/') != std::string::npos)
         return std::unexpected(system_text(EINVAL));
+    // The rule the kernel keeps for links in shared sticky folders, on every folder of the path:
+    // a path that passes through another user's link may lead somewhere the user never looked.
+    if (!item.foreign_link.empty())
+        return std::unexpected("refusing to move it: a folder on its path, " + item.foreign_link +
+                               ", is a link owned by another user");
     const int parent = item.parent.descriptor();
     struct stat folder {
     }, entry{};

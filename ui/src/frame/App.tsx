@@ -10,6 +10,7 @@ import { FIRST_VIEW, VIEWS, type ViewId, type ViewProps } from '../views';
 import { SearchPanel } from '../search/SearchPanel';
 import { AboutPanel } from './AboutPanel';
 import { SidebarHead } from './SidebarHead';
+import { RevealFailureBanner } from './RevealFailureBanner';
 import { TranslocatedNotice } from './TranslocatedNotice';
 import { useWindowDrag } from './windowDrag';
 
@@ -93,6 +94,7 @@ export function App({ words }: { words: PlatformWords }) {
           <View key={id} {...props(id)} />
         ))}
       </div>
+      <RevealFailureBanner />
       {aboutOpen && <AboutPanel words={words} onClose={() => setAboutOpen(false)} />}
       {searchOpen && (
         <SearchPanel key={searchKey} words={words} home={home} onClose={() => setSearchOpen(false)} onDiskChanged={readDisk} />

@@ -40,6 +40,17 @@ std::string unescape(std::string_view value) {
     return out;
 }
 
+std::vector<std::string> types_of(std::string_view value) {
+    std::vector<std::string> out;
+    while (!value.empty()) {
+        auto end = value.find(';');
+        std::string_view type = trim(value.substr(0, end));
+        value = end == std::string_view::npos ? std::string_view{} : value.substr(end + 1);
+        if (!type.empty()) out.emplace_back(type);
+    }
+    return out;
+}
+
 }  // namespace
 
 DesktopEntry parse_desktop_entry(std::string_view text) {
@@ -80,6 +91,8 @@ DesktopEntry parse_desktop_entry(std::string_view text) {
             entry.no_display = value == "true";
         else if (key == "Hidden")
             entry.hidden = value == "true";
+        else if (key == "MimeType")
+            entry.mime_types = types_of(value);
     }
     return entry;
 }

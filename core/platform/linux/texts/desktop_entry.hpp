@@ -1,5 +1,6 @@
 #pragma once
-// Desktop entries (the freedesktop.org menu files): only what the catalogue and the icons read.
+// Desktop entries (the freedesktop.org menu files): only what the catalogue, the icons and
+// the choice of an application to open something with read.
 
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ struct DesktopEntry {
     std::string try_exec;
     std::string startup_wm_class;
     std::string appimage_version;  // X-AppImage-Version, which AppImage integrators write
+    std::vector<std::string> mime_types;  // the types it opens (MimeType), in written order
     bool no_display = false;
     bool hidden = false;
 };
