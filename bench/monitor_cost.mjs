@@ -9,10 +9,12 @@
 // processor time is read the same way. Processor time, not wall time: the machine is shared, and
 // what the page costs is what it takes from the others. The load average is printed beside.
 //
-//   node bench/monitor_cost.mjs [--seconds 30] [--views blank,storage,system,cpu,all]
+//   node bench/monitor_cost.mjs [--seconds 30] [--views blank,storage,system,cpu,all,all1000]
 //                               (QUILLBAY_BIN defaults to build/quillbay; QUILLBAY_PAGE_DIR=DIR
 //                               serves the page from a `vite build --outDir DIR` instead)
 // "blank" is an empty page in the same browser: what the browser costs with nothing to show.
+// "all1000" is the All processes pane with 1,000 processes whose figures change at every reading
+// (the page's calls for the list are answered by this script; the rest go to the core).
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -154,13 +156,42 @@ try {
       if ((await system.getByRole('button', { name: 'Back' }).count()) > 0) await system.getByRole('button', { name: 'Back' }).click();
     } else if (view === 'cpu') {
       await system.locator('.sys-jump', { hasText: 'Processor' }).click();
+    } else if (view === 'all1000') {
+      let reading = 0;
+      await page.route('**/call', async (route) => {
+        const { cmd } = JSON.parse(route.request().postData() ?? '{}');
+        if (cmd !== 'list_processes') return route.continue();
+        reading++;
+        const rows = Array.from({ length: 1000 }, (_, i) => ({
+          pid: 10_000 + i,
+          name: `process-${(i * 7919) % 1000}`,
+          cpu: ((i * 13 + reading * 7) % 100) / 10,
+          memory: 1e6 * ((i * 31 + reading) % 500),
+          disk_read: 0,
+          disk_written: 0,
+          run_time: 60,
+          user: 'bench',
+          killable: i % 3 !== 0,
+          helper: false,
+        }));
+        await route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(rows) });
+      });
+      await system.locator('.sys-jump', { hasText: 'All processes' }).click();
+      await system.locator('.sys-all-count', { hasText: '1,000 processes' }).waitFor();
     } else if (view === 'all') {
       await system.locator('.sys-jump', { hasText: 'All processes' }).click();
       await system.locator('.sys-all tbody tr').first().waitFor();
     }
     // The first samples read every process's owner once; the steady state is what counts.
     await sleep(5000);
-    await measure({ system: 'System view (overview)', cpu: 'System view (processor pane)', all: 'System view (All processes pane)' }[view]);
+    await measure(
+      {
+        system: 'System view (overview)',
+        cpu: 'System view (processor pane)',
+        all: 'System view (All processes pane)',
+        all1000: 'All processes, 1,000 listed',
+      }[view],
+    );
   }
 } finally {
   await context.close().catch(() => undefined);

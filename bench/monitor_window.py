@@ -143,13 +143,16 @@ def main():
             top.terminate()
             top.wait()
             used = 0.0
+            split = {}
             for p in set(tree) | set(descendants(program)) | {program}:
-                used += max(0.0, cpu_seconds(p) - before.get(p, 0.0))
+                part = max(0.0, cpu_seconds(p) - before.get(p, 0.0))
+                used += part
+                split[comm(p) or "gone"] = split.get(comm(p) or "gone", 0.0) + part
             pct = lambda s: f"{s / args.seconds * 100:.2f}%"
             ratio = f"{used / top_used:.2f}" if top_used > 0 else "-"
-            names = sorted({comm(p) for p in descendants(program)})
             print(f"{label:<34} window {pct(used):>7}  top {pct(top_used):>6}  ×top {ratio:>5}"
-                  f"  (load {' '.join(load())}; below it: {', '.join(names)})")
+                  f"  (load {' '.join(load())})")
+            print(" " * 35 + ", ".join(f"{n} {pct(s)}" for n, s in sorted(split.items())))
 
         measure("Storage view at rest")
         pointer.click(*map(int, args.tab.split(",")))

@@ -182,7 +182,8 @@ std::optional<std::string> refusal_after_lookup(std::uint32_t pid,
     if (found->kernel_thread)
         return name + " is part of the system's kernel, so it cannot be stopped.";
     if (found->own_helper)
-        return name + " is part of Quillbay: it draws the window you are using, so it is not stopped.";
+        return name +
+               " is part of Quillbay: it draws the window you are using, so it is not stopped.";
     if (is_protected_process(name, found->short_name, found->program_name))
         return name + " keeps your login session running, stopping it would log you out.";
     if (!current_user || !found->owner || *found->owner != *current_user)

@@ -97,7 +97,8 @@ std::vector<ProcessFigures> ProcessSnapshot::figures() const {
     out.reserve(entries_.size());
     for (const auto& [pid, e] : entries_)
         out.push_back({pid, e.name, e.cpu, e.memory, e.disk_read, e.disk_written, e.run_time,
-                       e.owner, e.short_name, e.program_name, e.kernel_thread, e.parent, e.start_ticks});
+                       e.owner, e.short_name, e.program_name, e.kernel_thread, e.parent,
+                       e.start_ticks});
     return out;
 }
 

@@ -80,11 +80,13 @@ TEST(SystemCommands, ListProcessesAnswersEveryProcessIncludingIdleOnes) {
     EXPECT_GE(all.size(), stats["processes"].size());
     // The busiest rows are the same rows in the full list.
     for (auto& r : stats["processes"]) {
-        auto same = std::find_if(all.begin(), all.end(), [&](auto& a) { return a["pid"] == r["pid"]; });
+        auto same =
+            std::find_if(all.begin(), all.end(), [&](auto& a) { return a["pid"] == r["pid"]; });
         ASSERT_NE(same, all.end()) << r.dump();
         EXPECT_EQ(*same, r);
     }
-    auto row = std::find_if(all.begin(), all.end(), [&](auto& r) { return r["pid"] == idle.pid(); });
+    auto row =
+        std::find_if(all.begin(), all.end(), [&](auto& r) { return r["pid"] == idle.pid(); });
     ASSERT_NE(row, all.end()) << "the idle program is listed";
     EXPECT_TRUE((*row)["killable"].get<bool>());
     EXPECT_FALSE((*row)["helper"].get<bool>());

@@ -209,8 +209,12 @@ TEST(ProcessTable, OwnHelpersAreThoseBelowTheProgramThatShowItsPage) {
          {{5001, "msedge.exe", 30}, {5000, "msedge.exe", 20}, {self, "quillbay.exe", 10}},
          true},
         {"the program itself", {{self, "quillbay", 10}, {1, "systemd", 0}}, false},
-        {"another program's web view", {{4200, "WebKitWebProcess", 20}, {900, "epiphany", 5}, {1, "systemd", 0}}, false},
-        {"a file manager the program opened", {{4300, "nautilus", 20}, {self, "quillbay", 10}}, false},
+        {"another program's web view",
+         {{4200, "WebKitWebProcess", 20}, {900, "epiphany", 5}, {1, "systemd", 0}},
+         false},
+        {"a file manager the program opened",
+         {{4300, "nautilus", 20}, {self, "quillbay", 10}},
+         false},
         {"a helper's parent id now reused by the program (it started later)",
          {{4400, "WebKitWebProcess", 5}, {self, "quillbay", 10}},
          false},
@@ -222,8 +226,8 @@ TEST(ProcessTable, OwnHelpersAreThoseBelowTheProgramThatShowItsPage) {
         EXPECT_EQ(is_own_helper(line, self), c.helper) << c.what;
     }
     // The program file's name counts as the name does (Linux shows a cut name otherwise).
-    EXPECT_TRUE(is_own_helper({{4600, "WebKitWebProces", "WebKitWebProcess", 20}, {self, "q", "", 10}},
-                              self));
+    EXPECT_TRUE(is_own_helper(
+        {{4600, "WebKitWebProces", "WebKitWebProcess", 20}, {self, "q", "", 10}}, self));
 }
 
 TEST(ProcessTable, OwnHelpersAreProtectedRowsAndRefusedStops) {

@@ -231,7 +231,7 @@ describe('every process', () => {
       await openSystem(page);
       await view.locator('.sys-jump', { hasText: 'All processes' }).click();
       const pane = view.getByRole('region', { name: 'All processes' });
-      await pane.locator('tbody tr').nth(29).waitFor();
+      await pane.locator('tbody tr').nth(9).waitFor();
       const order = () => pane.locator('tbody .sys-proc-pid').allTextContents();
 
       // The pointer on the fifth row: readings later the same row is still under it.

@@ -8,6 +8,7 @@ import type { ProcessRow } from '../../types';
 import { Section } from './blocks';
 import { ProcessTable } from './ProcessTable';
 import {
+  listWindow,
   matchesFilter,
   METRIC_COLOR,
   orderProcesses,
@@ -42,9 +43,18 @@ export function AllProcesses({
   const listed = processes?.filter((p) => matchesFilter(p, query)) ?? [];
   const ordered = orderProcesses(listed, sort, holding ? shown.current : null);
   shown.current = ordered.map((p) => p.pid);
-  const rows = processListRows(ordered);
+  // Only the rows in sight (and a few around them) are drawn: a thousand processes cost what
+  // thirty do. The rows' height is measured once drawn.
+  const [scroll, setScroll] = useState({ top: 0, height: 600 });
+  const rowHeight = useRef(35);
+  const win = listWindow(ordered.length, scroll.top, scroll.height, rowHeight.current);
+  const rows = processListRows(ordered).slice(win.start, win.end);
 
   useLayoutEffect(() => {
+    const first = list.current?.querySelector('tbody tr');
+    if (first instanceof HTMLElement && first.offsetHeight > 0) rowHeight.current = first.offsetHeight;
+    const box0 = list.current;
+    if (box0 && box0.clientHeight > 0 && box0.clientHeight !== scroll.height) setScroll({ top: box0.scrollTop, height: box0.clientHeight });
     const f = focused.current;
     const box = list.current;
     if (!f || !box || box.contains(document.activeElement)) return;
@@ -95,6 +105,7 @@ export function AllProcesses({
         <div
           class="sys-all"
           ref={list}
+          onScroll={(e) => setScroll({ top: e.currentTarget.scrollTop, height: e.currentTarget.clientHeight })}
           onPointerEnter={() => setHolding(true)}
           onPointerLeave={() => !list.current?.contains(document.activeElement) && setHolding(false)}
           onFocusIn={(e) => {
@@ -114,16 +125,18 @@ export function AllProcesses({
             }
           }}
         >
-          <ProcessTable
-            rows={rows}
-            metricLabel="CPU"
-            secondaryLabel="Memory"
-            color={METRIC_COLOR.cpu}
-            empty={query.trim() ? `No process matches “${query.trim()}”.` : 'No processes listed.'}
-            asked={asked}
-            words={words}
-            onQuit={onQuit}
-          />
+          <div style={{ paddingTop: `${win.start * rowHeight.current}px`, paddingBottom: `${(ordered.length - win.end) * rowHeight.current}px` }}>
+            <ProcessTable
+              rows={rows}
+              metricLabel="CPU"
+              secondaryLabel="Memory"
+              color={METRIC_COLOR.cpu}
+              empty={query.trim() ? `No process matches “${query.trim()}”.` : 'No processes listed.'}
+              asked={asked}
+              words={words}
+              onQuit={onQuit}
+            />
+          </div>
         </div>
       )}
     </Section>

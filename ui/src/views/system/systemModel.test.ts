@@ -33,6 +33,7 @@ import {
   tableNote,
   timeLeftText,
   type TableRow,
+  listWindow,
   matchesFilter,
   orderProcesses,
   processCountText,
@@ -259,6 +260,17 @@ describe('every process', () => {
     expect(rows[0]).toEqual<TableRow>({ pid: 1207, name: 'firefox', user: 'ana', killable: true, metric: '12.0%', share: 1, secondary: '900 MB' });
     expect(rowAction(rows[1], new Set())).toBe('protected');
     expect(rows[2].helper).toBe(true);
+  });
+
+  it.each<[string, number, number, number, [number, number]]>([
+    ['at the top', 1000, 0, 350, [0, 18]],
+    ['scrolled into the middle', 1000, 3500, 350, [92, 118]],
+    ['at the end', 1000, 34_650, 350, [982, 1000]],
+    ['a short list', 3, 0, 350, [0, 3]],
+    ['an empty one', 0, 0, 350, [0, 0]],
+    ['scrolled past what a new filter left', 5, 3500, 350, [5, 5]],
+  ])('draws the rows in sight and a few around them, %s', (_, count, top, height, [start, end]) => {
+    expect(listWindow(count, top, height, 35)).toEqual({ start, end });
   });
 
   it('says how many are shown', () => {

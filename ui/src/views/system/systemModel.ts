@@ -297,6 +297,15 @@ export function orderProcesses(processes: readonly ProcessRow[], sort: ProcessSo
   return [...kept, ...sorted.filter((p) => !place.has(p.pid))];
 }
 
+/** Rows drawn around what is in sight of a list scrolled to `top`, `height` high. */
+export const LIST_OVERSCAN = 8;
+export function listWindow(count: number, top: number, height: number, rowHeight: number): { start: number; end: number } {
+  const h = Math.max(1, rowHeight);
+  const start = Math.max(0, Math.floor(top / h) - LIST_OVERSCAN);
+  const end = Math.min(count, Math.ceil((top + height) / h) + LIST_OVERSCAN);
+  return { start: Math.min(start, end), end };
+}
+
 /** A listed process as a table row: CPU as the figure, memory beside, bars against the busiest. */
 export function processListRows(processes: readonly ProcessRow[]): TableRow[] {
   const max = Math.max(1, ...processes.map((p) => p.cpu));
