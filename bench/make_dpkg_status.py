@@ -42,4 +42,5 @@ for i in range(0, count, 1000):
     with open(entry, "w") as f:
         f.write(f"[Desktop Entry]\nType=Application\nName=App {i}\nExec={program} %U\n")
     with open(os.path.join(info, name + ".list"), "w") as f:
-        f.write(f"/.\n{bin_dir}\n{program}\n{apps}\n{entry}\n")
+        # The bench mounts the generated folder over /usr/share/applications: lists name it there.
+        f.write(f"/.\n{bin_dir}\n{program}\n/usr/share/applications/{name}.desktop\n")

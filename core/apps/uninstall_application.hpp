@@ -15,15 +15,15 @@ namespace quillbay {
 
 // What the uninstall does to one target; the real steps reach the disk, tests pass their own.
 struct UninstallSteps {
-    // Why the target lies outside the folders removal is allowed in, or nothing: asked of every
-    // target before any other refusal (none: only `refusal` is asked).
-    std::function<std::optional<std::string>(const std::string&)> outside{};
     // Why the target may not be removed (the whole text), or nothing when it may.
     std::function<std::optional<std::string>(const std::string&)> refusal;
     // Checks the target once more and moves it: the bytes that frees; nothing when it is gone
     // already (an earlier target took it, or something else did); or why it could not move.
     std::function<std::expected<std::optional<std::uint64_t>, std::string>(const std::string&)>
         move;
+    // Why the target lies outside the folders removal is allowed in, or nothing: asked of every
+    // target before any other refusal (none: only `refusal` is asked).
+    std::function<std::optional<std::string>(const std::string&)> outside{};
 };
 
 // The application's folder first (when not empty), then the related paths, repeats kept.

@@ -176,9 +176,9 @@ TEST_F(OfferHome, ShortNamesFindExactlyNamedHiddenEntries) {
     auto detail = application_detail("vim", where_);
     ASSERT_TRUE(detail) << detail.error();
     EXPECT_EQ(rows(*detail), (std::vector<std::string>{
-                                 "Profile folder|~/.vim|yes|-|The app still uses this",
                                  "Profile folder|~/.viminfo|yes|-|The app still uses this",
                                  "Profile folder|~/.vimrc|yes|-|The app still uses this",
+                                 "Profile folder|~/.vim|yes|-|The app still uses this",
                              }));
 }
 

@@ -207,16 +207,14 @@ TEST_F(FixtureHome, DetailOfAProgramFolderApplication) {
 
     JsonWriter w;
     write_json(w, detail->related[2]);
-    EXPECT_EQ(
-        w.str(),
-        R"({"path":)" + nlohmann::json(tree_.path("home/Nova Notes.txt")).dump() +
-            R"(,"kind":"Profile folder","size":5,"file_count":1,"removable":true,"frees":5})");
+    EXPECT_EQ(w.str(), R"({"path":)" + nlohmann::json(tree_.path("home/Nova Notes.txt")).dump() +
+                           R"(,"kind":"Profile folder","size":5,"file_count":1,"removable":true,)"
+                           R"("ticked":true,"note":"","frees":5})");
 
     EXPECT_EQ(application_detail(tree_.path("opt/Gone"), where_).error(),
               "That application is no longer installed.");
-    // An empty key finds the first application whose path or bundle id is empty: here the
-    // folder-only application, which has no bundle id.
-    EXPECT_EQ(application_detail("", where_)->app.name, "Nova");
+    // An empty key names no application, though the folder-only application has no bundle id.
+    EXPECT_EQ(application_detail("", where_).error(), "That application is no longer installed.");
 }
 
 // Applications named like a shared or personal folder: the folder is not offered, and an

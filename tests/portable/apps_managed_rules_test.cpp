@@ -79,7 +79,7 @@ TEST(PackageApps, JudgedAndSizedByThePackageProvidingTheProgram) {
     write_json(w, app);
     EXPECT_EQ(w.str(),
               R"({"name":"Vim","path":"","bundle_id":"vim","version":"1.0","size":250880,)"
-              R"("file_count":12,"system":true,"system_reason":"os","modified":1700000000,)"
+              R"("file_count":12,"system":true,"modified":1700000000,"system_reason":"os",)"
               R"("source":"Debian package vim-common"})");
 }
 
@@ -161,17 +161,28 @@ TEST(AppDetailJson, HowTheSystemRemovesAManagedApplication) {
     detail.total_size = 7;
     JsonWriter plain;
     write_json(plain, detail);
-    EXPECT_TRUE(plain.str().ends_with(R"("related":[],"total_size":7,"remove_with":null})"))
+    EXPECT_TRUE(plain.str().ends_with(
+        R"("related":[],"total_size":7,"remove_with":null,"uninstall_block":null})"))
         << plain.str();
     detail.remove_with = SystemRemoval{"sudo apt remove vim", "vim.desktop"};
     JsonWriter managed;
     write_json(managed, detail);
     EXPECT_TRUE(managed.str().ends_with(
-        R"("remove_with":{"command":"sudo apt remove vim","appstream_id":"vim.desktop"}})"));
+        R"("remove_with":{"command":"sudo apt remove vim","appstream_id":"vim.desktop"},)"
+        R"("uninstall_block":null})"));
     detail.remove_with->appstream_id.clear();
     JsonWriter no_id;
     write_json(no_id, detail);
-    EXPECT_TRUE(no_id.str().ends_with(R"("appstream_id":null}})"));
+    EXPECT_TRUE(no_id.str().ends_with(R"("appstream_id":null},"uninstall_block":null})"));
+    // Added after the members every detail carries: why the application's own folder waits.
+    detail.remove_with.reset();
+    detail.uninstall_block = "Installed for all users: removing it needs an administrator.";
+    JsonWriter blocked;
+    write_json(blocked, detail);
+    EXPECT_TRUE(blocked.str().ends_with(
+        R"("remove_with":null,"uninstall_block":"Installed for all users: removing it needs an )"
+        R"(administrator."})"))
+        << blocked.str();
 }
 
 // Only a registered program whose folder is unknown keeps its own files out of reach: its

@@ -238,7 +238,7 @@ describe('a package app that is running', () => {
 
     const heldBox = detail.getByRole('checkbox', { name: `Temporary files: ${held}` });
     assert.ok(await heldBox.isDisabled());
-    const heldRow = detail.locator('.tick-row', { has: heldBox });
+    const heldRow = detail.locator('.tick-row', { has: page.getByRole('checkbox', { name: `Temporary files: ${held}` }) });
     assert.equal(await heldRow.locator('.tick-row-note').textContent(), `In use by sleep (${holder.pid})`);
     // Select all ticks what may go, never what a running program holds.
     await detail.getByRole('button', { name: 'Select all' }).click();

@@ -141,9 +141,24 @@ describe('application readers', () => {
       related: [{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true }, { kind: 'no path' }],
       total_size: 14,
     });
-    expect(d.related).toEqual([{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true }]);
+    // Without the members a newer core adds, a removable entry starts ticked.
+    expect(d.related).toEqual([{ path: '/h/.config/zed', kind: 'Settings', size: 4, file_count: 1, removable: true, ticked: true, note: '' }]);
     expect(d.total_size).toBe(14);
     expect(d.remove_with).toBeNull();
+    expect(d.uninstall_block).toBeNull();
+    const held = readAppDetail({
+      app: { name: 'Zed', path: '/opt/zed' },
+      related: [
+        { path: '/tmp/zed', kind: 'Temporary files', size: 1, file_count: 1, removable: false, ticked: false, note: 'In use by zed (42)' },
+        { path: '/h/.config/zed', kind: 'Settings', size: 1, file_count: 1, removable: true, ticked: false, note: 'The app still uses this' },
+      ],
+      uninstall_block: 'Installed for all users: removing it needs an administrator.',
+    });
+    expect(held.related.map((r) => [r.ticked, r.note])).toEqual([
+      [false, 'In use by zed (42)'],
+      [false, 'The app still uses this'],
+    ]);
+    expect(held.uninstall_block).toBe('Installed for all users: removing it needs an administrator.');
     expect(() => readAppDetail({ related: [] })).toThrow();
   });
 
@@ -172,7 +187,7 @@ describe('application readers', () => {
         { path: '/h/.var/app/org.x', kind: 'Flatpak data', origin: 'Flatpak org.x', size: 5, file_count: 2, modified: null, removable: true },
         { kind: 'no path' },
       ]),
-    ).toEqual([{ path: '/h/.var/app/org.x', kind: 'Flatpak data', origin: 'Flatpak org.x', size: 5, file_count: 2, modified: null, removable: true }]);
+    ).toEqual([{ path: '/h/.var/app/org.x', kind: 'Flatpak data', origin: 'Flatpak org.x', size: 5, file_count: 2, modified: null, removable: true, note: '' }]);
     expect(() => readLeftBehind(null)).toThrow();
     expect(readSoftwareManager({ id: 'org.gnome.Software.desktop', name: 'Software' })).toEqual({ id: 'org.gnome.Software.desktop', name: 'Software' });
     expect(readSoftwareManager(null)).toBeNull();

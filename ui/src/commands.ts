@@ -227,6 +227,7 @@ export function readLeftBehind(v: unknown): LeftBehind[] {
       file_count: count(r.file_count),
       modified: timeOrNull(r.modified),
       removable: r.removable === true,
+      note: text(r.note),
     }));
 }
 
@@ -261,9 +262,18 @@ export function readAppDetail(v: unknown): AppDetail {
       size: count(r.size),
       file_count: count(r.file_count),
       removable: r.removable === true,
+      // Without the member (an older core), every removable entry starts ticked.
+      ticked: r.ticked === false ? false : r.removable === true,
+      note: text(r.note),
       ...freesMember(r),
     }));
-  return { app, related, total_size: count(o!.total_size), remove_with: readSystemRemoval(o!.remove_with) };
+  return {
+    app,
+    related,
+    total_size: count(o!.total_size),
+    remove_with: readSystemRemoval(o!.remove_with),
+    uninstall_block: typeof o!.uninstall_block === 'string' && o!.uninstall_block !== '' ? o!.uninstall_block : null,
+  };
 }
 
 /** The answer to `application_icons`: only the keys whose value is an image source. */
