@@ -247,7 +247,7 @@ TEST_F(TrashContents, UndoPutsBackOnlyWhatItsRecordsSayIntoFreePlaces) {
     // e is gone from the trash already (restored by a file manager, say).
     fs::remove(trash_ + "/files/e.txt");
 
-    auto undone = undo_trash(moved->moved);
+    auto undone = undo_trash(moved->moved, bins());
     ASSERT_EQ(undone.restored.size(), 1u);
     EXPECT_EQ(undone.restored[0], moved->moved[0].path);
     EXPECT_EQ(fs::file_size(tree_.path("home/docs/a.txt")), 10u);
@@ -276,7 +276,7 @@ TEST_F(TrashContents, UndoPutsBackOnlyWhatItsRecordsSayIntoFreePlaces) {
     }
 
     // Items claimed to lie in a folder that is no trash of this user's are never touched.
-    auto stranger = undo_trash({{tree_.path("home/x"), tree_.dir("not-a-trash"), "x"}});
+    auto stranger = undo_trash({{tree_.path("home/x"), tree_.dir("not-a-trash"), "x"}}, bins());
     ASSERT_EQ(stranger.failed.size(), 1u);
     EXPECT_NE(stranger.failed[0].reason.find("is not one of this user's"), std::string::npos);
 }
@@ -292,8 +292,8 @@ TEST_F(TrashContents, UndoFromAVolumeTrashReadsRelativeRecords) {
     tree_.file("vol/.Trash-" + uid_ + "/files/w.bin", 70);
     record(own, "w.bin", record_text("../w.bin"));
 
-    auto undone =
-        undo_trash({{vol_ + "/stuff/v.bin", own, "v.bin"}, {vol_ + "/../w.bin", own, "w.bin"}});
+    auto undone = undo_trash(
+        {{vol_ + "/stuff/v.bin", own, "v.bin"}, {vol_ + "/../w.bin", own, "w.bin"}}, bins());
     ASSERT_EQ(undone.restored.size(), 1u);
     EXPECT_EQ(fs::file_size(vol_ + "/stuff/v.bin"), 70u);
     ASSERT_EQ(undone.failed.size(), 1u);
@@ -331,7 +331,7 @@ TEST_F(TrashContents, BrokenRecordsAreRefusedWithTheirReason) {
         tree_.file(std::string("data/Trash/files/") + c.name, 5);
         c.lay();
         bool done = testing::ends_without_waiting({trash_ + "/info/pipe.trashinfo"}, [&] {
-            auto undone = undo_trash({{place, trash_, c.name}});
+            auto undone = undo_trash({{place, trash_, c.name}}, bins());
             ASSERT_EQ(undone.failed.size(), 1u);
             EXPECT_NE(undone.failed[0].reason.find(c.reason), std::string::npos)
                 << undone.failed[0].reason;

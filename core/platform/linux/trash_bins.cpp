@@ -357,9 +357,18 @@ std::expected<void, std::string> put_back(const TrashBin& bin, std::string_view 
         parent = root->open_below(folder);
         if (!parent) {
             const int error = errno;
-            if (error == ELOOP || error == EXDEV)
-                return std::unexpected(std::string(
-                    "the way to its folder now passes through a link, which is never followed"));
+            // Told apart only now: a link on the way is refused, whatever the system answered.
+            std::string at;
+            for (std::size_t from = 0; from <= folder.size();) {
+                auto next = folder.find('/', from);
+                if (next == std::string::npos) next = folder.size();
+                at += "/" + folder.substr(from, next - from);
+                struct stat st {};
+                if (::lstat(at.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                    return std::unexpected("the way to its folder now passes through a link (" +
+                                           at + "), which is never followed");
+                from = next + 1;
+            }
             return std::unexpected("its folder /" + folder + " is gone (" + system_text(error) +
                                    ")");
         }

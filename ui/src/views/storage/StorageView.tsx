@@ -93,8 +93,10 @@ export function StorageView(props: ViewProps) {
       <aside class="sidebar">
         {head}
         <ScanActions words={words} home={home} scanning={s.scanning} onScan={(path) => void s.scan(path)} onChooseFolder={s.chooseFolder} />
-        {disk ? <DiskPanel disk={disk}>{trashRow}</DiskPanel> : trashRow}
+        {disk && <DiskPanel disk={disk} />}
         <div class="sidebar-scroll" ref={sidebarScroll}>
+          {/* Scrolls with the panels: pinned, it would leave a short window no room for them. */}
+          {trashRow && <div class="panel trash-panel">{trashRow}</div>}
           {/* Each mode gets fresh panels: WebKitGTK leaves a reused sticky panel title painted with
               its old text. */}
           {placesMode || !s.current ? (

@@ -23,29 +23,29 @@ export function TrashRow({
   const passed = trash.passed_over.map((p) => `${p.path}: ${p.reason}`).join('\n');
   return (
     <div class="trash-row" aria-label={`What the ${words.trash} holds`}>
-      <Icon name="trash" />
-      <div class="trash-figures">
-        <div class="trash-line">
-          {trash.items === 0 ? (
-            `${words.trash} is empty`
-          ) : (
-            <>
-              {words.trash}: {countOf(trash.items, 'item', 'items')} · <strong>{formatBytes(trash.bytes)}</strong>
-            </>
-          )}
-        </div>
-        {used !== null && trash.items > 0 && (
-          <div class="trash-share">{trashShareText(trash.bytes, used)} of the used space</div>
-        )}
-        {passed && (
-          <div class="trash-share" title={passed}>
-            {countOf(trash.passed_over.length, 'trash folder', 'trash folders')} passed over
-          </div>
+      <div class="trash-line">
+        <Icon name="trash" />
+        {trash.items === 0 ? (
+          <span>{words.trash} is empty</span>
+        ) : (
+          <span>
+            {words.trash}: {countOf(trash.items, 'item', 'items')} · <strong>{formatBytes(trash.bytes)}</strong>
+          </span>
         )}
       </div>
-      <button type="button" class="btn danger small" disabled={trash.items === 0 || emptying} onClick={onEmpty}>
-        {emptying ? 'Emptying…' : `Empty ${words.trash}…`}
-      </button>
+      <div class="trash-foot">
+        <div class="trash-notes">
+          {used !== null && trash.items > 0 && <div class="trash-share">{trashShareText(trash.bytes, used)} of the used space</div>}
+          {passed && (
+            <div class="trash-share" title={passed}>
+              {countOf(trash.passed_over.length, 'trash folder', 'trash folders')} passed over
+            </div>
+          )}
+        </div>
+        <button type="button" class="btn danger small" disabled={trash.items === 0 || emptying} onClick={onEmpty}>
+          {emptying ? 'Emptying…' : `Empty ${words.trash}…`}
+        </button>
+      </div>
     </div>
   );
 }
