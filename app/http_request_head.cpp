@@ -101,8 +101,8 @@ bool RequestHead::wants_keep_alive() const {
     return minor_version >= 1 || keep;
 }
 
-bool has_bare_line_end(std::string_view received) {
-    for (std::size_t i = 0; i < received.size(); ++i) {
+bool has_bare_line_end(std::string_view received, std::size_t from) {
+    for (std::size_t i = from; i < received.size(); ++i) {
         if (received[i] == '\n' && (i == 0 || received[i - 1] != '\r')) return true;
         if (received[i] == '\r' && i + 1 < received.size() && received[i + 1] != '\n') return true;
     }

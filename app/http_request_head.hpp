@@ -39,7 +39,9 @@ std::expected<RequestHead, std::string> parse_request_head(std::string_view text
 // Whether the first bytes of a head already hold a line end other than CR LF (an LF alone, or a
 // CR followed by anything but LF). Such a head can never end the way the door waits for, so it is
 // refused as soon as it shows, not when its time runs out. A CR as the last byte so far is not
-// yet a bare one.
-bool has_bare_line_end(std::string_view received);
+// yet a bare one. Only the bytes from `from` on are looked at, each with the byte before it, so a
+// door can look at what came since its last look without mistaking a chunk's first LF for a
+// bare one.
+bool has_bare_line_end(std::string_view received, std::size_t from = 0);
 
 }  // namespace quillbay

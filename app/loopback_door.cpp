@@ -194,7 +194,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
         // A head with bare line ends would never end: refused at once, as any malformed head is.
         // Only what came since the last look, and the byte before it (a CR waiting for its LF).
         const std::size_t from = head_checked_ > 0 ? head_checked_ - 1 : 0;
-        if (has_bare_line_end(std::string_view(in_).substr(std::min(from, in_.size()))))
+        if (has_bare_line_end(in_, from))
             return refuse({400, "Malformed request head", {}});
         head_checked_ = in_.size();
         // Refused before another byte is read.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +43,7 @@ const call = (cmd, args) => new Promise((settled) => {
 constexpr const char* kHelpers = R"js(
 const listed = await call('list_processes', {});
 const helpers = (listed.resolved ?? [])
-  .filter((r) => /^WebKit(Web|Network)Process$/.test(r.name))
+  .filter((r) => mine.has(r.pid) && /^WebKit(Web|Network)Process$/.test(r.name))
   .map(({ pid, name, killable, helper }) => ({ pid, name, killable, helper }));
 const refusals = [];
 for (const h of helpers) refusals.push(await call('kill_process', { pid: h.pid, force: true }));
@@ -83,6 +84,27 @@ void press(GtkDialog* dialog, int response) {
     });
 }
 
+// The processes below this one: the self test looks at and ends only its own window's, never
+// another program's (or another test's) web processes.
+std::string own_descendants_script() {
+    std::unordered_map<std::uint32_t, std::uint32_t> parent_of;
+    for (auto pid : platform::list_process_ids())
+        if (auto stat = platform::read_process_stat(pid); stat && stat->parent)
+            parent_of[pid] = *stat->parent;
+    const auto self = platform::own_process_id();
+    std::string list;
+    for (const auto& [pid, parent] : parent_of) {
+        // Climbs a bounded number of steps, so a loop in a changing table cannot hold it.
+        auto up = parent;
+        for (int step = 0; step < 64 && up != 0 && up != self; ++step) {
+            auto it = parent_of.find(up);
+            up = it == parent_of.end() ? 0 : it->second;
+        }
+        if (up == self) list += (list.empty() ? "" : ",") + std::to_string(pid);
+    }
+    return "const mine = new Set([" + list + "]);\n";
+}
+
 }  // namespace
 
 WindowSelfTest::WindowSelfTest(GtkWidget* window, WebKitWebView* view,
@@ -109,7 +131,9 @@ void WindowSelfTest::arm() {
                          auto* self = static_cast<WindowSelfTest*>(p);
                          const bool helpers_first = self->renderer_ && !self->ended_from_outside_;
                          const std::string script =
-                             std::string(kPrelude) + (helpers_first ? kHelpers : kSelfTest);
+                             helpers_first
+                                 ? std::string(kPrelude) + own_descendants_script() + kHelpers
+                                 : std::string(kPrelude) + kSelfTest;
                          webkit_web_view_call_async_javascript_function(
                              view, script.c_str(), -1, nullptr, nullptr,
                              "quillbay://app/selftest.js", nullptr,

@@ -230,7 +230,7 @@ TEST_F(DesktopChoices, PipesAmongTheDesktopFilesHoldNothingUp) {
         ASSERT_TRUE(opened.has_value()) << opened.error();
         EXPECT_EQ(started("store"), "appstream:org.example.App\n");
         ASSERT_TRUE(revealed.has_value()) << revealed.error();
-        EXPECT_EQ(started("files"), "file://" + tree_.path("shown") + "\n");
+        EXPECT_EQ(started("files"), tree_.path("shown") + "\n");
     };
     round("with the pipes there");
     for (const auto& fifo : fifos) fs::remove(fifo);

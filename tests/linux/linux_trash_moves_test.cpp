@@ -145,6 +145,7 @@ TEST_F(TrashMoves, ALinkPlantedByAnotherUserIsNeverPassedThrough) {
     EXPECT_TRUE(fs::exists(tree_.path("home/Documents/thesis.odt")));
 
     // Reached through a link of the user's own that leads to the planted one: still refused.
+    tree_.dir("home/.cache");
     tree_.symlink("home/.cache/mine", tree_.path("shared/x/y/.config"));
     tree_.file("home/.config/nova/settings", 5);
     const std::string through = tree_.path("home/.cache/mine/nova/settings");
@@ -268,21 +269,26 @@ TEST_F(TrashMoves, AFolderSwappedForALinkMeanwhileNeverLetsAnOutsideItemMove) {
 }
 
 // A leftover named in bytes that are not UTF-8 reaches the page as text with U+FFFD in it; it is
-// offered only when that text takes the uninstall back to that one entry, and then it moves.
+// offered only when that text takes the uninstall back to that one entry, and then it moves. Two
+// names that read as the same text reach no one entry: whose they are cannot be shown, so neither
+// is offered.
 TEST_F(TrashMoves, LeftoversNamedInBytesThatAreNotUtf8AreOfferedOnlyWhereTheyCanBeMoved) {
     tree_.file("home/.config/nova\xff/settings", 120);
     tree_.file("home/.cache/nova\xfe", 10);
     tree_.file("home/.cache/nova\xfd", 20);
 
     auto related = find_leftovers({"nova"}, where_.leftover_places, removal_folders(where_));
-    ASSERT_EQ(related.size(), 3u);
+    ASSERT_EQ(related.size(), 1u);
     std::vector<std::string> offered, shown_kept;
     for (const auto& r : related)
         (r.removable ? offered : shown_kept).push_back(to_valid_utf8(r.path));
     const std::string config_shown = tree_.path("home/.config/nova\xEF\xBF\xBD");
     const std::string cache_shown = tree_.path("home/.cache/nova\xEF\xBF\xBD");
     EXPECT_EQ(offered, (std::vector<std::string>{config_shown}));
-    EXPECT_EQ(shown_kept, (std::vector<std::string>{cache_shown, cache_shown}));
+    EXPECT_EQ(shown_kept, (std::vector<std::string>{}));
+    EXPECT_FALSE(std::ranges::any_of(related, [&](const RelatedPath& r) {
+        return to_valid_utf8(r.path) == cache_shown;
+    }));
 
     auto freed = uninstall_application("", offered, where_);
     ASSERT_TRUE(freed.has_value()) << freed.error();

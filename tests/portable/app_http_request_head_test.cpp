@@ -83,6 +83,11 @@ TEST(HttpRequestHead, TellsABareLineEndAsSoonAsItArrives) {
         {"a bare LF after proper ones", "GET / HTTP/1.1\r\nHost: a\n", true},
     };
     for (const auto& c : cases) EXPECT_EQ(has_bare_line_end(c.received), c.bare) << c.what;
+    // A door looks again from the last byte it had: a chunk that starts at the LF of a proper
+    // CR LF is no bare line end, a CR left waiting that meets another byte is.
+    const std::string proper = "GET / HTTP/1.1\r\nHost: a\r\n";
+    EXPECT_FALSE(has_bare_line_end(proper, proper.size() - 1));
+    EXPECT_TRUE(has_bare_line_end("GET / HTTP/1.1\rX", 14));
 }
 
 TEST(HttpRequestHead, KeepsTheConnectionAsTheSenderAsks) {

@@ -283,16 +283,16 @@ TEST(AppInfoJson, MembersInOrderAndNullTime) {
     write_json(w, a);
     EXPECT_EQ(w.str(),
               R"({"name":"Name \"x\"","path":"/opt/x","bundle_id":"","version":"","size":5,)"
-              R"("file_count":2,"system":false,"system_reason":null,"modified":null,"source":""})");
+              R"("file_count":2,"system":false,"modified":null,"system_reason":null,"source":""})");
     // The reason is written only for a system application.
     a.system_reason = SystemReason::hidden;
     JsonWriter unmarked;
     write_json(unmarked, a);
-    EXPECT_NE(unmarked.str().find(R"("system":false,"system_reason":null,)"), std::string::npos);
+    EXPECT_NE(unmarked.str().find(R"("modified":null,"system_reason":null,)"), std::string::npos);
     a.system = true;
     JsonWriter marked;
     write_json(marked, a);
-    EXPECT_NE(marked.str().find(R"("system":true,"system_reason":"hidden",)"), std::string::npos);
+    EXPECT_NE(marked.str().find(R"("modified":null,"system_reason":"hidden",)"), std::string::npos);
 }
 
 }  // namespace

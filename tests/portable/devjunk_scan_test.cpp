@@ -390,7 +390,7 @@ TEST(DeveloperJunkScan, OneItemPerTreeKeepsTheFirstOfFoldersLyingOneInsideTheOth
     for (const auto& c : cases) {
         std::vector<JunkItem> items;
         for (const auto& p : c.paths)
-            items.push_back(JunkItem{p, "k", 1, 1, "", false, std::nullopt});
+            items.push_back(JunkItem{p, "k", 1, 1, "", false, 1, std::nullopt});
         std::vector<std::string> kept;
         for (const auto& i : one_item_per_tree(std::move(items))) kept.push_back(i.path);
         EXPECT_EQ(kept, c.kept) << (c.paths.empty() ? "" : c.paths.front());
@@ -472,8 +472,8 @@ TEST(DeveloperJunkScan, NuGetGroupTakesTheNoteOfItsFirstItem) {
 
 TEST(DeveloperJunkScan, GroupingKeepsFirstAppearanceOnTies) {
     auto item = [](std::string kind, std::string path, std::uint64_t size, std::string note) {
-        return JunkItem{std::move(path), std::move(kind), size,        1,
-                        std::move(note), false,           std::nullopt};
+        return JunkItem{std::move(path), std::move(kind), size, 1, std::move(note), false,
+                        size,            std::nullopt};
     };
     auto groups = group_junk_items({
         item("B", "b1", 5, "first B"),

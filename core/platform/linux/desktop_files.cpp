@@ -155,14 +155,15 @@ std::vector<std::string> declared_in(const std::string& dir, std::string_view mi
 }
 
 // The words the entry's Exec line starts, its field codes filled in for one address: %u and %U
-// the address, %f and %F its local path (an address with none leaves them out), %i the icon,
+// the address (a local file's path, as handlers have always been given it here), %f and %F its
+// local path (an address with none leaves them out), %i the icon,
 // %c the name, %k the entry's own file, %% a percent sign; the deprecated codes go.
 std::vector<std::string> command_line(const ChosenApplication& app, const std::string& uri) {
     g_autofree char* local = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
     std::vector<std::string> out;
     for (const auto& word : exec_words(app.entry.exec)) {
         if (word == "%u" || word == "%U") {
-            out.push_back(uri);
+            out.push_back(local != nullptr ? std::string(local) : uri);
             continue;
         }
         if (word == "%f" || word == "%F") {
@@ -188,7 +189,7 @@ std::vector<std::string> command_line(const ChosenApplication& app, const std::s
                     break;
                 case 'u':
                 case 'U':
-                    expanded += uri;
+                    expanded += local != nullptr ? std::string(local) : uri;
                     break;
                 case 'f':
                 case 'F':

@@ -149,13 +149,15 @@ std::expected<LinkWalk, int> walk_checking_links(const std::string& folder_path)
             if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
                 return std::unexpected(n < 0 ? errno : ENAMETOOLONG);
             target.resize(static_cast<std::size_t>(n));
+            // The walk goes on where the link leads, and names what it meets from there: from the
+            // root for an absolute target, from the link's own folder for a relative one.
             if (target.starts_with('/')) {
                 at = open_start(true);
                 if (!at.valid()) return std::unexpected(errno);
                 real.clear();
+                walked = "/";
             }
             push_front(target);
-            walked = here;
             continue;
         }
         OwnedFd next(
