@@ -9,7 +9,8 @@ std::vector<PackageApp> package_apps(const PackageDatabase&) {
     return {};
 }
 
-std::optional<PackageHistory> package_history(const PackageDatabase&) {
+std::optional<PackageHistory> package_history(const PackageDatabase&,
+                                              const std::function<bool(std::string_view)>&) {
     return std::nullopt;
 }
 

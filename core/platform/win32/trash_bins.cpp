@@ -4,8 +4,10 @@
 
 #include "core/platform/trash_bins.hpp"
 
-#include <shellapi.h>
+// windows.h first: shellapi.h uses what it defines.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "core/platform/win32/wide_text.hpp"
 
