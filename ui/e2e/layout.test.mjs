@@ -69,9 +69,14 @@ const APP_DETAIL = {
 function layoutFaults() {
   const faults = [];
   const describe = (el) => `${el.tagName.toLowerCase()}.${[...el.classList].join('.')} "${(el.textContent ?? '').trim().slice(0, 48)}"`;
+  // Text for screen readers only is clipped to nothing on purpose: it is not drawn, so not measured.
+  const clippedAway = (el) => {
+    for (let a = el; a; a = a.parentElement) if (/^rect\(0px,? 0px,? 0px,? 0px\)$/.test(getComputedStyle(a).clip)) return true;
+    return false;
+  };
   const shown = (el) => {
     const r = el.getBoundingClientRect();
-    return r.width > 0 && r.height > 0 && !el.closest('[hidden]') && getComputedStyle(el).visibility !== 'hidden';
+    return r.width > 0 && r.height > 0 && !el.closest('[hidden]') && getComputedStyle(el).visibility !== 'hidden' && !clippedAway(el);
   };
   const lines = (el) => {
     const middles = [];
