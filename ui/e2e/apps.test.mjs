@@ -106,7 +106,7 @@ describe('the list', () => {
     await view.getByText('No applications match.').waitFor();
     assert.equal(await view.locator('.list-summary-count').textContent(), '0 applications');
 
-    const system = view.getByRole('button', { name: 'System' });
+    const system = view.getByRole('button', { name: 'System', exact: true });
     assert.equal(await system.getAttribute('title'), 'Include the applications that are part of the system');
     await filter.fill('');
     const before = (await rowNames(page)).length;
@@ -193,11 +193,16 @@ describe('the list', () => {
     assert.equal(await detail.locator('.app-source').textContent(), 'Flatpak org.quillbay.Sketchpad');
     const data = path.join(fixture.home, '.var/app/org.quillbay.Sketchpad');
     const box = detail.getByRole('checkbox', { name: `Flatpak data: ${data}` });
-    assert.ok(await box.isChecked());
+    // The Flatpak stays installed and still uses its data: nothing starts ticked, the user ticks it.
+    assert.equal(await box.isChecked(), false);
     assert.equal(await detail.locator('.tick-row').count(), 1);
+    assert.equal(await detail.locator('.tick-row .tick-row-note').textContent(), 'The app still uses this');
     const removal = detail.getByRole('group', { name: 'Remove the application itself' });
     assert.equal(await removal.locator('code').textContent(), 'flatpak uninstall --user org.quillbay.Sketchpad');
-    await detail.getByRole('button', { name: 'Remove leftovers' }).click();
+    const remove = detail.getByRole('button', { name: 'Remove leftovers' });
+    assert.ok(await remove.isDisabled());
+    await box.check();
+    await remove.click();
     await view.locator('.banner.info').waitFor();
     assert.equal(fs.existsSync(data), false);
     assert.ok(fs.existsSync(path.join(fixture.home, '.local/share/flatpak/app/org.quillbay.Sketchpad/current/active/metadata')));
@@ -624,7 +629,8 @@ describe('on Windows', () => {
   test('an entry Windows keeps apart says why, and none claims to ship with Windows', async () => {
     const { page } = s;
     const view = apps(page);
-    await view.getByRole('button', { name: 'System' }).click();
+    // The chip alone: the rows are buttons too, and a system entry's row reads "System · …".
+    await view.getByRole('button', { name: 'System', exact: true }).click();
     await row(page, 'Sync Helper').click();
     await view.locator('.app-name', { hasText: 'Sync Helper' }).waitFor();
     const banner = view.locator('.system-banner');
@@ -640,7 +646,7 @@ describe('on Windows', () => {
     await view.locator('.app-name', { hasText: 'Update KB501 for Editor' }).waitFor();
     assert.match(await banner.textContent(), /^This is an update to another program\./);
     assert.doesNotMatch(await view.textContent(), /ships with Windows|protected by Windows/);
-    await view.getByRole('button', { name: 'System' }).click();
+    await view.getByRole('button', { name: 'System', exact: true }).click();
   });
 
   async function expectCall(cmd, args) {
