@@ -129,7 +129,7 @@ describe('the list from the keyboard', () => {
     assert.equal(await rowName(), 'backup.zip');
     await page.keyboard.press(' ');
     assert.ok(await view.getByRole('checkbox', { name: 'Select backup.zip' }).isChecked());
-    assert.equal((await view.locator('.pick-bar .pick-count').textContent()).trim(), '1 selected · 3.4 MB');
+    assert.equal((await view.locator('.pick-bar .pick-count').textContent()).trim(), '1 selected · 3.4 MB to free');
     await page.keyboard.press('End');
     assert.equal(await rowName(), 'old-setup.exe');
     await page.keyboard.press('Enter');

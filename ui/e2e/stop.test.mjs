@@ -21,6 +21,20 @@ function makeLargeTree(root, wide = 30, deep = 14) {
   }
 }
 
+/**
+ * Many names in a few folders, as hard links to one small file each: cheap to make, yet every one
+ * is a name the walk must look at, so the walk outlasts the checks made while it runs.
+ */
+function addManyNames(root, folders = 150, each = 2000) {
+  for (let f = 0; f < folders; f++) {
+    const dir = path.join(root, `many${f}`);
+    fs.mkdirSync(dir, { recursive: true });
+    const first = path.join(dir, 'n0.txt');
+    fs.writeFileSync(first, 'data');
+    for (let n = 1; n < each; n++) fs.linkSync(first, path.join(dir, `n${n}.txt`));
+  }
+}
+
 const crumbs = (page) => storage(page).getByRole('navigation', { name: 'Breadcrumb' });
 
 describe('stopping the storage scan', () => {
@@ -30,6 +44,7 @@ describe('stopping the storage scan', () => {
     s = await openSession((fixture) => {
       large = path.join(fixture.base, 'large');
       makeLargeTree(large);
+      addManyNames(large);
     });
   });
   after(async () => s?.close());
@@ -52,7 +67,9 @@ describe('stopping the storage scan', () => {
     assert.ok(await stop.isVisible(), 'a Stop button while the scan runs');
     assert.ok(await view.getByRole('button', { name: 'Scan Home' }).isDisabled());
     // No progress figures while it runs.
-    assert.doesNotMatch(await view.locator('.stage-body').textContent(), /\d/);
+    const running = await view.locator('.stage-body').textContent();
+    assert.match(running, /Scanning…/);
+    assert.doesNotMatch(running, /\d/);
     await screenshot(page, 'scan-running');
     await stop.click();
 
