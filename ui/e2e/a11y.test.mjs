@@ -84,6 +84,10 @@ describe('axe-core finds nothing to report', () => {
     await page.keyboard.press('Control+f');
     const search = page.getByRole('dialog').last();
     await search.waitFor();
+    // The fixture home, not the whole computer: a whole-computer walk stops at its time limit,
+    // which on a busy machine can come before it reaches the fixture.
+    await search.getByRole('button', { name: 'Home folder', exact: true }).click();
+    await search.getByRole('textbox', { name: 'File name' }).focus();
     await page.keyboard.type('trip');
     await page.getByText('trip.mp4').first().waitFor();
     assert.deepEqual(await violations(page), []);

@@ -1,6 +1,6 @@
 // The search overlay: find files by name anywhere, narrow them by type, reveal or trash them.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { revealInFinder, searchFiles, userFolders } from '../commands';
 import { CATEGORIES, categoryColor, categoryOf } from '../categories';
 import { formatBytes, formatDate } from '../format';
@@ -81,8 +81,10 @@ export function SearchPanel({ words, home, onClose, onDiskChanged }: SearchPanel
     runner.schedule(query, scopeArgument(scope, home));
   }, [runner, query, scope]);
 
-  // Typing starts at once; on closing, the card gives the focus back to whatever opened the panel.
-  useEffect(() => {
+  // Typing starts at once: the field has the focus as soon as it is drawn, before a key pressed
+  // right after the opening can reach the page behind. On closing, the card gives the focus back
+  // to whatever opened the panel.
+  useLayoutEffect(() => {
     input.current?.focus();
   }, []);
 
